@@ -1,0 +1,43 @@
+# make        builds the game into build/scanslide
+# make play   installs what is missing, builds and starts the game
+# make test   installs what is missing, builds and runs every test headless,
+#             then again under AddressSanitizer and UndefinedBehaviorSanitizer
+# make bench  builds in release mode and prints the benchmark table
+
+JOBS ?= $(shell nproc)
+
+.PHONY: all build play test test-plain test-sanitize bench deps clean
+
+all: build
+
+deps:
+	@./tools/install-deps.sh
+
+build:
+	@test -f build/CMakeCache.txt || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCANSLIDE_WERROR=ON
+	cmake --build build -j $(JOBS)
+
+play: deps build
+	./build/scanslide
+
+test: deps test-plain test-sanitize
+
+test-plain: build
+	cd build && ctest --output-on-failure -j $(JOBS)
+
+test-sanitize:
+	@test -f build-sanitize/CMakeCache.txt || cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug \
+	  -DSCANSLIDE_WERROR=ON -DSCANSLIDE_SANITIZE=ON
+	cmake --build build-sanitize -j $(JOBS)
+	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	@test -f build-release/CMakeCache.txt || cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release \
+	  -DSCANSLIDE_TESTS=OFF -DSCANSLIDE_BENCH=ON
+	cmake --build build-release -j $(JOBS)
+	./bench/run.sh build-release
+
+clean:
+	rm -rf build build-sanitize build-release

@@ -1,0 +1,79 @@
+// The platform beneath the game: display and 2D drawing, keyboard, clock,
+// random numbers, picture and sound decoding, sound output and the table of
+// embedded resources. This is the only interface the game sees; nothing in it
+// knows about sliding puzzles.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct ImageData;
+struct PictureData;
+struct SoundData;
+
+// A drawable of one or more frames of one size, with a handle point that lands
+// on the drawing position.
+typedef ImageData* Image;
+// A pixel buffer in memory (8-bit grey, 24-bit RGB or 32-bit RGBA).
+typedef PictureData* Picture;
+// A sound decoded whole into 16-bit PCM at its own sample rate.
+typedef SoundData* Sound;
+// One playing instance of a Sound; 0 is "no channel". A channel whose sound has
+// ended is stale: calls on it change nothing, even after its slot is reused.
+typedef uint32_t Channel;
+
+// Display and presenting
+void OpenDisplay(int width, int height, int depth, int hz, int flags);
+void PresentFrame(int sync);  // 1: next retrace (paced to 60 Hz), -1: paced to 60 Hz
+void ClearScreen();           // fills the current clip rectangle, and only that, with black
+
+// Drawing state: stays in force across frames until changed
+void SetDrawColor(int r, int g, int b);
+void SetDrawAlpha(double alpha);  // clamped to 0..1, used as alpha * 255 truncated
+void SetBlendMode(int mode);      // 3 alpha blending, 4 additive
+void SetDrawRotation(double degrees);  // clockwise on screen, about the drawing position
+void SetDrawScale(double sx, double sy);
+void SetDrawOrigin(double x, double y);
+void SetClipRect(int x, int y, int width, int height);  // screen pixels, may lie off screen
+
+// Drawing
+void DrawImageFrame(Image image, double x, double y, int frame);
+void FillRect(double x, double y, double width, double height);
+void DrawString(const char* text, double x, double y);  // built-in 8x16 font
+int StringWidth(const char* text);                      // 8 per drawable character
+
+// Keyboard (key codes: 32 Space, 27 Escape)
+int KeyPressed(int code);  // presses since the last ask or ClearKeys; resets the count
+int KeyHeld(int code);     // 1 while the key is down
+void ClearKeys();
+void WaitAnyKey();  // forgets pending presses, then blocks until a key is pressed
+void HideCursor();
+
+// Time and chance
+uint32_t Millis();  // 32-bit millisecond clock; wraps after 49.7 days
+void PauseMillis(int ms);
+void SeedRandom(int32_t seed);
+int RandomInt(int low, int high);  // uniform over [low, high], both included
+
+// The program itself
+void ShowMessage(const char* text, int serious);  // modal; returns when dismissed
+[[noreturn]] void ExitProgram();
+void UseProgramFolder();  // makes the folder holding the program the working folder
+
+// Resources, pictures and images. A URL is "incbin::name" (scheme in any
+// letter case) for an embedded resource, otherwise a file path in which
+// every '\' separates folders.
+void RegisterResource(const char* name, const void* bytes, size_t size);
+Picture LoadPicture(const char* url);  // PNG or JPEG by content; null if unreadable
+Picture ScalePicture(Picture picture, int width, int height);  // bilinear, exact size
+void SetAutoMidHandle(int on);
+Image LoadImageFile(const char* url, int flags);  // flags: 1 masked, 2 filtered, -1 automatic
+Image LoadImageFile(Picture picture, int flags);
+Image LoadImageStrip(const char* url, int cellWidth, int cellHeight, int first, int count,
+                     int flags);
+
+// Sound
+Sound LoadSoundFile(const char* url, int flags);  // Ogg Vorbis; flag 1 loops
+Channel PlaySoundOn(Sound sound, Channel channel);  // channel 0: a new one
+void StopPlayback(Channel channel);
+void SetPlaybackRate(Channel channel, double rate);

@@ -1,0 +1,49 @@
+// The puzzle: the board and its gap, the scanned direction and the edge rule,
+// the shuffle, the play loop with its one-second clock, and the drawing of the
+// board. Program-wide state with one instance of each value.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "media.h"
+
+// ---- Choices that outlive a game (set at start-up, changed by the options) ----
+extern int GridSizes[4];  // tiles per row and column: 4, 5, 8, 10
+extern int Difficulty;    // index into GridSizes
+extern int PictureIndex;  // 0..9: picture PictureIndex + 1
+
+// ---- Media the puzzle draws and plays (loaded at start-up) ----
+extern Image Arrows[4];  // by Difficulty; square, side = tile height, pointing up
+extern Image Frames[4];  // by Difficulty; one tile in size, transparent inside
+extern Image ConfirmQuitImage;
+extern Sound TickSound, MoveSound, ShuffleSound;
+extern Channel EffectChannel;  // latest tick or shuffle
+extern int HoldCounter;        // length of the current hold, and width of the red bar
+
+// ---- One game ----
+extern int GridSize;  // n
+extern int TileWidth, TileHeight, TileCount;
+extern std::vector<std::vector<int>> Board;  // Board[column][row]: the frame of PuzzleImage shown there
+extern int GapX, GapY;
+extern int Direction;  // 0 left, 1 up, 2 right, 3 down: the side of the gap the moving tile is on
+extern int Seconds;
+extern int LastTick;   // Millis() at the start of play or at the last tick
+extern int GameResult; // 0 running, 1 solved, 2 abandoned
+extern std::string TimeText;
+extern Image PuzzleImage;   // the picture cut into TileCount tiles, top-left handles
+extern Image PictureImage;  // the whole picture, masked, centre handle
+
+void ApplyEdgeRule();
+void SlideIntoGap();
+int IsSolved();
+void MakeTimeText();  // TimeText from Seconds
+void UpdateClock();
+void DrawBoard();
+void ShuffleBoard(int steps);
+
+// The game, in the order the program runs it:
+void SetUpGame();    // geometry, both loads of the picture, the board in home order
+void ShuffleGame();  // shuffle sound around ShuffleBoard, then the first Direction
+void StartClock();   // Seconds, LastTick and TimeText for a new game
+void PlayLoop();     // until GameResult is 1 or 2

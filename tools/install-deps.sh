@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, playing and testing need, and
+# only those that are missing. Uses sudo when not run as root.
+set -euo pipefail
+
+wanted=(
+  g++ cmake make pkg-config
+  libsdl2-dev libpng-dev libvorbis-dev libgtest-dev
+  xvfb xauth xdotool
+)
+# Debian calls the JPEG library libjpeg62-turbo-dev, Ubuntu libjpeg-turbo8-dev;
+# libjpeg-dev names whichever the system has.
+if apt-cache show libjpeg62-turbo-dev >/dev/null 2>&1; then
+  wanted+=(libjpeg62-turbo-dev)
+else
+  wanted+=(libjpeg-dev)
+fi
+# The fuzz targets and their sanitizer runtime come with clang.
+if [ "${SCANSLIDE_FUZZ:-0}" = 1 ]; then
+  wanted+=(clang libclang-rt-14-dev)
+fi
+
+missing=()
+for package in "${wanted[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  if [ "$status" != "install ok installed" ]; then
+    missing+=("$package")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  sudo="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
