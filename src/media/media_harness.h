@@ -41,9 +41,11 @@ void Stop();
 // in the records count the same way: events "at frame n" happen after n frames
 // were presented, before the game's next key query.
 int PresentedFrames();
-// Called at every PresentFrame, after the frame is complete and before the
-// frame counter advances; frame is the number of the frame being presented
-// (0 for the first). Pixel()/SaveFrame() read that frame inside the hook.
+// Adds a hook called at every PresentFrame, after the frame is complete and
+// before the frame counter advances; frame is the number of the frame being
+// presented (0 for the first). Pixel()/SaveFrame() read that frame inside the
+// hook, and a hook may schedule keys for later frames (a player that reacts to
+// what it sees). Start() removes all hooks.
 void OnPresent(std::function<void(int frame)> hook);
 // The back buffer as 0xRRGGBB (alpha ignored).
 uint32_t Pixel(int x, int y);
