@@ -20,6 +20,7 @@ struct Options {
     uint32_t startMillis = 0;   // first reading of the virtual clock
     int maxFrames = 200000;     // presenting more than this throws ScriptExhausted
     bool recordDraws = false;   // keep a log of every draw call (DrawCall below)
+    bool render = true;         // false: draw calls do nothing (long runs that look at no pixels)
 };
 
 // Thrown by ExitProgram while the harness runs: the game ended itself.

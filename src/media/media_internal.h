@@ -51,7 +51,12 @@ bool DecodeSound(const uint8_t* bytes, size_t size, SoundData& out);
 ImageData* MakeImage(const PictureData& picture, int cellWidth, int cellHeight, int first,
                      int count, int flags, const std::string& source);
 
-// Mixer control for the harness and shutdown.
+// The audio device: opened with the display (no device means silent success),
+// closed when the program ends.
+void OpenAudio();
+void CloseAudio();
+
+// Resetting for the harness (also frees what was loaded).
 void ResetSound();
 void ResetResources();
 bool HarnessActive();
