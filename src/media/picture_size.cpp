@@ -1,0 +1,9 @@
+// The size of a decoded picture, for the game's check that a picture can be
+// cut into every grid before it is accepted.
+#include "media.h"
+#include "media_internal.h"
+
+void PictureSize(Picture picture, int* width, int* height) {
+    *width = picture ? picture->width : 0;
+    *height = picture ? picture->height : 0;
+}

@@ -1,0 +1,143 @@
+// The title screen: the hub of the game. A turning background fades in, the
+// logo and the three entries slide into place, and the highlight then walks
+// play, options, quit at a steady pace with a tick just before each move, so
+// one switch can pick any of them. A short press takes the lit entry; on quit
+// the switch must be held while a red bar fills, so that a slip cannot end
+// the game.
+#include "screens.h"
+
+// ---- The screens' media, loaded once at start-up ----
+Image SplashImage = nullptr, SplashImage2 = nullptr, PressKeyImage = nullptr;
+Image DifficultyLevelsImage = nullptr, TitleImage = nullptr, BackgroundImage = nullptr;
+Image CongratulationsImage = nullptr, TimeTakenImage = nullptr, TitleOptionsImage = nullptr,
+      OptionsImage = nullptr;
+Image Thumbnails[10] = {};
+Sound FanfareSound = nullptr;
+
+// ---- Menu state; each screen sets it before reading it ----
+int TitleCounter = 0;
+int& CompletionCounter = TitleCounter;
+int TitleChoice = 0, OptionsChoice = 0, Action = 0;
+int& OptionsCounter = HoldCounter;
+
+// The counter's highest value; past it the walk starts again at 600, the
+// first value at which every entry is in place and play is lit.
+static const int TitleCounterLimit = 6000;
+
+// One degree every 10 milliseconds: a full turn every 3.6 seconds.
+static int BackgroundAngle() {
+    return static_cast<int>((Millis() / 10) % 360);
+}
+
+void TitleIntro() {
+    SetDrawColor(255, 255, 255);
+    for (int step = 1; step <= 40; step++) {
+        SetDrawAlpha(0.025 * step);
+        SetDrawScale(2, 2);
+        SetDrawRotation(BackgroundAngle());
+        DrawImageFrame(BackgroundImage, 320, 240, 0);
+        SetDrawRotation(0);
+        PresentFrame(-1);
+        ClearScreen();
+    }
+    SetDrawAlpha(1);
+    SetDrawScale(1, 1);
+    // The entries start off-screen and nothing is lit for the first 51
+    // frames; a key pressed before now, on this screen or the one before,
+    // must not choose anything.
+    TitleCounter = -300;
+    ClearKeys();
+}
+
+// Each entry comes in from the left at 2 pixels a frame and rests at x = 170
+// once the counter reaches 200, 400 and 600 for entries 0, 1 and 2.
+static int EntryX(int entry) {
+    int arrival = 200 * (entry + 1);
+    if (TitleCounter < arrival) return TitleCounter - arrival + 170;
+    return 170;
+}
+
+// The picture preview stays hidden while the entries arrive and fades in
+// just before the first tick.
+static double PreviewAlpha() {
+    if (TitleCounter <= 100) return 0;
+    if (TitleCounter < 200) return 0.01 * (TitleCounter - 100);
+    return 1;
+}
+
+void DrawTitleScreen() {
+    SetDrawColor(255, 255, 255);
+    SetDrawRotation(BackgroundAngle());
+    SetDrawScale(2, 2);
+    // Drawn at twice its size about the centre, the background covers the
+    // display at every angle; it keeps whatever alpha the caller left.
+    DrawImageFrame(BackgroundImage, 320, 240, 0);
+    SetDrawScale(1, 1);
+    SetDrawRotation(0);
+
+    DrawImageFrame(TitleImage, 240, TitleCounter < 0 ? TitleCounter + 140 : 140, 0);
+
+    for (int entry = 0; entry < 3; entry++) {
+        SetDrawAlpha(entry == TitleChoice ? 1 : 0.4);
+        DrawImageFrame(TitleOptionsImage, EntryX(entry), 320 + 40 * entry, entry);
+        SetDrawAlpha(1);
+    }
+
+    // The chosen picture with the 4x4 tile frame as its border, whatever the
+    // grid size; the label below tells the grid size.
+    SetDrawAlpha(PreviewAlpha());
+    SetDrawScale(1.5, 1.5);
+    DrawImageFrame(Thumbnails[PictureIndex], 460, 290, 0);
+    DrawImageFrame(Frames[0], 460, 290, 0);
+    SetDrawScale(1, 1);
+    DrawImageFrame(DifficultyLevelsImage, 460, 400, Difficulty);
+    SetDrawAlpha(1);
+}
+
+// Held Space fills the bar 5 pixels a frame across the 512-pixel panel; past
+// its end the program ends. Letting go at any earlier frame goes back to the
+// title screen. The red and the half alpha stay in force into the next
+// DrawTitleScreen, which restores the colour but not the alpha, so the
+// screen behind the panel darkens while the switch is held.
+void QuitConfirmation() {
+    HoldCounter = 0;
+    do {
+        DrawTitleScreen();
+        DrawImageFrame(ConfirmQuitImage, 320, 240, 0);
+        SetDrawAlpha(0.5);
+        SetDrawColor(255, 0, 0);
+        FillRect(64, 208, HoldCounter, 64);
+        PresentFrame(1);
+        ClearScreen();
+        HoldCounter += 5;
+        if (HoldCounter > 512) ExitProgram();
+    } while (KeyHeld(32));
+}
+
+static void PlayMenuTick() {
+    EffectChannel = PlaySoundOn(TickSound, 0);
+    SetPlaybackRate(EffectChannel, 1.2);
+}
+
+void TitleScreen() {
+    for (;;) {
+        SetDrawAlpha(1);
+        Action = -1;
+        if (KeyPressed(27)) ExitProgram();
+        // Truncating division: the counter's first 51 values, -300 to -200,
+        // give -1, which lights no entry and makes a press choose nothing.
+        TitleChoice = (TitleCounter / 200) % 3;
+        // One frame before the highlight moves on; the first light of play
+        // comes without one.
+        if (TitleCounter > 100 && TitleCounter % 200 == 198) PlayMenuTick();
+        DrawTitleScreen();
+        if (KeyPressed(32)) Action = TitleChoice;
+        PresentFrame(1);
+        ClearScreen();
+        if (Action == 1) OptionsScreen();
+        if (Action == 2) QuitConfirmation();
+        TitleCounter += 2;
+        if (TitleCounter > TitleCounterLimit) TitleCounter = 600;
+        if (Action == 0) return;
+    }
+}
