@@ -1,0 +1,143 @@
+// The play loop: one frame at a time, an arrow at the gap shows the move a
+// short press of Space would make, a ticking clock turns the arrow on every
+// second tick, a long hold of Space asks to give up, and Escape gives up at
+// once.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "puzzle.h"
+
+static const int SpaceKey = 32;
+static const int EscapeKey = 27;
+// A press that ends by this hold length is a move; past it the player is
+// heading for the quit bar.
+static const int ShortPressLimit = 100;
+// The quit bar is full when it has crossed the whole 512-pixel panel.
+static const int QuitBarFull = 512;
+
+static std::string TwoDigits(int value) {
+    std::string text;
+    if (value < 10) text += "0";
+    text += std::to_string(value);
+    return text;
+}
+
+// "00h 00m 00s"; the hours simply grow wider after 99.
+void MakeTimeText() {
+    int hours = (Seconds / 60) / 60;
+    int rest = Seconds - hours * 3600;
+    int minutes = rest / 60;
+    int seconds = rest - minutes * 60;
+    TimeText = TwoDigits(hours) + "h " + TwoDigits(minutes) + "m " + TwoDigits(seconds) + "s";
+}
+
+void StartClock() {
+    Seconds = 0;
+    LastTick = static_cast<int>(Millis());
+    MakeTimeText();
+}
+
+// A tick needs more than a whole second since the last one, measured afresh
+// from the moment of each tick. The millisecond clock wraps after 49.7 days,
+// so the time since the last tick is the wrapping difference of the two
+// readings; taken plainly it would jump by four billion at the wrap.
+void UpdateClock() {
+    uint32_t now = Millis();
+    int64_t elapsed = static_cast<int32_t>(now - static_cast<uint32_t>(LastTick));
+    if (std::llabs(elapsed) <= 1000) return;
+
+    Seconds += 1;
+    EffectChannel = PlaySoundOn(TickSound, 0);
+    SetPlaybackRate(EffectChannel, 0.8);
+    // Odd ticks sound low; every even tick sounds normal and moves the arrow
+    // on to the next way round the gap.
+    if (Seconds % 2 == 0) {
+        SetPlaybackRate(EffectChannel, 1.0);
+        Direction = (Direction + 1) % 4;
+        ApplyEdgeRule();
+    }
+    LastTick = static_cast<int>(Millis());
+    MakeTimeText();
+}
+
+// Half size and half opaque, centred on the edge between the gap and the
+// tile that would move, pointing the way that tile would go.
+static void DrawArrow() {
+    double x = 0, y = 0, rotation = 0;
+    if (Direction == 0) {
+        rotation = 90;
+        x = GapX * TileWidth;
+        y = GapY * TileHeight + TileHeight / 2;
+    } else if (Direction == 1) {
+        rotation = 180;
+        x = GapX * TileWidth + TileWidth / 2;
+        y = GapY * TileHeight;
+    } else if (Direction == 2) {
+        rotation = -90;
+        x = (GapX + 1) * TileWidth;
+        y = GapY * TileHeight + TileHeight / 2;
+    } else {
+        rotation = 0;
+        x = GapX * TileWidth + TileWidth / 2;
+        y = (GapY + 1) * TileHeight;
+    }
+    SetDrawAlpha(0.5);
+    SetDrawScale(0.5, 0.5);
+    SetDrawRotation(rotation);
+    DrawImageFrame(Arrows[Difficulty], x, y, 0);
+    SetDrawRotation(0);
+    SetDrawScale(1, 1);
+    SetDrawAlpha(1);
+}
+
+// The quit panel with its red bar growing from the left as the hold goes on.
+static void DrawQuitBar() {
+    DrawImageFrame(ConfirmQuitImage, 320, 240, 0);
+    SetDrawAlpha(0.5);
+    SetDrawColor(255, 0, 0);
+    FillRect(64, 208, HoldCounter, 64);
+    SetDrawColor(255, 255, 255);
+    SetDrawAlpha(1);
+}
+
+// A press of Space: the board without the arrow while the key is down, the
+// quit panel once the hold is clearly longer than a press. Letting go soon
+// enough moves a tile; holding until the bar is full gives the game up, even
+// with the key still down.
+static void HandleSpacePress() {
+    HoldCounter = 0;
+    do {
+        DrawBoard();
+        UpdateClock();
+        if (HoldCounter > ShortPressLimit) DrawQuitBar();
+        HoldCounter += 5;
+        PresentFrame(-1);
+        ClearScreen();
+    } while (KeyHeld(SpaceKey) && HoldCounter <= QuitBarFull);
+
+    DrawBoard();
+    UpdateClock();
+    if (HoldCounter <= ShortPressLimit) {
+        // The clock may have turned the arrow during the hold: the move goes
+        // the way the arrow points now, at the release.
+        SlideIntoGap();
+        PlaySoundOn(MoveSound, 0);
+        ApplyEdgeRule();
+        if (IsSolved() == 1) GameResult = 1;
+    } else if (HoldCounter > QuitBarFull) {
+        GameResult = 2;
+    }
+}
+
+void PlayLoop() {
+    do {
+        DrawBoard();
+        UpdateClock();
+        DrawArrow();
+        if (KeyPressed(SpaceKey) > 0) HandleSpacePress();
+        PresentFrame(-1);
+        ClearScreen();
+        if (KeyPressed(EscapeKey) > 0) GameResult = 2;
+    } while (GameResult <= 0);
+}

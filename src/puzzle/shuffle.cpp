@@ -1,0 +1,34 @@
+// The shuffle: a random walk of the gap from the solved board. Every step is
+// a legal slide, so whatever the walk leaves can be solved by sliding back.
+#include "puzzle.h"
+
+// Shows the board after every tenth slide, starting with the first, and once
+// more at the end: the walk flickers by in a fraction of a second whatever
+// the grid size.
+static void ShowShuffledBoard() {
+    DrawBoard();
+    PresentFrame(-1);
+    ClearScreen();
+}
+
+void ShuffleBoard(int steps) {
+    GapX = GridSize - 1;
+    GapY = GridSize - 1;
+    for (int step = 1; step <= steps; step++) {
+        Direction = RandomInt(0, 3);
+        ApplyEdgeRule();
+        SlideIntoGap();
+        if (step % 10 == 1) ShowShuffledBoard();
+    }
+    ShowShuffledBoard();
+}
+
+// The noise lasts exactly as long as the walk. Play then begins pointing
+// left, or at the first way round the gap that stays on the board.
+void ShuffleGame() {
+    EffectChannel = PlaySoundOn(ShuffleSound, 0);
+    ShuffleBoard(TileCount * 10);
+    StopPlayback(EffectChannel);
+    Direction = 0;
+    ApplyEdgeRule();
+}
