@@ -66,4 +66,13 @@ int CurrentFrame();  // presented frames so far (for records)
 void RecordSound(int kind, const std::string& sound, Channel channel, double rate);
 void RecordOpen(const std::string& path);
 
+// Pieces of the resets above, each kept beside the state it clears.
+void ResetPictures();      // frees every Picture (ResetResources)
+void ResetOpenRecords();   // (ResetResources)
+void ResetSoundRecords();  // (ResetSound)
+
+// The mixer that both the audio device and harness::MixInto pull from.
+void MixAudio(int16_t* stereo, int frames);
+int ActiveChannelCount();
+
 }  // namespace media
