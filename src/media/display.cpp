@@ -1,0 +1,433 @@
+// The display: opening it, presenting at 60 frames a second, the drawing state
+// and every draw call. The same renderer calls draw the real window and the
+// harness's software target.
+#include <SDL.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "display_internal.h"
+#include "pacing.h"
+
+#include "font_glyphs.inc"
+
+namespace media {
+
+DrawState Draw;
+
+namespace {
+
+SDL_Window* Window = nullptr;
+SDL_Renderer* CurrentRenderer = nullptr;
+SDL_Texture* FontTexture = nullptr;
+bool WindowRenderer = false;  // the current renderer is the real window's
+
+// The clip rectangle after clamping to the screen; empty means draw nothing.
+SDL_Rect ClipOnScreen = {0, 0, ScreenWidth, ScreenHeight};
+bool ClipEmpty = false;
+
+pacing::Pacer Pacer = pacing::Pacer::Timer;
+pacing::Schedule Schedule;
+pacing::RetraceWatch Watch;
+int64_t LastPresentUs = 0;
+int RequestedHz = 60;
+
+volatile std::sig_atomic_t QuitSignal = 0;
+std::terminate_handler PreviousTerminate = nullptr;
+
+int64_t NowUs() {
+    static const uint64_t frequency = SDL_GetPerformanceFrequency();
+    uint64_t counter = SDL_GetPerformanceCounter();
+    return static_cast<int64_t>(counter / frequency * 1000000 + counter % frequency * 1000000 / frequency);
+}
+
+void OnQuitSignal(int) {
+    QuitSignal = 1;
+}
+
+void RestoreDesktop() {
+    // Destroying the window (SDL_Quit does) gives the desktop its own mode back.
+    SDL_Quit();
+}
+
+void OnTerminate() {
+    RestoreDesktop();
+    if (PreviousTerminate) PreviousTerminate();
+    std::abort();
+}
+
+void InstallEndHandlers() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    // SDL would turn these signals into SDL_QUIT, which the game ignores as a
+    // close request; the user who sends them means it, so we end cleanly.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action = {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    std::atexit(RestoreDesktop);
+    PreviousTerminate = std::set_terminate(OnTerminate);
+}
+
+SDL_BlendMode BlendFor(int mode) {
+    return mode == 4 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+Uint8 Alpha8() {
+    return static_cast<Uint8>(Draw.alpha * 255);
+}
+
+bool CanDraw() {
+    if (!CurrentRenderer || ClipEmpty) return false;
+    return !HarnessActive() || HarnessRenders();
+}
+
+void ApplyClip() {
+    long long x0 = Draw.clipX, y0 = Draw.clipY;
+    long long x1 = x0 + (Draw.clipW > 0 ? Draw.clipW : 0);
+    long long y1 = y0 + (Draw.clipH > 0 ? Draw.clipH : 0);
+    if (x0 < 0) x0 = 0;
+    if (y0 < 0) y0 = 0;
+    if (x1 > ScreenWidth) x1 = ScreenWidth;
+    if (y1 > ScreenHeight) y1 = ScreenHeight;
+    ClipEmpty = x1 <= x0 || y1 <= y0;
+    if (ClipEmpty) return;  // never hand SDL an empty rectangle: OpenGL would keep the old scissor
+    ClipOnScreen = {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+    if (CurrentRenderer) SDL_RenderSetClipRect(CurrentRenderer, &ClipOnScreen);
+}
+
+void MakeFontTexture() {
+    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, 16 * 8, 6 * 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!sheet) return;
+    for (int c = 0; c < 96; c++) {
+        int left = c % 16 * 8, top = c / 16 * 16;
+        for (int row = 0; row < 16; row++) {
+            auto* line = reinterpret_cast<Uint32*>(static_cast<Uint8*>(sheet->pixels) + (top + row) * sheet->pitch);
+            for (int bit = 0; bit < 8; bit++) {
+                bool on = FontGlyphs[c][row] & (0x80 >> bit);
+                line[left + bit] = on ? 0xFFFFFFFFu : 0x00FFFFFFu;
+            }
+        }
+    }
+    FontTexture = SDL_CreateTextureFromSurface(CurrentRenderer, sheet);
+    SDL_FreeSurface(sheet);
+    if (FontTexture) SDL_SetTextureScaleMode(FontTexture, SDL_ScaleModeNearest);
+}
+
+// Draws `source` of `texture` so that the point (hx, hy), in source pixels from
+// the source's top-left (it may lie outside), lands on (px, py), scaled and
+// then turned clockwise about that point by the drawing state.
+void DrawAbout(SDL_Texture* texture, const SDL_Rect& source, double px, double py, double hx, double hy) {
+    double sx = Draw.scaleX, sy = Draw.scaleY;
+    if (sx == 0 || sy == 0) return;
+    int flip = SDL_FLIP_NONE;
+    // A negative scale mirrors about the handle: SDL flips within the
+    // destination, so the handle's distance is measured from the other edge.
+    double cx = sx > 0 ? hx * sx : (source.w - hx) * -sx;
+    double cy = sy > 0 ? hy * sy : (source.h - hy) * -sy;
+    if (sx < 0) flip |= SDL_FLIP_HORIZONTAL;
+    if (sy < 0) flip |= SDL_FLIP_VERTICAL;
+    SDL_FRect dest = {float(px - cx), float(py - cy), float(source.w * (sx > 0 ? sx : -sx)),
+                      float(source.h * (sy > 0 ? sy : -sy))};
+    if (Draw.rotation == 0 && flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(CurrentRenderer, texture, &source, &dest);
+    } else {
+        SDL_FPoint centre = {float(cx), float(cy)};
+        SDL_RenderCopyExF(CurrentRenderer, texture, &source, &dest, Draw.rotation, &centre,
+                          SDL_RendererFlip(flip));
+    }
+}
+
+void Tint(SDL_Texture* texture) {
+    SDL_SetTextureColorMod(texture, Uint8(Draw.r), Uint8(Draw.g), Uint8(Draw.b));
+    SDL_SetTextureAlphaMod(texture, Alpha8());
+    SDL_SetTextureBlendMode(texture, BlendFor(Draw.blend));
+}
+
+bool Drawable(unsigned char c) {
+    return c >= 32 && c <= 127;
+}
+
+// Sleeps to just before the deadline (sleep is coarse), then spins to it,
+// answering the system's events meanwhile.
+void WaitUntil(int64_t deadlineUs) {
+    for (;;) {
+        int64_t left = deadlineUs - NowUs();
+        if (left <= 0) return;
+        if (left > 2000) {
+            Uint32 ms = Uint32((left - 1500) / 1000);
+            SDL_Delay(ms > 10 ? 10 : ms);
+            PumpEvents();
+        }
+    }
+}
+
+// Presents a few black frames with vsync on and times them: only a retrace
+// that really runs at 60 Hz may pace the game.
+void ChoosePacer() {
+    SDL_RendererInfo info;
+    Pacer = pacing::Pacer::Timer;
+    if (SDL_GetRendererInfo(CurrentRenderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC)) {
+        std::vector<int64_t> intervals;
+        int64_t last = 0;
+        for (int i = 0; i < 11; i++) {
+            SDL_SetRenderDrawColor(CurrentRenderer, 0, 0, 0, 255);
+            SDL_RenderClear(CurrentRenderer);
+            SDL_RenderPresent(CurrentRenderer);
+            int64_t now = NowUs();
+            if (i >= 3) intervals.push_back(now - last);  // the first presents settle the mode
+            last = now;
+            PumpEvents();
+        }
+        Pacer = pacing::ChoosePacer(intervals);
+    }
+    if (Pacer == pacing::Pacer::Timer) SDL_RenderSetVSync(CurrentRenderer, 0);
+    SDL_SetRenderDrawColor(CurrentRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(CurrentRenderer);
+    LastPresentUs = NowUs();
+    pacing::Restart(Schedule, LastPresentUs);
+}
+
+// Where the mode switch cannot give 640x480, the desktop's own mode is kept
+// and the frame scaled into it (SDL_RenderSetLogicalSize adds the bars).
+bool EnterExclusiveMode(int width, int height, int hz) {
+    SDL_DisplayMode want = {SDL_PIXELFORMAT_ARGB8888, width, height, hz, nullptr};
+    SDL_DisplayMode got;
+    int display = SDL_GetWindowDisplayIndex(Window);
+    if (display < 0) display = 0;
+    if (!SDL_GetClosestDisplayMode(display, &want, &got)) return false;
+    if (got.w != width || got.h != height) return false;
+    if (SDL_SetWindowDisplayMode(Window, &got) != 0) return false;
+    if (SDL_SetWindowFullscreen(Window, SDL_WINDOW_FULLSCREEN) != 0) return false;
+    SDL_DisplayMode now;
+    return SDL_GetWindowDisplayMode(Window, &now) == 0 && now.w == width && now.h == height;
+}
+
+[[noreturn]] void CannotOpen(const char* what) {
+    std::string text = std::string(what) + ": " + SDL_GetError();
+    std::fprintf(stderr, "ScanSlide: %s\n", text.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "ScanSlide", text.c_str(), nullptr);
+    SDL_Quit();
+    std::exit(1);
+}
+
+}  // namespace
+
+SDL_Renderer* Renderer() {
+    return CurrentRenderer;
+}
+
+void AttachRenderer(SDL_Renderer* renderer) {
+    DetachRenderer();
+    CurrentRenderer = renderer;
+    Draw = DrawState();
+    ClipEmpty = false;
+    if (!renderer) return;
+    MakeFontTexture();
+    ApplyClip();
+}
+
+void DetachRenderer() {
+    if (FontTexture) SDL_DestroyTexture(FontTexture);
+    FontTexture = nullptr;
+    CurrentRenderer = nullptr;
+    WindowRenderer = false;
+}
+
+void CheckQuitSignal() {
+    if (QuitSignal) ExitProgram();
+}
+
+void LeaveFullScreen() {
+    if (Window) SDL_SetWindowFullscreen(Window, 0);
+}
+
+void ReturnToFullScreen() {
+    if (!Window) return;
+    if (!EnterExclusiveMode(ScreenWidth, ScreenHeight, RequestedHz)) {
+        SDL_SetWindowFullscreen(Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    pacing::Restart(Schedule, NowUs());
+}
+
+}  // namespace media
+
+using namespace media;
+
+void OpenDisplay(int width, int height, int /*depth*/, int hz, int /*flags*/) {
+    if (HarnessActive()) {
+        // The headless target is always open; opening starts it black with a fresh state.
+        SDL_Renderer* renderer = CurrentRenderer;
+        if (!renderer) return;
+        Draw = DrawState();
+        ApplyClip();
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer, nullptr);
+        ResetKeys();
+        return;
+    }
+    if (Window) return;
+    // The game is drawn at 640x480 whatever it asks; other sizes would only
+    // scale the same frame.
+    (void)width;
+    (void)height;
+    if (hz > 0) RequestedHz = hz;
+
+    InstallEndHandlers();
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) CannotOpen("The display cannot be opened");
+
+    Window = SDL_CreateWindow("ScanSlide", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth,
+                              ScreenHeight, SDL_WINDOW_HIDDEN);
+    if (!Window) CannotOpen("The display cannot be opened");
+    SDL_ShowWindow(Window);
+    if (!EnterExclusiveMode(ScreenWidth, ScreenHeight, RequestedHz)) {
+        SDL_SetWindowFullscreen(Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(Window, -1, 0);
+    if (!renderer) CannotOpen("No renderer for the display");
+    SDL_RenderSetLogicalSize(renderer, ScreenWidth, ScreenHeight);
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StopTextInput();
+
+    AttachRenderer(renderer);
+    WindowRenderer = true;
+    ChoosePacer();
+    PumpEvents();
+    ResetKeys();
+    media::OpenAudio();
+}
+
+void PresentFrame(int sync) {
+    if (HarnessActive()) {
+        HarnessPresent(sync);
+        return;
+    }
+    if (!CurrentRenderer) return;
+    PumpEvents();
+    bool paced = sync != 0;
+    if (paced && Pacer == pacing::Pacer::Timer) WaitUntil(pacing::NextFrameTime(Schedule, NowUs()));
+    SDL_RenderPresent(CurrentRenderer);
+    int64_t now = NowUs();
+    if (paced && Pacer == pacing::Pacer::Retrace) {
+        if (!pacing::RetraceStillHolds(Watch, now - LastPresentUs)) {
+            Pacer = pacing::Pacer::Timer;
+            SDL_RenderSetVSync(CurrentRenderer, 0);
+            pacing::Restart(Schedule, now);
+        }
+    } else {
+        Watch = pacing::RetraceWatch();
+    }
+    LastPresentUs = now;
+    if (WindowRenderer) {
+        // The back buffer is not kept; blacking all of it (SDL_RenderClear
+        // ignores the clip) keeps the bars beside a scaled frame black.
+        SDL_SetRenderDrawColor(CurrentRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(CurrentRenderer);
+    }
+    PumpEvents();
+}
+
+void ClearScreen() {
+    RecordDraw(3, "", 0, Draw.clipX, Draw.clipY, Draw.clipW, Draw.clipH);
+    if (!CanDraw()) return;
+    // SDL_RenderClear would ignore the clip rectangle; a fill without blending does not.
+    SDL_SetRenderDrawBlendMode(CurrentRenderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(CurrentRenderer, 0, 0, 0, 255);
+    SDL_RenderFillRect(CurrentRenderer, &ClipOnScreen);
+}
+
+void SetDrawColor(int r, int g, int b) {
+    auto clamp = [](int v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
+    Draw.r = clamp(r);
+    Draw.g = clamp(g);
+    Draw.b = clamp(b);
+}
+
+void SetDrawAlpha(double alpha) {
+    Draw.alpha = alpha >= 0 ? (alpha <= 1 ? alpha : 1) : 0;  // NaN gives 0
+}
+
+void SetBlendMode(int mode) {
+    Draw.blend = mode;
+}
+
+void SetDrawRotation(double degrees) {
+    Draw.rotation = degrees;
+}
+
+void SetDrawScale(double sx, double sy) {
+    Draw.scaleX = sx;
+    Draw.scaleY = sy;
+}
+
+void SetDrawOrigin(double x, double y) {
+    Draw.originX = x;
+    Draw.originY = y;
+}
+
+void SetClipRect(int x, int y, int width, int height) {
+    Draw.clipX = x;
+    Draw.clipY = y;
+    Draw.clipW = width;
+    Draw.clipH = height;
+    ApplyClip();
+}
+
+void DrawImageFrame(Image image, double x, double y, int frame) {
+    RecordDraw(0, image ? image->source : "", frame, x, y, 0, 0);
+    if (!image || !image->texture || frame < 0 || frame >= image->frameCount || !CanDraw()) return;
+    int cell = image->firstCell + frame;
+    SDL_Rect source = {cell % image->cellsPerRow * image->frameWidth, cell / image->cellsPerRow * image->frameHeight,
+                       image->frameWidth, image->frameHeight};
+    Tint(image->texture);
+    DrawAbout(image->texture, source, x + Draw.originX, y + Draw.originY, image->handleX, image->handleY);
+}
+
+void FillRect(double x, double y, double width, double height) {
+    RecordDraw(1, "", 0, x, y, width, height);
+    if (!(width > 0 && height > 0) || !CanDraw()) return;
+    SDL_SetRenderDrawBlendMode(CurrentRenderer, BlendFor(Draw.blend));
+    SDL_SetRenderDrawColor(CurrentRenderer, Uint8(Draw.r), Uint8(Draw.g), Uint8(Draw.b), Alpha8());
+    SDL_FRect rect = {float(x + Draw.originX), float(y + Draw.originY), float(width), float(height)};
+    SDL_RenderFillRectF(CurrentRenderer, &rect);
+}
+
+void DrawString(const char* text, double x, double y) {
+    RecordDraw(2, text ? text : "", 0, x, y, 0, 0);
+    if (!text || !FontTexture || !CanDraw()) return;
+    Tint(FontTexture);
+    int column = 0;
+    for (const char* p = text; *p; p++) {
+        auto c = static_cast<unsigned char>(*p);
+        if (!Drawable(c)) continue;
+        SDL_Rect glyph = {(c - 32) % 16 * 8, (c - 32) / 16 * 16, 8, 16};
+        // Every glyph turns about the text's own position, so the line turns as one.
+        DrawAbout(FontTexture, glyph, x + Draw.originX, y + Draw.originY, -8.0 * column, 0);
+        column++;
+    }
+}
+
+int StringWidth(const char* text) {
+    int width = 0;
+    for (const char* p = text; p && *p; p++) {
+        if (Drawable(static_cast<unsigned char>(*p))) width += 8;
+    }
+    return width;
+}
+
+void HideCursor() {
+    if (!HarnessActive() && SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(SDL_DISABLE);
+}

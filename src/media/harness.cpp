@@ -1,0 +1,278 @@
+// The headless harness: a software render target in place of the window, a
+// virtual clock, a scripted keyboard and records of what the game did.
+#include <SDL.h>
+#include <png.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "display_internal.h"
+#include "media_harness.h"
+#include "pacing.h"
+
+namespace {
+
+struct ScriptedKey {
+    bool down;
+    int code;
+};
+
+bool Active = false;
+harness::Options Settings;
+SDL_Surface* Target = nullptr;
+SDL_Renderer* Software = nullptr;
+
+int Presented = 0;
+int64_t VirtualMs = 0;  // wider than Millis(), which wraps
+pacing::Schedule Schedule;
+
+std::vector<std::function<void(int)>> Hooks;
+std::multimap<int, ScriptedKey> Script;  // by frame; equal frames keep their order
+std::set<int> ScriptedDown;              // keys the script holds down, for the repeat flag
+
+std::vector<std::string> MessageLog;
+std::vector<harness::DrawCall> DrawLog;
+std::filesystem::path FolderBefore;
+
+void Apply(const ScriptedKey& key) {
+    // The same event SDL would deliver: a second key-down without a key-up is
+    // the system's automatic repeat.
+    SDL_Event event = {};
+    event.type = key.down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.timestamp = Uint32(VirtualMs);
+    event.key.state = key.down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key.code;
+    if (key.down) {
+        event.key.repeat = ScriptedDown.count(key.code) ? 1 : 0;
+        ScriptedDown.insert(key.code);
+    } else {
+        ScriptedDown.erase(key.code);
+    }
+    media::HandleEvent(event);
+}
+
+void Schedule_(int frame, bool down, int code) {
+    Script.emplace(frame, ScriptedKey{down, code});
+}
+
+}  // namespace
+
+namespace media {
+
+bool HarnessActive() {
+    return Active;
+}
+
+int CurrentFrame() {
+    return Presented;
+}
+
+bool HarnessRenders() {
+    return Settings.render;
+}
+
+void HarnessPresent(int sync) {
+    if (Presented >= Settings.maxFrames) {
+        throw harness::ScriptExhausted{"more than " + std::to_string(Settings.maxFrames) + " frames presented"};
+    }
+    if (sync != 0) VirtualMs = pacing::NextFrameTime(Schedule, VirtualMs * 1000) / 1000;
+    for (size_t i = 0; i < Hooks.size(); i++) {
+        auto hook = Hooks[i];  // a copy: the hook may add hooks
+        hook(Presented);
+    }
+    Presented++;
+    HarnessApplyDueKeys();
+}
+
+uint32_t HarnessMillis() {
+    return uint32_t(VirtualMs);
+}
+
+void HarnessPause(int ms) {
+    if (ms > 0) VirtualMs += ms;
+}
+
+void HarnessApplyDueKeys() {
+    while (!Script.empty() && Script.begin()->first <= Presented) {
+        ScriptedKey key = Script.begin()->second;
+        Script.erase(Script.begin());
+        Apply(key);
+    }
+}
+
+void HarnessWaitAnyKey() {
+    HarnessApplyDueKeys();
+    ForgetPresses();
+    uint64_t before = KeyDownsSoFar();
+    // The waiting is instant: the script's next real key-down ends it, whatever
+    // its frame, with everything scripted before it.
+    while (KeyDownsSoFar() == before) {
+        if (Script.empty()) throw harness::ScriptExhausted{"WaitAnyKey: no scripted key-down is left"};
+        ScriptedKey key = Script.begin()->second;
+        Script.erase(Script.begin());
+        Apply(key);
+    }
+}
+
+void HarnessMessage(const char* text) {
+    MessageLog.push_back(text ? text : "");
+}
+
+void HarnessUseProgramFolder() {
+    if (!Settings.programFolder.empty()) std::filesystem::current_path(Settings.programFolder);
+}
+
+void HarnessExit() {
+    throw harness::ProgramExited{};
+}
+
+void RecordDraw(int kind, const std::string& source, int imageFrame, double x, double y, double w, double h) {
+    if (!Active || !Settings.recordDraws) return;
+    harness::DrawCall call;
+    call.kind = harness::DrawCall::Kind(kind);
+    call.frame = Presented;
+    call.source = source;
+    call.imageFrame = imageFrame;
+    call.x = x;
+    call.y = y;
+    call.w = w;
+    call.h = h;
+    call.r = Draw.r;
+    call.g = Draw.g;
+    call.b = Draw.b;
+    call.alpha = Draw.alpha;
+    call.blend = Draw.blend;
+    call.scaleX = Draw.scaleX;
+    call.scaleY = Draw.scaleY;
+    call.rotation = Draw.rotation;
+    DrawLog.push_back(call);
+}
+
+}  // namespace media
+
+namespace harness {
+
+void Start(const Options& options) {
+    Stop();
+    Active = true;
+    Settings = options;
+    std::error_code ignored;
+    FolderBefore = std::filesystem::current_path(ignored);
+
+    media::ResetSound();
+    media::ResetResources();
+    media::FreeAllImages();
+
+    Target = SDL_CreateRGBSurfaceWithFormat(0, media::ScreenWidth, media::ScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!Target) throw std::runtime_error(std::string("harness: no render target: ") + SDL_GetError());
+    SDL_FillRect(Target, nullptr, 0xFF000000u);
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    Software = SDL_CreateSoftwareRenderer(Target);
+    if (!Software) throw std::runtime_error(std::string("harness: no software renderer: ") + SDL_GetError());
+    media::AttachRenderer(Software);
+
+    media::ResetKeys();
+    media::ResetRandom();
+    media::SetAutoMidHandleDefault();
+    Presented = 0;
+    VirtualMs = options.startMillis;
+    pacing::Restart(Schedule, VirtualMs * 1000);
+    Hooks.clear();
+    Script.clear();
+    ScriptedDown.clear();
+    MessageLog.clear();
+    DrawLog.clear();
+}
+
+void Stop() {
+    if (!Active) return;
+    media::FreeAllImages();
+    media::DetachRenderer();
+    if (Software) SDL_DestroyRenderer(Software);
+    if (Target) SDL_FreeSurface(Target);
+    Software = nullptr;
+    Target = nullptr;
+    media::ResetSound();
+    media::ResetResources();
+    Hooks.clear();
+    Script.clear();
+    ScriptedDown.clear();
+    std::error_code ignored;
+    if (!FolderBefore.empty()) std::filesystem::current_path(FolderBefore, ignored);
+    Active = false;
+}
+
+int PresentedFrames() {
+    return Presented;
+}
+
+void OnPresent(std::function<void(int frame)> hook) {
+    Hooks.push_back(std::move(hook));
+}
+
+uint32_t Pixel(int x, int y) {
+    if (!Target || x < 0 || y < 0 || x >= Target->w || y >= Target->h) return 0;
+    SDL_RenderFlush(Software);
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(Target->pixels) + y * Target->pitch);
+    return row[x] & 0xFFFFFFu;
+}
+
+void SaveFrame(const std::string& pngPath) {
+    if (!Target) return;
+    SDL_RenderFlush(Software);
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(Target, SDL_PIXELFORMAT_RGB24, 0);
+    if (!rgb) return;
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = rgb->w;
+    image.height = rgb->h;
+    image.format = PNG_FORMAT_RGB;
+    png_image_write_to_file(&image, pngPath.c_str(), 0, rgb->pixels, rgb->pitch, nullptr);
+    png_image_free(&image);
+    SDL_FreeSurface(rgb);
+}
+
+void KeyDownAt(int frame, int code) {
+    Schedule_(frame, true, code);
+}
+
+void KeyUpAt(int frame, int code) {
+    Schedule_(frame, false, code);
+}
+
+void TapAt(int frame, int code, int heldFrames) {
+    KeyDownAt(frame, code);
+    KeyUpAt(frame + (heldFrames > 0 ? heldFrames : 1), code);
+}
+
+uint32_t VirtualMillis() {
+    return uint32_t(VirtualMs);
+}
+
+void SetVirtualMillis(uint32_t millis) {
+    VirtualMs = millis;
+    pacing::Restart(Schedule, VirtualMs * 1000);
+}
+
+const std::vector<std::string>& Messages() {
+    return MessageLog;
+}
+
+const std::vector<DrawCall>& DrawCalls() {
+    return DrawLog;
+}
+
+int ImageWidth(Image image) {
+    return image ? image->frameWidth : 0;
+}
+
+int ImageHeight(Image image) {
+    return image ? image->frameHeight : 0;
+}
+
+int ImageFrames(Image image) {
+    return image ? image->frameCount : 0;
+}
+
+}  // namespace harness

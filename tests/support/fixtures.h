@@ -1,0 +1,35 @@
+// Small pictures made in memory for tests: PNG and JPEG bytes written with the
+// real encoders, and a way to hand them to the game as embedded resources.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace fixtures {
+
+using Bytes = std::vector<uint8_t>;
+
+// `pixels` holds rows of width * channels bytes: 1 grey, 2 grey + alpha,
+// 3 RGB, 4 RGBA.
+Bytes PngBytes(int width, int height, int channels, const Bytes& pixels);
+// A palette PNG of an RGB picture (at most 256 different colours).
+Bytes PalettePngBytes(int width, int height, const Bytes& rgb);
+// components 1 grey, 3 RGB or 4 CMYK (pixels then hold C, M, Y, K).
+Bytes JpegBytes(int width, int height, int components, const Bytes& pixels, int quality = 95);
+
+void WriteFile(const std::string& path, const Bytes& bytes);
+void WritePng(const std::string& path, int width, int height, int channels, const Bytes& pixels);
+void WriteJpeg(const std::string& path, int width, int height, int components, const Bytes& pixels,
+               int quality = 95);
+
+// Registers `bytes` as the resource "incbin::name" and keeps them alive until
+// the test program ends (the media layer keeps only a pointer). Call it after
+// harness::Start, which forgets every resource.
+void Register(const std::string& name, Bytes bytes);
+
+// Pixels of one colour.
+Bytes Solid(int width, int height, int channels, std::initializer_list<uint8_t> colour);
+
+}  // namespace fixtures
