@@ -10,12 +10,11 @@ position, scaled and turned about it, tinted by the draw colour, drawn at the
 draw opacity (truncated to 8 bits) with alpha blending or adding; RGB pictures
 loaded with masking lose their pure-black pixels; filtered images are sampled
 bilinearly, unfiltered ones (thumbnails, tiles, text) nearest-neighbour. The
-built-in 8 x 16 text is stood in for by the console font of the kbd package.
+8 x 16 text uses the game's own glyphs, read from src/media/font_glyphs.inc.
 
-Needs python3-pil, python3-numpy and a console font (kbd or console-setup).
+Needs python3-pil and python3-numpy.
 """
 
-import gzip
 import os
 import sys
 
@@ -25,7 +24,7 @@ from PIL import Image
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
 IMAGES = os.path.join(ROOT, "images")
-CONSOLE_FONT = "/usr/share/consolefonts/default8x16.psf.gz"
+GAME_FONT = os.path.join(ROOT, "src", "media", "font_glyphs.inc")
 
 W, H = 640, 480
 
@@ -126,23 +125,26 @@ _font = None
 
 
 def console_text(text):
-    """The text in an 8 x 16 console font, white on transparent."""
+    """The text in the game's 8 x 16 font, white on transparent."""
     global _font
     if _font is None:
-        data = gzip.open(CONSOLE_FONT).read()
-        assert data[:2] == b"\x36\x04", "PSF1 font expected"
-        size = data[3]
-        _font = (size, data[4:])
-    size, glyphs = _font
+        rows = []
+        with open(GAME_FONT, encoding="utf-8") as f:
+            for line in f:
+                line = line.split("//")[0]
+                if line.strip().startswith("{0x"):
+                    rows.append([int(v, 16) for v in line.strip().strip("{},").split(",")])
+        assert len(rows) == 96 and all(len(r) == 16 for r in rows), "96 glyphs of 16 rows expected"
+        _font = rows
     chars = [c for c in text if 32 <= ord(c) <= 127]
     if not chars:
         return None
     out = np.zeros((16, 8 * len(chars), 4))
     for i, c in enumerate(chars):
-        rows = glyphs[ord(c) * size:(ord(c) + 1) * size]
-        for r in range(min(16, size)):
+        glyph = _font[ord(c) - 32]
+        for r in range(16):
             for b in range(8):
-                if rows[r] & (0x80 >> b):
+                if glyph[r] & (0x80 >> b):
                     out[r, i * 8 + b] = (255, 255, 255, 255)
     return out
 
