@@ -1,0 +1,418 @@
+// The play loop under a scripted switch: presses of every length, the arrow
+// and its scanning clock, Escape, and the clock's wrap.
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "puzzle.h"
+#include "puzzle_fixture.h"
+
+namespace {
+
+const int Space = 32;
+const int Escape = 27;
+
+std::vector<int> SoundFramesOf(const std::string& name, harness::SoundEvent::Kind kind, int from = 0) {
+    std::vector<int> frames;
+    for (const harness::SoundEvent& event : harness::SoundEvents()) {
+        if (event.kind == kind && event.frame >= from && event.sound.find(name) != std::string::npos)
+            frames.push_back(event.frame);
+    }
+    return frames;
+}
+
+class PlayTest : public PuzzleTest {
+protected:
+    // A 4 x 4 game with the gap moved one step left, to (2, 3), so that
+    // the arrow starts pointing left at the tile in (1, 3).
+    void NewNearlySolvedGame() {
+        NewGame(0);
+        Slide({0});
+        Direction = 0;
+    }
+    // The clock starts, and the frame numbers of the test count from here.
+    int StartPlay() {
+        StartClock();
+        return harness::PresentedFrames();
+    }
+    bool GapShownAt(const Shot& shot, int column, int row) {
+        int x = column * TileWidth + TileWidth / 2, y = row * TileHeight + TileHeight / 4;
+        return shot.At(x, y) == 0;
+    }
+};
+
+// ---- The arrow, by its pixels ----------------------------------------------
+// Where the arrow of each direction sits for a gap, and how it is turned: on
+// the middle of the gap's edge on that side, pointing into the gap.
+struct ArrowPlace {
+    int x, y;
+    double rotation;
+};
+
+ArrowPlace ExpectedArrow(int direction, int gapX, int gapY) {
+    int w = TileWidth, h = TileHeight;
+    switch (direction) {
+        case 0: return {gapX * w, gapY * h + h / 2, 90};
+        case 1: return {gapX * w + w / 2, gapY * h, 180};
+        case 2: return {(gapX + 1) * w, gapY * h + h / 2, -90};
+        default: return {gapX * w + w / 2, (gapY + 1) * h, 0};
+    }
+}
+
+// The arrow image alone, as the platform draws it turned and halved there.
+std::vector<char> ArrowMask(double x, double y, double rotation) {
+    Shot shot = ShootDrawing([&] {
+        SetDrawScale(0.5, 0.5);
+        SetDrawRotation(rotation);
+        DrawImageFrame(Arrows[Difficulty], x, y, 0);
+    });
+    std::vector<char> mask(640 * 480);
+    for (size_t i = 0; i < mask.size(); i++) mask[i] = shot.pixels[i] != 0;
+    return mask;
+}
+
+// Pixels where the frame differs from the board alone: the arrow.
+std::vector<char> Difference(const Shot& frame, const Shot& board) {
+    std::vector<char> mask(640 * 480);
+    for (size_t i = 0; i < mask.size(); i++) mask[i] = frame.pixels[i] != board.pixels[i];
+    return mask;
+}
+
+int Mismatch(const std::vector<char>& a, const std::vector<char>& b) {
+    int count = 0;
+    for (size_t i = 0; i < a.size(); i++) count += a[i] != b[i];
+    return count;
+}
+
+int Count(const std::vector<char>& mask) {
+    int count = 0;
+    for (char c : mask) count += c;
+    return count;
+}
+
+// The direction whose arrow the frame shows for the gap, or -1 when none
+// of the four matches (a misplaced or missing arrow).
+int ArrowShown(const Shot& frame, const Shot& board, int gapX, int gapY) {
+    std::vector<char> seen = Difference(frame, board);
+    int best = -1, bestMismatch = 0;
+    for (int direction = 0; direction < 4; direction++) {
+        ArrowPlace place = ExpectedArrow(direction, gapX, gapY);
+        std::vector<char> mask = ArrowMask(place.x, place.y, place.rotation);
+        int mismatch = Mismatch(seen, mask);
+        // Filtering may soften a few edge pixels into the board's own.
+        if (mismatch * 10 <= Count(mask) && (best < 0 || mismatch < bestMismatch)) {
+            best = direction;
+            bestMismatch = mismatch;
+        }
+    }
+    return best;
+}
+
+// For each direction at a gap with all four ways open, the frame shows the
+// half-size arrow centred on that edge of the gap, turned to point into it.
+TEST_F(PlayTest, ArrowSitsOnTheGapsEdgeTurnedTowardsTheGap) {
+    struct Row {
+        int difficulty;
+        std::vector<int> walk;  // from the corner to a gap inside the board
+        int gapX, gapY;
+    };
+    const Row table[] = {{0, {0, 0, 1, 1}, 1, 1}, {3, {0, 0, 0, 0, 1, 1, 1, 1}, 5, 5}};
+    for (const Row& row : table) {
+        for (int direction = 0; direction < 4; direction++) {
+            NewGame(row.difficulty);
+            Slide(row.walk);
+            Direction = direction;
+            Shot board = ShootDrawing(DrawBoard);
+            int start = StartPlay();
+            CaptureFrames({start});
+            harness::TapAt(start + 1, Escape);
+            PlayLoop();
+            ASSERT_TRUE(shots.count(start));
+            std::vector<char> seen = Difference(shots[start], board);
+            ArrowPlace place = ExpectedArrow(direction, row.gapX, row.gapY);
+            EXPECT_GT(Count(seen), 50);
+            for (int turned = 0; turned < 4; turned++) {
+                ArrowPlace other = ExpectedArrow(turned, row.gapX, row.gapY);
+                std::vector<char> mask = ArrowMask(place.x, place.y, other.rotation);
+                int mismatch = Mismatch(seen, mask);
+                std::string what = "n " + std::to_string(GridSize) + ", direction " +
+                                   std::to_string(direction) + " against rotation " +
+                                   std::to_string(other.rotation);
+                if (turned == direction) {
+                    EXPECT_LE(mismatch * 10, Count(mask)) << what;
+                } else {
+                    EXPECT_GT(mismatch * 10, Count(mask)) << what;
+                }
+            }
+            // Shifted by a pixel, it no longer fits as well.
+            for (int shift : {-2, 2}) {
+                std::vector<char> mask = ArrowMask(place.x + shift, place.y + shift, place.rotation);
+                EXPECT_GT(Mismatch(seen, mask), Mismatch(seen, ArrowMask(place.x, place.y, place.rotation)));
+            }
+            shots.clear();
+        }
+    }
+}
+
+// The length of a press decides: up to 20 hold frames a move, 21 nothing,
+// from 22 on the quit panel with its growing red bar, and at 103 the game is
+// given up, even with Space still down.
+TEST_F(PlayTest, HoldLengthDecidesBetweenMoveNothingAndQuit) {
+    struct Row {
+        int held;
+        bool moves;
+        bool abandons;
+    };
+    const Row table[] = {{1, true, false},    {20, true, false},  {21, false, false}, {22, false, false},
+                         {102, false, false}, {103, false, true}, {150, false, true}};
+    Shot panel = ShootDrawing([] { DrawImageFrame(ConfirmQuitImage, 320, 240, 0); });
+    for (const Row& row : table) {
+        NewNearlySolvedGame();
+        Shot board = ShootDrawing(DrawBoard);
+        int start = StartPlay();
+        int down = start + 5;
+        harness::KeyDownAt(down, Space);
+        harness::KeyUpAt(down + row.held, Space);
+        if (!row.abandons) harness::TapAt(down + row.held + 3, Escape);
+        std::string what = "held " + std::to_string(row.held);
+
+        // Hold frame j is presented as frame down + j - 1.
+        std::set<int> panelFrames, wrongBars, notPlainBoard;
+        onFrame = [&](int frame) {
+            int j = frame - down + 1;
+            if (j < 1 || j > row.held || j > 103) return;
+            // Right of where the bar can reach.
+            bool panelShown = harness::Pixel(574, 240) == panel.At(574, 240) &&
+                              harness::Pixel(575, 250) == panel.At(575, 250);
+            if (panelShown) {
+                panelFrames.insert(j);
+                int width = 5 * (j - 1);
+                uint32_t inside = harness::Pixel(64 + width - 1, 240), beyond = harness::Pixel(64 + width, 240);
+                uint32_t under = panel.At(64 + width - 1, 240);
+                bool bar = std::abs(Red(inside) - (255 + Red(under)) / 2) <= 2 &&
+                           std::abs(Green(inside) - Green(under) / 2) <= 2 && beyond == panel.At(64 + width, 240);
+                if (!bar) wrongBars.insert(j);
+            } else if (j == 1 || j == 20 || j == 21) {
+                if (ShootBackBuffer().pixels != board.pixels) notPlainBoard.insert(j);
+            }
+        };
+        size_t movesBefore = SoundFramesOf("move.ogg", harness::SoundEvent::Play).size();
+        PlayLoop();
+        size_t moves = SoundFramesOf("move.ogg", harness::SoundEvent::Play).size() - movesBefore;
+        onFrame = nullptr;
+
+        EXPECT_EQ(GameResult, 2) << what;
+        EXPECT_EQ(moves, row.moves ? 1u : 0u) << what;
+        EXPECT_EQ(GapX, row.moves ? 1 : 2) << what;
+        EXPECT_TRUE(wrongBars.empty()) << what << ", first wrong bar in hold frame " << *wrongBars.begin();
+        EXPECT_TRUE(notPlainBoard.empty()) << what;
+        std::set<int> expectedPanel;
+        for (int j = 22; j <= row.held && j <= 103; j++) expectedPanel.insert(j);
+        EXPECT_EQ(panelFrames, expectedPanel) << what;
+        if (row.abandons) {
+            // The loop ends in the frame after the 103rd hold frame.
+            EXPECT_EQ(harness::PresentedFrames(), down + 104) << what;
+            if (row.held > 104) {
+                EXPECT_EQ(KeyHeld(Space), 1) << what;
+            }
+        } else {
+            EXPECT_EQ(harness::PresentedFrames(), down + row.held + 3) << what;
+        }
+    }
+}
+
+// The moved tile and the new arrow show in the frame after the move; the
+// frame of the move itself shows the board as it was, without the arrow.
+TEST_F(PlayTest, MoveShowsInTheFrameAfterTheRelease) {
+    NewNearlySolvedGame();
+    Shot before = ShootDrawing(DrawBoard);
+    int start = StartPlay();
+    int down = start + 3;
+    harness::TapAt(down, Space, 1);
+    harness::TapAt(down + 4, Escape);
+    CaptureFrames({down - 1, down, down + 1, down + 2});
+    PlayLoop();
+    EXPECT_TRUE(GapShownAt(shots[down - 1], 2, 3));
+    EXPECT_TRUE(shots[down].pixels == before.pixels);      // the hold frame
+    EXPECT_TRUE(shots[down + 1].pixels == before.pixels);  // the frame of the move
+    EXPECT_TRUE(GapShownAt(shots[down + 2], 1, 3));
+    EXPECT_EQ(SoundFramesOf("move.ogg", harness::SoundEvent::Play, start), std::vector<int>{down + 1});
+    Shot after = ShootDrawing(DrawBoard);
+    EXPECT_EQ(ArrowShown(shots[down + 2], after, 1, 3), 0);
+}
+
+// A move onto column 0 leaves the arrow pointing off the board; it turns to
+// up, or in the top-left corner on to right.
+TEST_F(PlayTest, MoveOntoTheLeftColumnTurnsTheArrow) {
+    struct Row {
+        std::vector<int> walk;  // puts the gap in column 1
+        int gapY;
+        int expected;
+    };
+    const Row table[] = {{{0, 0, 1}, 2, 1}, {{0, 0, 1, 1, 1}, 0, 2}};
+    for (const Row& row : table) {
+        NewGame(0);
+        Slide(row.walk);
+        Direction = 0;
+        int start = StartPlay();
+        harness::TapAt(start + 1, Space, 1);
+        harness::TapAt(start + 5, Escape);
+        CaptureFrames({start + 3});
+        PlayLoop();
+        EXPECT_EQ(GapX, 0);
+        EXPECT_EQ(GapY, row.gapY);
+        Shot board = ShootDrawing(DrawBoard);
+        EXPECT_EQ(ArrowShown(shots[start + 3], board, 0, row.gapY), row.expected) << "row " << row.gapY;
+    }
+}
+
+// The clock ticks only when more than a whole second has passed since the
+// last tick, either way round.
+TEST_F(PlayTest, TickNeedsMoreThanASecond) {
+    struct Row {
+        int64_t offset;
+        bool ticks;
+    };
+    const Row table[] = {{1000, false}, {1001, true}, {-1000, false}, {-1001, true}};
+    for (const Row& row : table) {
+        NewNearlySolvedGame();
+        int start = StartPlay();
+        uint32_t lastTick = static_cast<uint32_t>(LastTick);
+        // Each play frame reads the clock as the frame before left it.
+        onFrame = [&](int frame) {
+            if (frame == start) harness::SetVirtualMillis(lastTick + static_cast<uint32_t>(row.offset));
+        };
+        harness::TapAt(start + 2, Escape);
+        PlayLoop();
+        onFrame = nullptr;
+        std::vector<int> ticks = SoundFramesOf("tick.ogg", harness::SoundEvent::Play, start);
+        EXPECT_EQ(ticks, row.ticks ? std::vector<int>{start + 1} : std::vector<int>{})
+            << "offset " << row.offset;
+    }
+}
+
+// Odd ticks sound low and leave the arrow; every even tick sounds normal and
+// turns it clockwise, past the way that leads off the board. With the gap on
+// the left edge: up, right, down, (left is closed) up, right.
+TEST_F(PlayTest, EvenTicksTurnTheArrowPastClosedWays) {
+    NewGame(0);
+    Slide({0, 0, 0, 1});  // the gap at (0, 2)
+    Direction = 1;
+    Shot board = ShootDrawing(DrawBoard);
+    int start = StartPlay();
+    int end = start + 8 * 61 + 30;
+    harness::TapAt(end, Escape);
+    std::vector<int> ticks;
+    std::vector<Shot> tickFrames;
+    onFrame = [&](int frame) {
+        // A tick of this frame's clock reading already shows in this frame.
+        for (const harness::SoundEvent& event : harness::SoundEvents()) {
+            if (event.kind == harness::SoundEvent::Play && event.frame == frame &&
+                event.sound.find("tick.ogg") != std::string::npos) {
+                ticks.push_back(frame);
+                tickFrames.push_back(ShootBackBuffer());
+            }
+        }
+    };
+    PlayLoop();
+    onFrame = nullptr;
+    std::vector<int> shown;
+    for (const Shot& frame : tickFrames) shown.push_back(ArrowShown(frame, board, 0, 2));
+    ASSERT_EQ(ticks.size(), 8u);
+    EXPECT_EQ(shown, (std::vector<int>{1, 2, 2, 3, 3, 1, 1, 2}));
+    std::vector<double> rates;
+    for (const harness::SoundEvent& event : harness::SoundEvents()) {
+        if (event.kind == harness::SoundEvent::Rate && event.frame >= start &&
+            event.sound.find("tick.ogg") != std::string::npos)
+            rates.push_back(event.rate);
+    }
+    // Each tick is set to 0.8; the even ones then back to 1.0.
+    EXPECT_EQ(rates, (std::vector<double>{0.8, 0.8, 1.0, 0.8, 0.8, 1.0, 0.8, 0.8, 1.0, 0.8, 0.8, 1.0}));
+    for (size_t i = 1; i < ticks.size(); i++) {
+        EXPECT_GE(ticks[i] - ticks[i - 1], 60);
+        EXPECT_LE(ticks[i] - ticks[i - 1], 62);
+    }
+}
+
+// The millisecond clock wraps at 2^32, and a 32-bit signed reading changes
+// sign at 2^31. Across either the clock keeps ticking about once a second:
+// it neither stops nor ticks every frame.
+TEST_F(PlayTest, ClockKeepsItsPaceWhereTheMillisecondClockWraps) {
+    const uint32_t starts[] = {0x7FFFFFFFu - 1500, 0xFFFFFFFFu - 1500, 0xFFFFFFFFu - 10};
+    for (uint32_t first : starts) {
+        harness::Options options;
+        options.render = false;
+        Restart(options);
+        NewNearlySolvedGame();
+        harness::SetVirtualMillis(first);
+        int start = StartPlay();
+        harness::TapAt(start + 400, Escape);
+        PlayLoop();
+        std::vector<int> ticks = SoundFramesOf("tick.ogg", harness::SoundEvent::Play, start);
+        ASSERT_EQ(ticks.size(), 6u) << "from " << first;
+        for (size_t i = 0; i < ticks.size(); i++) {
+            int since = ticks[i] - (i == 0 ? start : ticks[i - 1]);
+            EXPECT_GE(since, 60) << "from " << first << ", tick " << i;
+            EXPECT_LE(since, 62) << "from " << first << ", tick " << i;
+        }
+        EXPECT_EQ(Seconds, 6);
+    }
+}
+
+// Escape is looked at once per frame, after the frame is shown: during a
+// hold it waits for the hold to end, and it turns a solving move into an
+// abandoned game.
+TEST_F(PlayTest, EscapeEndsTheGameAtTheEndOfTheFrame) {
+    struct Row {
+        std::string what;
+        int spaceHeld;   // Space goes down at start + 2
+        int escapeAt;    // relative to start
+        int endsAfter;   // frames presented from start when the loop ends
+        int result;
+        bool solved;
+    };
+    const Row table[] = {
+        {"Escape during a short press: the move, then the end", 10, 6, 13, 2, true},
+        {"Escape during a long hold", 60, 20, 63, 2, false},
+        {"Escape in the solving frame", 1, 4, 4, 2, true},
+        {"solving move without Escape", 1, -1, 4, 1, true},
+    };
+    for (const Row& row : table) {
+        NewNearlySolvedGame();
+        Direction = 2;  // towards the last tile: the move solves the board
+        int start = StartPlay();
+        harness::TapAt(start + 2, Space, row.spaceHeld);
+        if (row.escapeAt >= 0) harness::TapAt(start + row.escapeAt, Escape);
+        PlayLoop();
+        EXPECT_EQ(harness::PresentedFrames() - start, row.endsAfter) << row.what;
+        EXPECT_EQ(GameResult, row.result) << row.what;
+        EXPECT_EQ(IsSolved(), row.solved ? 1 : 0) << row.what;
+    }
+}
+
+// A press of Space while the clock turns the arrow moves the way the arrow
+// points at the release, not the way it pointed when the key went down.
+TEST_F(PlayTest, HoldAcrossAnEvenTickMovesTheNewWay) {
+    NewNearlySolvedGame();  // gap (2, 3), arrow left
+    int start = StartPlay();
+    onFrame = [&](int frame) {
+        // One second into the game: the next tick is the second one.
+        if (frame == start) {
+            harness::SetVirtualMillis(static_cast<uint32_t>(LastTick) + 1001);
+        }
+        if (frame == start + 1) {
+            harness::SetVirtualMillis(static_cast<uint32_t>(LastTick) + 990);
+        }
+    };
+    harness::TapAt(start + 2, Space, 10);
+    harness::TapAt(start + 20, Escape);
+    PlayLoop();
+    EXPECT_EQ(Seconds, 2);
+    // Left turned to up at the second tick, so the tile above the gap moved.
+    EXPECT_EQ(GapX, 2);
+    EXPECT_EQ(GapY, 2);
+}
+
+}  // namespace

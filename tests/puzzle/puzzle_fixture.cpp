@@ -1,0 +1,145 @@
+#include "puzzle_fixture.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+#include "game_fixture.h"
+#include "paths.h"
+#include "puzzle.h"
+
+uint32_t PictureColour(int number, int x, int y) {
+    uint32_t r = 20 + x / 3;        // 20 .. 233
+    uint32_t g = 20 + y * 2 / 5;    // 20 .. 211
+    uint32_t b = 40 + number * 15;  // 55 .. 190
+    return (r << 16) | (g << 8) | b;
+}
+
+void WritePicture(const std::string& path, int number, int width, int height) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) throw std::runtime_error("cannot write " + path);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        throw std::runtime_error("libpng failed on " + path);
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(width * 3);
+    for (int y = 0; y < height; y++) {
+        for (int x = 0; x < width; x++) {
+            uint32_t colour = PictureColour(number, x, y);
+            row[x * 3] = (colour >> 16) & 255;
+            row[x * 3 + 1] = (colour >> 8) & 255;
+            row[x * 3 + 2] = colour & 255;
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+}
+
+void WritePictures(const std::string& folder) {
+    std::filesystem::create_directories(folder + "/images");
+    for (int number = 1; number <= 10; number++) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/images/%02d.jpg", number);
+        WritePicture(folder + name, number, 640, 480);
+    }
+}
+
+const std::string& SharedPictureFolder() {
+    static const std::string folder = [] {
+        std::string made = MakeTempFolder("puzzle-pictures");
+        WritePictures(made);
+        return made;
+    }();
+    return folder;
+}
+
+Shot ShootBackBuffer() {
+    Shot shot;
+    shot.pixels.resize(640 * 480);
+    for (int y = 0; y < 480; y++) {
+        for (int x = 0; x < 640; x++) shot.pixels[y * 640 + x] = harness::Pixel(x, y);
+    }
+    return shot;
+}
+
+Shot ShootDrawing(const std::function<void()>& draw) {
+    SetClipRect(0, 0, 640, 480);
+    SetDrawOrigin(0, 0);
+    ClearScreen();
+    draw();
+    Shot shot = ShootBackBuffer();
+    SetDrawColor(255, 255, 255);
+    SetDrawAlpha(1);
+    SetDrawScale(1, 1);
+    SetDrawRotation(0);
+    SetBlendMode(3);
+    ClearScreen();
+    return shot;
+}
+
+std::vector<char> TextMask(const std::string& text, int x, int y) {
+    Shot shot = ShootDrawing([&] {
+        SetDrawColor(255, 255, 255);
+        SetDrawAlpha(1);
+        SetDrawScale(2, 2);
+        DrawString(text.c_str(), x, y);
+    });
+    std::vector<char> mask(640 * 480);
+    for (size_t i = 0; i < mask.size(); i++) mask[i] = shot.pixels[i] != 0;
+    return mask;
+}
+
+int Red(uint32_t pixel) { return (pixel >> 16) & 255; }
+int Green(uint32_t pixel) { return (pixel >> 8) & 255; }
+int Blue(uint32_t pixel) { return pixel & 255; }
+
+void PuzzleTest::SetUp() {
+    harness::Options options;
+    Restart(options);
+}
+
+void PuzzleTest::TearDown() {
+    harness::Stop();
+}
+
+void PuzzleTest::Restart(harness::Options options) {
+    if (options.programFolder.empty()) options.programFolder = SharedPictureFolder();
+    if (started) harness::Stop();
+    shots.clear();
+    framesToCapture.clear();
+    onFrame = nullptr;
+    StartHeadlessGame(options);
+    started = true;
+    harness::OnPresent([this](int frame) {
+        if (framesToCapture.count(frame)) shots[frame] = ShootBackBuffer();
+        if (onFrame) onFrame(frame);
+    });
+}
+
+void PuzzleTest::NewGame(int difficulty, int pictureIndex) {
+    Difficulty = difficulty;
+    PictureIndex = pictureIndex;
+    SetUpGame();
+}
+
+void PuzzleTest::Slide(const std::vector<int>& directions) {
+    for (int direction : directions) {
+        Direction = direction;
+        SlideIntoGap();
+    }
+}
+
+void PuzzleTest::CaptureFrames(const std::set<int>& frames) {
+    framesToCapture = frames;
+}

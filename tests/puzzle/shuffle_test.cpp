@@ -1,0 +1,186 @@
+// The shuffle: a random walk of the gap shown every tenth slide while the
+// shuffle noise loops, and the direction play begins with.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "puzzle.h"
+#include "puzzle_fixture.h"
+
+namespace {
+
+using ShuffleTest = PuzzleTest;
+
+const int Space = 32;
+const int Escape = 27;
+
+struct Seen {
+    int gapX, gapY;
+    int parity;  // of the board as a permutation of its cells
+    bool gapWhereSaid;
+    bool gapDrawnBlack;
+};
+
+int PermutationParity() {
+    int n = GridSize;
+    std::vector<int> cells(n * n);
+    for (int y = 0; y < n; y++) {
+        for (int x = 0; x < n; x++) cells[y * n + x] = Board[x][y];
+    }
+    std::vector<char> visited(cells.size(), 0);
+    int parity = 0;
+    for (size_t start = 0; start < cells.size(); start++) {
+        int length = 0;
+        for (size_t i = start; !visited[i]; i = cells[i]) {
+            visited[i] = 1;
+            length++;
+        }
+        if (length > 0) parity ^= (length - 1) & 1;
+    }
+    return parity;
+}
+
+Seen Look(bool rendered) {
+    Seen seen{};
+    for (int x = 0; x < GridSize; x++) {
+        for (int y = 0; y < GridSize; y++) {
+            if (Board[x][y] == TileCount - 1) {
+                seen.gapX = x;
+                seen.gapY = y;
+            }
+        }
+    }
+    seen.parity = PermutationParity();
+    seen.gapWhereSaid = GapX == seen.gapX && GapY == seen.gapY;
+    seen.gapDrawnBlack = !rendered || harness::Pixel(seen.gapX * TileWidth + TileWidth / 2,
+                                                     seen.gapY * TileHeight + TileHeight / 4) == 0;
+    return seen;
+}
+
+void ExpectPermutation(const std::string& what) {
+    std::vector<int> count(TileCount, 0);
+    for (const std::vector<int>& column : Board) {
+        for (int value : column) {
+            ASSERT_TRUE(value >= 0 && value < TileCount) << what;
+            count[value]++;
+        }
+    }
+    for (int value = 0; value < TileCount; value++) ASSERT_EQ(count[value], 1) << what << ": " << value;
+}
+
+// Every slide swaps two cells and moves the gap one step, so after k slides
+// the board's parity is k's and the gap is at most k steps from its corner,
+// an even or odd number of steps with k. Shown after slides 1, 11, 21, ...
+// and once more after the last, each frame must agree with its slide count.
+TEST_F(ShuffleTest, WalkIsShownEveryTenthSlideWhileTheNoiseLoops) {
+    struct Row {
+        int difficulty, slides, frames;
+    };
+    const Row table[] = {{0, 160, 17}, {1, 250, 26}, {2, 640, 65}, {3, 1000, 101}};
+    for (const Row& row : table) {
+        NewGame(row.difficulty);
+        int start = harness::PresentedFrames();
+        size_t soundsBefore = harness::SoundEvents().size();
+        std::vector<Seen> shown;
+        onFrame = [&](int) { shown.push_back(Look(true)); };
+        ShuffleGame();
+        onFrame = nullptr;
+        std::string what = "n " + std::to_string(GridSize);
+
+        ASSERT_EQ(harness::PresentedFrames() - start, row.frames) << what;
+        ASSERT_EQ(static_cast<int>(shown.size()), row.frames) << what;
+        int n = GridSize, previousSlides = 0, previousX = n - 1, previousY = n - 1;
+        for (int i = 0; i < row.frames; i++) {
+            int slides = i < row.frames - 1 ? 10 * i + 1 : row.slides;
+            const Seen& seen = shown[i];
+            std::string at = what + ", frame " + std::to_string(i);
+            EXPECT_EQ(seen.parity, slides % 2) << at;
+            int fromCorner = (n - 1 - seen.gapX) + (n - 1 - seen.gapY);
+            EXPECT_LE(fromCorner, slides) << at;
+            EXPECT_EQ(fromCorner % 2, slides % 2) << at;
+            int step = std::abs(seen.gapX - previousX) + std::abs(seen.gapY - previousY);
+            EXPECT_LE(step, slides - previousSlides) << at;
+            EXPECT_EQ(step % 2, (slides - previousSlides) % 2) << at;
+            EXPECT_TRUE(seen.gapWhereSaid) << at;
+            EXPECT_TRUE(seen.gapDrawnBlack) << at;
+            previousSlides = slides;
+            previousX = seen.gapX;
+            previousY = seen.gapY;
+        }
+
+        // The noise starts before the first frame and stops right after the last.
+        std::vector<harness::SoundEvent> shuffleSounds;
+        const std::vector<harness::SoundEvent>& events = harness::SoundEvents();
+        for (size_t i = soundsBefore; i < events.size(); i++) {
+            if (events[i].sound.find("shuffle.ogg") != std::string::npos) shuffleSounds.push_back(events[i]);
+        }
+        ASSERT_EQ(shuffleSounds.size(), 2u) << what;
+        EXPECT_EQ(shuffleSounds[0].kind, harness::SoundEvent::Play) << what;
+        EXPECT_EQ(shuffleSounds[0].frame, start) << what;
+        EXPECT_EQ(shuffleSounds[1].kind, harness::SoundEvent::Stop) << what;
+        EXPECT_EQ(shuffleSounds[1].frame, start + row.frames) << what;
+        EXPECT_EQ(shuffleSounds[1].channel, shuffleSounds[0].channel) << what;
+
+        ExpectPermutation(what);
+        EXPECT_EQ(Board[GapX][GapY], TileCount - 1) << what;
+    }
+}
+
+// Whatever the walk, the board is every tile once with the gap where GapX,
+// GapY say, it can be solved (its parity matches the gap's distance from
+// the corner), and play begins pointing left, or up in column 0, or right
+// in the top-left corner.
+TEST_F(ShuffleTest, EveryShuffledBoardIsSolvableWithTheGapInPlace) {
+    harness::Options options;
+    options.render = false;
+    Restart(options);
+    for (int difficulty = 0; difficulty < 4; difficulty++) {
+        for (int seed = 1; seed <= 25; seed++) {
+            NewGame(difficulty);
+            SeedRandom(seed * 7919);
+            ShuffleGame();
+            std::string what = "n " + std::to_string(GridSize) + ", seed " + std::to_string(seed);
+            ExpectPermutation(what);
+            EXPECT_EQ(Board[GapX][GapY], TileCount - 1) << what;
+            int fromCorner = (GridSize - 1 - GapX) + (GridSize - 1 - GapY);
+            EXPECT_EQ(PermutationParity(), fromCorner % 2) << what;
+            int first = GapX > 0 ? 0 : (GapY > 0 ? 1 : 2);
+            EXPECT_EQ(Direction, first) << what;
+        }
+    }
+}
+
+// Keys pressed while the board shuffles are neither read nor dropped: the
+// first frame of play sees them.
+TEST_F(ShuffleTest, KeysPressedDuringTheShuffleCountInTheFirstPlayFrame) {
+    struct Row {
+        int key;
+        int endsAfter;  // play frames presented when the loop ends
+        bool moves;
+    };
+    const Row table[] = {{Space, 4, true}, {Escape, 1, false}};
+    for (const Row& row : table) {
+        NewGame(0);
+        int start = harness::PresentedFrames();
+        harness::TapAt(start + 5, row.key, 1);
+        ShuffleGame();
+        StartClock();
+        int play = harness::PresentedFrames();
+        if (row.key == Space) harness::TapAt(play + 4, Escape);
+        size_t soundsBefore = harness::SoundEvents().size();
+        PlayLoop();
+        std::vector<int> moves;
+        const std::vector<harness::SoundEvent>& events = harness::SoundEvents();
+        for (size_t i = soundsBefore; i < events.size(); i++) {
+            if (events[i].kind == harness::SoundEvent::Play && events[i].sound.find("move.ogg") != std::string::npos)
+                moves.push_back(events[i].frame);
+        }
+        // The press is seen in the first play frame; its one hold frame ends
+        // with Space already up, and the move follows.
+        EXPECT_EQ(moves, row.moves ? std::vector<int>{play + 1} : std::vector<int>{}) << row.key;
+        EXPECT_EQ(harness::PresentedFrames() - play, row.endsAfter) << row.key;
+        EXPECT_EQ(GameResult, 2) << row.key;
+    }
+}
+
+}  // namespace
