@@ -322,7 +322,7 @@ void PresentFrame(int sync) {
     SDL_RenderPresent(CurrentRenderer);
     int64_t now = NowUs();
     if (paced && Pacer == pacing::Pacer::Retrace) {
-        if (!pacing::RetraceStillHolds(Watch, now - LastPresentUs)) {
+        if (!pacing::RetraceStillHolds(Watch, now)) {
             Pacer = pacing::Pacer::Timer;
             SDL_RenderSetVSync(CurrentRenderer, 0);
             pacing::Restart(Schedule, now);

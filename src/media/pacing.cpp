@@ -1,6 +1,5 @@
 #include "pacing.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace pacing {
@@ -33,21 +32,24 @@ bool IsSixtyHertz(double intervalMs) {
     return std::fabs(intervalMs - 1000.0 / 60.0) <= 0.5;
 }
 
-Pacer ChoosePacer(std::vector<int64_t> intervalsUs) {
+Pacer ChoosePacer(const std::vector<int64_t>& intervalsUs) {
     if (intervalsUs.empty()) return Pacer::Timer;
-    auto middle = intervalsUs.begin() + intervalsUs.size() / 2;
-    std::nth_element(intervalsUs.begin(), middle, intervalsUs.end());
-    return IsSixtyHertz(*middle / 1000.0) ? Pacer::Retrace : Pacer::Timer;
+    size_t steady = 0;
+    for (int64_t interval : intervalsUs) steady += IsSixtyHertz(interval / 1000.0);
+    return steady * 4 >= intervalsUs.size() * 3 ? Pacer::Retrace : Pacer::Timer;
 }
 
-bool RetraceStillHolds(RetraceWatch& watch, int64_t intervalUs) {
-    // 15 ms: a 60 Hz retrace never comes that soon after the previous one.
-    if (intervalUs < 15000) {
-        watch.fastFrames++;
-    } else {
-        watch.fastFrames = 0;
+bool RetraceStillHolds(RetraceWatch& watch, int64_t presentUs) {
+    if (watch.presents == 0) {
+        watch.windowStartUs = presentUs;
+        watch.presents = 1;
+        return true;
     }
-    return watch.fastFrames < FastFramesBeforeTimer;
+    if (++watch.presents <= 60) return true;
+    bool holds = presentUs - watch.windowStartUs >= ShortestSecondUs;
+    watch.windowStartUs = presentUs;
+    watch.presents = 1;
+    return holds;
 }
 
 }  // namespace pacing

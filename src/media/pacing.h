@@ -32,17 +32,20 @@ enum class Pacer { Retrace, Timer };
 // that does not wait at all are not, and get the timer.
 bool IsSixtyHertz(double intervalMs);
 
-// Chooses from present intervals measured with vsync on (median, so that a
-// stray slow frame does not decide).
-Pacer ChoosePacer(std::vector<int64_t> intervalsUs);
+// Chooses from present intervals measured with vsync on. A real retrace is
+// steady, so most intervals must be 60 Hz ones; a simulated vsync that sleeps
+// in whole milliseconds wanders around 16 ms and is refused.
+Pacer ChoosePacer(const std::vector<int64_t>& intervalsUs);
 
-// While pacing by the retrace, watches that it keeps holding: a present that
-// returns much sooner than a 60 Hz retrace allows, many frames in a row, means
-// the display no longer waits (or runs faster), and the timer must take over.
+// While pacing by the retrace, watches that it keeps to 60 Hz: any 60 presents
+// in a row must take about a second (late frames only make it longer). A
+// display that runs faster, or stops waiting, hands over to the timer.
 struct RetraceWatch {
-    int fastFrames = 0;
+    int64_t windowStartUs = 0;
+    int presents = 0;  // in the current window; 0: no window yet
 };
-constexpr int FastFramesBeforeTimer = 30;
-bool RetraceStillHolds(RetraceWatch& watch, int64_t intervalUs);
+constexpr int64_t ShortestSecondUs = 60 * 16400;  // 61 Hz; 59.94 and 60 Hz take longer
+// Fed the time of every paced present; false once the retrace ran too fast.
+bool RetraceStillHolds(RetraceWatch& watch, int64_t presentUs);
 
 }  // namespace pacing

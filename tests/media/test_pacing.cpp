@@ -87,28 +87,44 @@ TEST(Pacing, OnlyARealSixtyHertzRetraceMayPace) {
     }
 }
 
-TEST(Pacing, OneSlowMeasurementDoesNotDecide) {
-    std::vector<int64_t> sixty(8, 16667);
-    sixty[2] = 45000;  // the mode switch settling
-    EXPECT_EQ(pacing::ChoosePacer(sixty), pacing::Pacer::Retrace);
-    std::vector<int64_t> fast(8, 6944);
-    fast[5] = 16667;
-    EXPECT_EQ(pacing::ChoosePacer(fast), pacing::Pacer::Timer);
+TEST(Pacing, AWanderingRetraceIsRefusedAndOneHiccupIsForgiven) {
+    // Intervals as SDL's simulated vsync gives them on a busy machine.
+    EXPECT_EQ(pacing::ChoosePacer({19414, 12673, 16300, 15785, 11887, 16500, 15946, 20627}), pacing::Pacer::Timer);
+    // A real retrace with one slow frame while the mode settles.
+    EXPECT_EQ(pacing::ChoosePacer({16667, 16650, 45000, 16690, 16667, 16670, 16640, 16667}), pacing::Pacer::Retrace);
     EXPECT_EQ(pacing::ChoosePacer({}), pacing::Pacer::Timer);
 }
 
-TEST(Pacing, RetraceThatStopsWaitingHandsOverToTheTimer) {
+// Feeds the watch presents at a fixed interval; the number of presents after
+// which it gives up, or -1 if it never does within `presents`.
+int GivesUpAfter(double intervalMs, int presents, int slowEvery = 0) {
     pacing::RetraceWatch watch;
-    // Slow frames (the game busy) never count against the retrace.
-    for (int i = 0; i < 100; i++) EXPECT_TRUE(pacing::RetraceStillHolds(watch, i % 2 ? 16667 : 33333));
-    // A 144 Hz display behind the retrace: fast presents, one after another.
-    int frames = 0;
-    while (pacing::RetraceStillHolds(watch, 6944)) frames++;
-    EXPECT_EQ(frames, pacing::FastFramesBeforeTimer - 1);
-    // One slow frame between fast ones starts the count again.
-    pacing::RetraceWatch interrupted;
-    for (int i = 0; i < 200; i++)
-        EXPECT_TRUE(pacing::RetraceStillHolds(interrupted, i % 20 == 19 ? 16667 : 6944));
+    double t = 1000;
+    for (int i = 0; i < presents; i++) {
+        t += (slowEvery && i % slowEvery == 0) ? 2 * intervalMs : intervalMs;
+        if (!pacing::RetraceStillHolds(watch, int64_t(t * Ms))) return i + 1;
+    }
+    return -1;
+}
+
+TEST(Pacing, RetraceThatRunsFasterThanSixtyHertzHandsOverToTheTimer) {
+    struct Case {
+        const char* display;
+        double intervalMs;
+        int slowEvery;
+        int givesUpAfter;
+    };
+    const Case cases[] = {
+        {"60 Hz", 1000.0 / 60, 0, -1},
+        {"59.94 Hz", 1000.0 / 59.94, 0, -1},
+        {"60 Hz with the game late now and then", 1000.0 / 60, 7, -1},
+        {"62.5 Hz", 16.0, 0, 61},
+        {"144 Hz", 1000.0 / 144, 0, 61},
+        {"vsync stopped waiting", 0.5, 0, 61},
+        // Even dropping every fifth retrace of 144 Hz is still far too fast.
+        {"144 Hz with late frames", 1000.0 / 144, 5, 61},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GivesUpAfter(c.intervalMs, 600, c.slowEvery), c.givesUpAfter) << c.display;
 }
 
 // ---- The harness's virtual clock runs on the same pacing ----

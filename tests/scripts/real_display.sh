@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The real display path in a real window under Xvfb: it opens, presents at 60
+# frames a second even though Xvfb's simulated vsync runs at 62.5 Hz, ends
+# cleanly through ExitProgram, and ends cleanly on SIGTERM too.
+# $1 is the game's program; the test tool is built beside it.
+set -uo pipefail
+tool="$(dirname "$1")/tests/real_display"
+if [ ! -x "$tool" ]; then
+  echo "missing $tool (build the real_display target)"
+  exit 1
+fi
+export SDL_AUDIODRIVER=dummy
+unset SDL_VIDEODRIVER
+screen="-screen 0 1024x768x24"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+
+timeout 60 xvfb-run -a -s "$screen" "$tool" >"$log" 2>&1
+status=$?
+cat "$log"
+if [ $status -ne 0 ]; then
+  echo "FAIL: the display test ended with status $status"
+  exit 1
+fi
+interval=$(sed -n 's/^interval_ms=//p' "$log")
+# Late frames (a busy machine) may only make it slower, never faster.
+if ! awk -v i="$interval" 'BEGIN { exit !(i >= 16.5 && i <= 20) }'; then
+  echo "FAIL: mean frame interval ${interval} ms is not 60 frames a second"
+  exit 1
+fi
+
+# SIGTERM: SDL would make it a quit event, which the game ignores; ours ends
+# the program with status 0 (desktop mode restored) instead of killing it.
+timeout 60 xvfb-run -a -s "$screen" bash -c '
+  "$0" --until-signal & pid=$!
+  sleep 3
+  kill -TERM $pid
+  wait $pid' "$tool" >"$log" 2>&1
+status=$?
+cat "$log"
+if [ $status -ne 0 ]; then
+  echo "FAIL: after SIGTERM the program ended with status $status"
+  exit 1
+fi
+echo "PASS: paced at ${interval} ms a frame; ended cleanly both ways"
