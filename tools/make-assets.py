@@ -74,6 +74,39 @@ def fit_font(text, max_width, max_size, stroke=0, path=BOLD, min_size=10):
     return font(size, path)
 
 
+def fit_font_box(text, max_width, max_height, max_size, stroke=0, path=BOLD, min_size=10):
+    """The largest size at which the ink of text, outline included, fits in
+    max_width x max_height."""
+    size = max_size
+    while size > min_size:
+        l, t, r, b = text_box(text, font(size, path), stroke)
+        if r - l <= max_width and b - t <= max_height:
+            break
+        size -= 1
+    return font(size, path)
+
+
+def ink_centred(text, fnt, stroke, cx, cy):
+    """The left-ascender position that centres the ink of text on (cx, cy)."""
+    l, t, r, b = text_box(text, fnt, stroke)
+    return (cx - (l + r) / 2.0, cy - (t + b) / 2.0)
+
+
+def clear_frame_edges(im, cell_w, cell_h, ring=1, faint=48):
+    """Makes the outermost ring of every frame fully transparent, so that no
+    frame bleeds into the next and no edge is cut off when drawn. Only the
+    faint tails of soft shadows may lie there; real ink would be an error."""
+    a = np.asarray(im).copy()
+    for fy in range(0, im.size[1], cell_h):
+        for fx in range(0, im.size[0], cell_w):
+            cell = a[fy:fy + cell_h, fx:fx + cell_w, 3]
+            edge = np.ones(cell.shape, dtype=bool)
+            edge[ring:-ring, ring:-ring] = False
+            assert cell[edge].max(initial=0) <= faint, ("ink on a frame edge", fx, fy, cell[edge].max())
+            cell[edge] = 0
+    return Image.fromarray(a, "RGBA")
+
+
 def premultiplied_downsample(im, factor):
     """Shrinks an RGBA picture by an integer factor, averaging in premultiplied
     alpha so that edges against transparency carry no dark or light fringe."""
@@ -238,9 +271,13 @@ def letter_tiles(rows, tile, gap, width, height, top=0, slot=None, scale=4):
 
 def make_title():
     # The logo sits at (240, 140); the preview picture covers its lower right
-    # (right of x 330, below y 188 in the logo), so the tiles stay above that.
-    im = letter_tiles(["SCAN ", "SLIDE"], tile=84, gap=8, width=470, height=257, top=6, slot=(0, 4))
-    save_png(im, "title.png", "RGBA")
+    # (x 335 on, y 189 on in the logo), so the tiles end above that. Only the
+    # tail of their shadow reaches under the picture, and is taken away.
+    im = letter_tiles(["SCAN ", "SLIDE"], tile=84, gap=8, width=470, height=257, top=4, slot=(0, 4))
+    a = np.asarray(im).copy()
+    assert (a[189:, 335:, 3] >= 200).sum() == 0, "tiles under the preview picture"
+    a[189:, 335:, 3] = 0
+    save_png(clear_frame_edges(Image.fromarray(a, "RGBA"), 470, 257), "title.png", "RGBA")
 
 
 # ---------------------------------------------------------------------------
@@ -249,9 +286,10 @@ def make_title():
 def make_press_a_key():
     im = Image.new("RGBA", (384, 32), (0, 0, 0, 0))
     text = "Press Space to go on"
-    fnt = fit_font(text, 372, 26, stroke=3)
-    outlined_text(im, (192, 16), text, fnt, AMBER, 3, shadow=2, shadow_alpha=200)
-    save_png(im, "press-a-key.png", "RGBA")
+    fnt = fit_font_box(text, 370, 25, 30, stroke=3)
+    outlined_text(im, ink_centred(text, fnt, 3, 191, 15), text, fnt, AMBER, 3, anchor="la", shadow=2,
+                  shadow_alpha=200)
+    save_png(clear_frame_edges(im, 384, 32), "press-a-key.png", "RGBA")
 
 
 def make_title_options():
@@ -273,17 +311,18 @@ def make_title_options():
         # Same baseline for all three, the ink centred in the row.
         y = 32 * k + (32 - (bottom - top)) / 2.0 - top
         outlined_text(im, (80, y), text, fnt, WHITE, stroke, anchor="ma")
-    save_png(im, "title-options.png", "RGBA")
+    save_png(clear_frame_edges(im, 160, 32), "title-options.png", "RGBA")
 
 
 def make_options_rows():
     im = Image.new("RGBA", (640, 192), (0, 0, 0, 0))
     rows = ["Choose a picture", "Choose a grid size", "Back to the menu"]
-    # One size for all three rows, the largest at which the longest fits.
-    fnt = fit_font(max(rows, key=lambda t: text_box(t, font(40), 4)[2]), 600, 42, stroke=4)
+    # One size for all three rows, the largest at which each fits in its
+    # 64-pixel row with room for the shadow.
+    fnt = min((fit_font_box(t, 600, 50, 46, stroke=4) for t in rows), key=lambda f: f.size)
     for k, text in enumerate(rows):
-        outlined_text(im, (320, 64 * k + 32), text, fnt, WHITE, 4, shadow=3)
-    save_png(im, "options-2.png", "RGBA")
+        outlined_text(im, ink_centred(text, fnt, 4, 319, 64 * k + 31), text, fnt, WHITE, 4, anchor="la", shadow=3)
+    save_png(clear_frame_edges(im, 640, 64), "options-2.png", "RGBA")
 
 
 def make_difficulty_levels():
@@ -316,7 +355,7 @@ def make_difficulty_levels():
             l = text_box(piece, fnt, stroke)[0]
             outlined_text(im, (x - l, 32), piece, fnt, AMBER, stroke, anchor="lm")
             x += w + gap
-    save_png(im, "difficulty-levels.png", "RGBA")
+    save_png(clear_frame_edges(im, 128, 64), "difficulty-levels.png", "RGBA")
 
 
 # ---------------------------------------------------------------------------
@@ -413,7 +452,7 @@ def make_congratulations():
     outlined_text(im, (320, 119), "The picture is whole again", small, WHITE, 4, shadow=3, shadow_alpha=170)
     # Keep clear of the time panel, which starts 152 rows down the banner.
     assert np.asarray(im)[152:, :, 3].max() == 0
-    save_png(im, "congratulations.png", "RGBA")
+    save_png(clear_frame_edges(im, 640, 174), "congratulations.png", "RGBA")
 
 
 # ---------------------------------------------------------------------------
