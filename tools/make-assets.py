@@ -832,6 +832,9 @@ def make_music():
 # The ten puzzle pictures, from the sample photographs of scikit-image as
 # Debian packages them, each public domain or CC0 by its own terms.
 # ---------------------------------------------------------------------------
+# The package's coins and immunohistochemistry samples are left out: their
+# terms say only "no known copyright restrictions", neither public domain nor
+# CC0. The blurred clock and the microscope images make poor puzzles.
 PICTURES = [
     # file, crop centre (fractions of width, height), zoom (1 = largest 4:3), credit
     ("astronaut.png", (0.5, 0.5), 1.0,
