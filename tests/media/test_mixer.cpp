@@ -1,6 +1,7 @@
 // Ogg Vorbis decoding and the mixer, driven frame by frame through
 // harness::MixInto as the audio device would drive it.
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 
 #include "media.h"
 #include "media_harness.h"
+#include "media_internal.h"
 #include "paths.h"
 
 namespace {
@@ -305,6 +307,36 @@ TEST_F(Mixer, ResetStopsEverythingAndOldHandlesStayStale) {
     StopPlayback(before);
     EXPECT_EQ(harness::ActiveChannels(), 1);
     mono = stereo = nullptr;  // freed by the reset
+}
+
+// Outside the harness, with the audio thread mixing at the same time (the
+// dummy driver), or with no device at all: sound calls behave the same.
+TEST(AudioDevice, SoundCallsWorkWithOrWithoutADevice) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = before ? before : "";
+    for (const char* driver : {"dummy", "no-such-driver"}) {
+        SCOPED_TRACE(driver);
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        media::OpenAudio();
+        Sound looping = LoadSoundFile(Mono44100.c_str(), 1);
+        ASSERT_NE(looping, nullptr);
+        Channel music = PlaySoundOn(looping, 0);
+        ASSERT_NE(music, Channel(0));
+        for (int i = 0; i < 2000; ++i) {
+            Channel effect = PlaySoundOn(looping, 0);
+            SetPlaybackRate(effect, 0.5 + i % 3);
+            StopPlayback(effect);
+        }
+        EXPECT_EQ(harness::ActiveChannels(), 1);
+        StopPlayback(music);
+        EXPECT_EQ(harness::ActiveChannels(), 0);
+        media::ResetSound();  // closes the device, then frees the sound
+    }
+    if (before) {
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
 }
 
 }  // namespace
