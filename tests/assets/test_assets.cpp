@@ -3,8 +3,10 @@
 // screens are laid out around, the ten puzzle pictures, their credits, and the
 // optional music.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
