@@ -613,10 +613,10 @@ def move_sound():
     rng = np.random.default_rng(21)
     noise = rng.standard_normal(n)
     # Band-limited noise for the slide, rising and falling over 70 ms.
-    spec = np.fft.rfft(noise)
+    spectrum = np.fft.rfft(noise)
     freqs = np.fft.rfftfreq(n, 1 / RATE)
-    spec *= np.exp(-((np.log(np.maximum(freqs, 1) / 900.0)) ** 2) / 0.5)
-    slide = np.fft.irfft(spec, n)
+    spectrum *= np.exp(-((np.log(np.maximum(freqs, 1) / 900.0)) ** 2) / 0.5)
+    slide = np.fft.irfft(spectrum, n)
     slide = normalise(slide, 1.0) * np.clip(np.sin(np.pi * t / 0.075), 0, None) ** 2 * (t < 0.075) * 0.35
     # The stop: a short low thud with a falling pitch.
     start = 0.055
@@ -678,11 +678,11 @@ def shuffle_sound():
     rng = np.random.default_rng(22)
     x = np.zeros(n)
     # A quiet sliding bed: noise with a period of exactly n samples.
-    spec = rng.standard_normal(n // 2 + 1) + 1j * rng.standard_normal(n // 2 + 1)
+    spectrum = rng.standard_normal(n // 2 + 1) + 1j * rng.standard_normal(n // 2 + 1)
     freqs = np.fft.rfftfreq(n, 1 / RATE)
-    spec *= np.exp(-((np.log(np.maximum(freqs, 1) / 1200.0)) ** 2) / 0.8)
-    spec[0] = 0
-    bed = np.fft.irfft(spec, n)
+    spectrum *= np.exp(-((np.log(np.maximum(freqs, 1) / 1200.0)) ** 2) / 0.8)
+    spectrum[0] = 0
+    bed = np.fft.irfft(spectrum, n)
     # Its loudness swells four times per loop.
     bed *= (0.75 + 0.25 * np.cos(2 * np.pi * 4 * np.arange(n) / n))
     x += normalise(bed, 0.18)
