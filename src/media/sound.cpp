@@ -289,7 +289,10 @@ Sound LoadSoundFile(const char* url, int flags) {
 }
 
 Channel PlaySoundOn(Sound sound, Channel channel) {
-    if (!sound) return 0;
+    if (!sound || sound->frames <= 0 || sound->channels < 1 || sound->channels > 2 ||
+        sound->samples.size() < size_t(sound->frames) * sound->channels) {
+        return 0;
+    }
     Mixer& mixer = State();
     Channel handle = 0;
     const SoundData* replaced = nullptr;
