@@ -1,5 +1,6 @@
 // The board on screen, read back pixel by pixel: the test pictures tell
 // which piece of which picture every pixel came from.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -93,6 +94,13 @@ TEST_F(DrawBoardTest, EveryCellShowsItsPieceAndNumberAtEveryGridSize) {
         for (int row = 0; row < GridSize; row++) {
             for (int column = 0; column < GridSize; column++) ExpectCellDrawn(shot, column, row);
         }
+        // Drawn over a white screen instead of a cleared one, not a pixel
+        // of the white is left: the board covers every pixel itself.
+        Shot overWhite = ShootDrawing([] {
+            FillRect(0, 0, 640, 480);
+            DrawBoard();
+        });
+        EXPECT_TRUE(overWhite.pixels == shot.pixels) << "n " << GridSize;
         // The solved board: the gap is the bottom-right cell, reaching the
         // screen's last column and row.
         NewGame(difficulty);
@@ -150,11 +158,12 @@ TEST_F(DrawBoardTest, NumberAndShadowSitWhereTheExamplePutsThem) {
 }
 
 // Tile 15 slid out of its home turns red, number and glow, and green again
-// when it slides back. The glow is the frame border added in the number's
-// colour, so at the same spots of the same piece a home tile is greener and
-// a stray one redder, and blue is untouched.
+// when it slides back. The glow is the frame overlay added twice in the
+// number's colour: at the same spots of the same piece, the home tile has
+// twice the overlay's green added and the stray one twice its red.
 TEST_F(DrawBoardTest, SlidingATileOutOfItsHomeTurnsItRedAndBackGreen) {
     NewGame(0);
+    Shot overlay = ShootDrawing([] { DrawImageFrame(Frames[0], 80, 60, 0); });
     Shot home = ShootDrawing(DrawBoard);
     Slide({0});
     Shot away = ShootDrawing(DrawBoard);
@@ -170,20 +179,20 @@ TEST_F(DrawBoardTest, SlidingATileOutOfItsHomeTurnsItRedAndBackGreen) {
     EXPECT_EQ(moved.red, atHome.green);
     EXPECT_TRUE(back.pixels == home.pixels);
 
-    int greener = 0, redder = 0;
+    int glowing = 0;
     for (int dy = 0; dy < 120; dy++) {
         for (int dx = 0; dx < 160; dx++) {
-            if (!OnBorder(dx, dy)) continue;
-            uint32_t h = home.At(320 + dx, 360 + dy), a = away.At(480 + dx, 360 + dy);
-            EXPECT_LE(Red(h), Red(a)) << dx << ", " << dy;
-            EXPECT_GE(Green(h), Green(a)) << dx << ", " << dy;
-            EXPECT_EQ(Blue(h), Blue(a)) << dx << ", " << dy;
-            greener += Green(h) > Green(a);
-            redder += Red(a) > Red(h);
+            if (NearNumber(dx, dy)) continue;
+            uint32_t h = home.At(320 + dx, 360 + dy), a = away.At(480 + dx, 360 + dy), o = overlay.At(dx, dy);
+            std::string at = std::to_string(dx) + ", " + std::to_string(dy);
+            // Untinted channels stay as the piece under the overlay makes them.
+            EXPECT_EQ(Blue(h), Blue(a)) << at;
+            EXPECT_NEAR(Red(a) - Red(h), std::min(255 - Red(h), 2 * Red(o)), 2) << at;
+            EXPECT_NEAR(Green(h) - Green(a), std::min(255 - Green(a), 2 * Green(o)), 2) << at;
+            glowing += Red(a) > Red(h) + 4;
         }
     }
-    EXPECT_GT(greener, 0);
-    EXPECT_GT(redder, 0);
+    EXPECT_GT(glowing, 100);
 }
 
 // Whatever the last cell was, the board leaves white, opaque, unscaled alpha

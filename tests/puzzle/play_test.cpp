@@ -334,6 +334,25 @@ TEST_F(PlayTest, EvenTicksTurnTheArrowPastClosedWays) {
         EXPECT_GE(ticks[i] - ticks[i - 1], 60);
         EXPECT_LE(ticks[i] - ticks[i - 1], 62);
     }
+    EXPECT_EQ(TimeText, "00h 00m 08s");
+}
+
+// Hours, minutes and seconds in two digits each; the hours grow wider.
+TEST_F(PlayTest, TimeTextReadsHoursMinutesSeconds) {
+    struct Row {
+        int seconds;
+        std::string text;
+    };
+    const Row table[] = {{0, "00h 00m 00s"},    {59, "00h 00m 59s"},      {60, "00h 01m 00s"},
+                         {3599, "00h 59m 59s"}, {3725, "01h 02m 05s"},    {36000, "10h 00m 00s"},
+                         {360000, "100h 00m 00s"}};
+    for (const Row& row : table) {
+        Seconds = row.seconds;
+        MakeTimeText();
+        EXPECT_EQ(TimeText, row.text) << row.seconds;
+    }
+    StartClock();
+    EXPECT_EQ(TimeText, "00h 00m 00s");
 }
 
 // The millisecond clock wraps at 2^32, and a 32-bit signed reading changes
