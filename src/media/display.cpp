@@ -2,6 +2,7 @@
 // and every draw call. The same renderer calls draw the real window and the
 // harness's software target.
 #include <SDL.h>
+#include <malloc.h>
 
 #include <csignal>
 #include <cstdio>
@@ -220,6 +221,16 @@ bool EnterExclusiveMode(int width, int height, int hz) {
 
 }  // namespace
 
+void TuneAllocator() {
+    // Mesa's software rasteriser (and SDL's software renderer) allocate and
+    // free large buffers around every frame; glibc would give that memory back
+    // to the system each time and page-fault it in again, which made a busy
+    // frame three to four times slower. A generous top pad keeps it.
+    static bool done = false;
+    if (!done) mallopt(M_TOP_PAD, 64 << 20);
+    done = true;
+}
+
 SDL_Renderer* Renderer() {
     return CurrentRenderer;
 }
@@ -282,6 +293,7 @@ void OpenDisplay(int width, int height, int /*depth*/, int hz, int /*flags*/) {
     if (hz > 0) RequestedHz = hz;
 
     InstallEndHandlers();
+    TuneAllocator();
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) CannotOpen("The display cannot be opened");
 

@@ -34,6 +34,7 @@ SDL_Renderer* Renderer();
 // the drawing state at its starting values.
 void AttachRenderer(SDL_Renderer* renderer);
 void DetachRenderer();  // frees the font texture; the renderer belongs to its maker
+void TuneAllocator();   // keeps per-frame renderer buffers from page-faulting in anew
 
 // Every Image made, so that a harness run can free what it loaded.
 void FreeAllImages();

@@ -168,6 +168,7 @@ void Start(const Options& options) {
     if (!Target) throw std::runtime_error(std::string("harness: no render target: ") + SDL_GetError());
     SDL_FillRect(Target, nullptr, 0xFF000000u);
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    media::TuneAllocator();
     Software = SDL_CreateSoftwareRenderer(Target);
     if (!Software) throw std::runtime_error(std::string("harness: no software renderer: ") + SDL_GetError());
     media::AttachRenderer(Software);
