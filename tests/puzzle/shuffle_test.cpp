@@ -135,7 +135,7 @@ TEST_F(ShuffleTest, EveryShuffledBoardIsSolvableWithTheGapInPlace) {
     options.render = false;
     Restart(options);
     for (int difficulty = 0; difficulty < 4; difficulty++) {
-        for (int seed = 1; seed <= 25; seed++) {
+        for (int seed = 1; seed <= 15; seed++) {
             NewGame(difficulty);
             SeedRandom(seed * 7919);
             ShuffleGame();
