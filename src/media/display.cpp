@@ -3,6 +3,7 @@
 // harness's software target.
 #include <SDL.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -61,6 +62,16 @@ void OnTerminate() {
     std::abort();
 }
 
+// A crash must not leave the desktop in 640x480. Restoring it is not safe in
+// a signal handler, but the process is lost anyway; the alarm ends it should
+// the attempt hang.
+void OnCrash(int signal) {
+    alarm(2);
+    SDL_Quit();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
 void InstallEndHandlers() {
     static bool installed = false;
     if (installed) return;
@@ -73,6 +84,13 @@ void InstallEndHandlers() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+#ifndef __SANITIZE_ADDRESS__  // the sanitizer's own report matters more there
+    struct sigaction crash = {};
+    crash.sa_handler = OnCrash;
+    crash.sa_flags = SA_RESETHAND;
+    sigemptyset(&crash.sa_mask);
+    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(signal, &crash, nullptr);
+#endif
     std::atexit(RestoreDesktop);
     PreviousTerminate = std::set_terminate(OnTerminate);
 }

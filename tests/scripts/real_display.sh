@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real display path in a real window under Xvfb: it opens, presents at 60
 # frames a second even though Xvfb's simulated vsync runs at 62.5 Hz, ends
-# cleanly through ExitProgram, and ends cleanly on SIGTERM too.
+# cleanly through ExitProgram, ends cleanly on SIGTERM too, and dies of a
+# crash without hanging.
 # $1 is the game's program; the test tool is built beside it.
 set -uo pipefail
 tool="$(dirname "$1")/tests/real_display"
@@ -42,4 +43,15 @@ if [ $status -ne 0 ]; then
   echo "FAIL: after SIGTERM the program ended with status $status"
   exit 1
 fi
-echo "PASS: paced at ${interval} ms a frame; ended cleanly both ways"
+# A crash still ends the program (restoring the desktop on its way), with
+# the crash's own status rather than a hang.
+# (A sanitizer build would report the fault itself and exit 1; let it pass the signal on.)
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0" \
+  timeout 60 xvfb-run -a -s "$screen" "$tool" --crash >"$log" 2>&1
+status=$?
+if [ $status -ne 139 ]; then
+  cat "$log"
+  echo "FAIL: a crash ended with status $status, not that of SIGSEGV"
+  exit 1
+fi
+echo "PASS: paced at ${interval} ms a frame; ended cleanly by ExitProgram and SIGTERM; a crash ends it"

@@ -1,7 +1,9 @@
 // Opens the real display, draws and presents 30 + 120 frames with PresentFrame(1),
 // prints the mean frame interval and ends through ExitProgram. With
-// --until-signal it keeps presenting until the process is told to stop.
+// --until-signal it keeps presenting until the process is told to stop; with
+// --crash it dies of a segmentation fault after a few frames.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -23,9 +25,18 @@ void DrawFrame(int n) {
 
 int main(int argc, char** argv) {
     bool untilSignal = argc > 1 && std::strcmp(argv[1], "--until-signal") == 0;
+    bool crash = argc > 1 && std::strcmp(argv[1], "--crash") == 0;
     OpenDisplay(640, 480, 32, 60, 0);
     SetBlendMode(3);
     HideCursor();
+    if (crash) {
+        for (int n = 0; n < 10; n++) {
+            DrawFrame(n);
+            PresentFrame(1);
+            ClearScreen();
+        }
+        std::raise(SIGSEGV);
+    }
     if (untilSignal) {
         std::printf("presenting until a signal\n");
         std::fflush(stdout);
