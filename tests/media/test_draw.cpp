@@ -1,7 +1,9 @@
 // Drawing, checked on the pixels of the headless target: opacity, blending,
 // masking, sampling, rotation, scale, origin, clipping, clearing and text.
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include "fixtures.h"
 #include "media.h"
 #include "media_harness.h"
+#include "paths.h"
 
 namespace {
 
@@ -497,6 +500,82 @@ TEST_F(Drawing, TextTakesColourAlphaAndBlend) {
     for (int x = 0; x < 8; x++)
         if (At(x, 8).g > 0) lit = At(x, 8);
     EXPECT_TRUE(Near(lit, {0, 127, 100}));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The harness's own views of a frame ----
+
+TEST(DrawRecords, KeepEveryCallAsPassedEvenWithoutRendering) {
+    harness::Options options;
+    options.recordDraws = true;
+    options.render = false;
+    harness::Start(options);
+    OpenDisplay(640, 480, 32, 60, 0);
+    fixtures::Register("dot.png", fixtures::PngBytes(1, 1, 3, {255, 255, 255}));
+    Image dot = LoadImageFile("incbin::dot.png", 0);
+    SetDrawOrigin(10, 20);
+    SetDrawColor(1, 2, 3);
+    SetDrawAlpha(0.25);
+    SetBlendMode(4);
+    SetDrawScale(2, 3);
+    SetDrawRotation(45);
+    DrawImageFrame(dot, 5, 6, 0);
+    PresentFrame(-1);
+    FillRect(1, 2, 3, 4);
+    DrawString("hi", 7, 8);
+    SetClipRect(11, 12, 13, 14);
+    ClearScreen();
+
+    const auto& calls = harness::DrawCalls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].kind, harness::DrawCall::Image);
+    EXPECT_EQ(calls[0].source, "incbin::dot.png");
+    EXPECT_EQ(calls[0].frame, 0);
+    EXPECT_EQ(calls[0].x, 5);  // the origin is not added
+    EXPECT_EQ(calls[0].y, 6);
+    EXPECT_EQ(std::make_tuple(calls[0].r, calls[0].g, calls[0].b), std::make_tuple(1, 2, 3));
+    EXPECT_EQ(calls[0].alpha, 0.25);
+    EXPECT_EQ(calls[0].blend, 4);
+    EXPECT_EQ(calls[0].scaleX, 2);
+    EXPECT_EQ(calls[0].scaleY, 3);
+    EXPECT_EQ(calls[0].rotation, 45);
+    EXPECT_EQ(calls[1].kind, harness::DrawCall::Rect);
+    EXPECT_EQ(calls[1].frame, 1);
+    EXPECT_EQ(calls[1].w, 3);
+    EXPECT_EQ(calls[1].h, 4);
+    EXPECT_EQ(calls[2].kind, harness::DrawCall::Text);
+    EXPECT_EQ(calls[2].source, "hi");
+    EXPECT_EQ(calls[3].kind, harness::DrawCall::Clear);
+    // Nothing reached the pixels.
+    for (int y = 0; y < 480; y += 7)
+        for (int x = 0; x < 640; x += 7) ASSERT_EQ(harness::Pixel(x, y), 0u);
+    harness::Stop();
+}
+
+TEST(SavedFrame, HoldsTheBackBufferPixelForPixel) {
+    harness::Start();
+    OpenDisplay(640, 480, 32, 60, 0);
+    SetDrawColor(10, 200, 30);
+    FillRect(0, 0, 320, 480);
+    SetDrawColor(250, 5, 128);
+    FillRect(320, 0, 1, 1);
+    std::string path = MakeTempFolder("frame") + "/frame.png";
+    harness::SaveFrame(path);
+    Picture saved = LoadPicture(path.c_str());
+    ASSERT_NE(saved, nullptr);
+    ASSERT_EQ(harness::PictureWidth(saved), 640);
+    ASSERT_EQ(harness::PictureHeight(saved), 480);
+    ASSERT_EQ(harness::PictureChannels(saved), 3);
+    const uint8_t* pixels = harness::PicturePixels(saved);
+    for (int x : {0, 319, 320, 321, 639}) {
+        const uint8_t* p = pixels + x * 3;
+        EXPECT_EQ(uint32_t(p[0] << 16 | p[1] << 8 | p[2]), harness::Pixel(x, 0)) << x;
+    }
+    std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+    harness::Stop();
 }
 
 }  // namespace
