@@ -1,0 +1,219 @@
+// The options screen run headless from the program's start: the rows lit in
+// turn, the values of a row cycling until a second press fixes one, and the
+// ways back to the title screen. What was chosen shows in the next game: the
+// picture file it opens and the number of frames its shuffle lasts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "front_script.h"
+#include "media_harness.h"
+#include "paths.h"
+#include "screens.h"
+
+namespace {
+
+class Options : public ::testing::Test {
+protected:
+    void TearDown() override { harness::Stop(); }
+};
+
+// Options is lit on the title screen in title frames 250 to 349.
+constexpr int OptionsPress = 260;
+constexpr int OptionsFrame(int j) { return TitleFrame(OptionsPress) + 1 + WipeFrames + j; }
+// A press in options frame j on the picture or grid-size row starts the
+// cycling; cycle frame c is then presented as harness frame CycleFrame(j, c).
+constexpr int CycleFrame(int j, int c) { return OptionsFrame(j) + 1 + c; }
+// The press that fixes the value lit in cycle frame c.
+constexpr int FixingPress(int j, int c) { return CycleFrame(j, c) + 1; }
+
+// Starting values arranged at the first title frame, as a player would have
+// chosen them on an earlier visit.
+void ChooseBeforehand(int pictureIndex, int difficulty) {
+    harness::OnPresent([=](int frame) {
+        if (frame == TitleFrame(0)) {
+            PictureIndex = pictureIndex;
+            Difficulty = difficulty;
+        }
+    });
+}
+
+void StopAtTheEndOfTheShuffle() {
+    harness::OnPresent([](int) {
+        if (!SoundFrames("incbin::shuffle.ogg", harness::SoundEvent::Stop).empty()) throw StopRun{};
+    });
+}
+
+// The picture the next game opened: the first file after start-up's ten.
+std::string PictureOfTheGame() {
+    std::vector<std::string> pictures = OpenedFilesStartingWith("images");
+    return pictures.size() > 10 ? pictures[10] : "";
+}
+
+// Grid n shuffles with n x n x 10 steps, shown every tenth and once more.
+int GridOfTheGame() {
+    std::vector<int> start = SoundFrames("incbin::shuffle.ogg");
+    std::vector<int> stop = SoundFrames("incbin::shuffle.ogg", harness::SoundEvent::Stop);
+    if (start.size() != 1 || stop.size() != 1) return 0;
+    int frames = stop[0] - start[0];
+    for (int n : {4, 5, 8, 10}) {
+        if (n * n + 1 == frames) return n;
+    }
+    return -frames;
+}
+
+TEST_F(Options, RowsAreLitInTurnWithATickBeforeEachMove) {
+    StartProgramIn(SourcePath(""), false, OptionsFrame(420));
+    DismissSplashes();
+    harness::TapAt(TitleFrame(OptionsPress), 32);
+
+    EXPECT_EQ(RunProgram(), RunEnd::Exhausted);
+
+    EXPECT_EQ(MenuTickFrames(), (std::vector<int>{TitleFrame(249), OptionsFrame(99), OptionsFrame(199),
+                                                  OptionsFrame(299), OptionsFrame(399)}));
+    EXPECT_TRUE(SoundFrames("incbin::shuffle.ogg").empty());
+}
+
+// One row's cycling, fixed after c frames. Escape is pressed during every
+// cycling and must wait until the value is fixed, then leave at once.
+struct Cycling {
+    const char* name;
+    int row;  // 0 pictures, 1 grid sizes
+    int pictureIndex, difficulty;
+    int fixedAfter;
+    const char* picture;
+    int grid;
+};
+
+class OptionsCycling : public Options, public ::testing::WithParamInterface<Cycling> {};
+
+TEST_P(OptionsCycling, FixesTheLitValueAndKeepsItForTheGame) {
+    const Cycling& cycling = GetParam();
+    const int pressFrame = cycling.row == 0 ? 10 : 110;  // options frames 0-99 picture row, 100-199 grid
+    const int titleResumes = CycleFrame(pressFrame, cycling.fixedAfter) + 1 + WipeFrames;  // frame 261
+    const int playPress = titleResumes + (460 - 261);  // title frame 460: play lit again
+    StartProgramIn(SourcePath(""), false, playPress + 200);
+    ChooseBeforehand(cycling.pictureIndex, cycling.difficulty);
+    StopAtTheEndOfTheShuffle();
+    DismissSplashes();
+    harness::TapAt(TitleFrame(OptionsPress), 32);
+    harness::TapAt(OptionsFrame(pressFrame), 32);
+    harness::TapAt(CycleFrame(pressFrame, 0), 27);
+    harness::TapAt(FixingPress(pressFrame, cycling.fixedAfter), 32);
+    harness::TapAt(playPress, 32);
+
+    ASSERT_EQ(RunProgram(), RunEnd::Stopped);
+
+    // The ticks of the cycling come one frame before each new value.
+    std::vector<int> expectedTicks = {TitleFrame(249)};
+    if (cycling.row == 1) expectedTicks.push_back(OptionsFrame(99));
+    for (int c = 24; c <= cycling.fixedAfter; c += 100) expectedTicks.push_back(CycleFrame(pressFrame, c));
+    // Escape, held back until the value was fixed, closed the options screen
+    // right then: the title is back one wipe later, at frame 261, and its
+    // next tick comes 88 frames on, at 349.
+    expectedTicks.push_back(titleResumes + 88);
+    expectedTicks.push_back(titleResumes + 188);
+    std::vector<int> ticks = MenuTickFrames();
+    ticks.resize(std::min(ticks.size(), expectedTicks.size()));
+    EXPECT_EQ(ticks, expectedTicks);
+
+    EXPECT_EQ(SoundFrames("incbin::shuffle.ogg"), std::vector<int>{playPress + 1 + WipeFrames});
+    EXPECT_EQ(PictureOfTheGame(), cycling.picture);
+    EXPECT_EQ(GridOfTheGame(), cycling.grid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, OptionsCycling,
+    ::testing::Values(
+        // A second press within 25 frames keeps the value chosen before.
+        Cycling{"PictureKeptWithin25Frames", 0, 9, 0, 24, "images/10.jpg", 4},
+        // After picture 10 comes picture 1, then picture 2.
+        Cycling{"PictureTenGoesOnToOne", 0, 9, 0, 25, "images/01.jpg", 4},
+        Cycling{"ThenPictureTwo", 0, 9, 0, 125, "images/02.jpg", 4},
+        Cycling{"PictureFirstFrame", 0, 4, 1, 0, "images/05.jpg", 5},
+        Cycling{"GridKeptWithin25Frames", 1, 2, 3, 24, "images/03.jpg", 10},
+        // After 10 x 10 comes 4 x 4, then 5 x 5.
+        Cycling{"GridTenGoesOnToFour", 1, 2, 3, 25, "images/03.jpg", 4},
+        Cycling{"ThenGridFive", 1, 2, 3, 125, "images/03.jpg", 5},
+        Cycling{"GridTwoSteps", 1, 0, 1, 125, "images/01.jpg", 10}),
+    [](const ::testing::TestParamInfo<Cycling>& info) { return std::string(info.param.name); });
+
+// The back row and Escape both lead back to the title screen. Space is asked
+// for before the frame is presented and Escape after it, so a key due at
+// options frame j is seen by frame j if it is Space and by frame j - 1 if it
+// is Escape.
+struct WayBack {
+    const char* name;
+    int key;
+    int optionsFrame;
+};
+
+class OptionsWayBack : public Options, public ::testing::WithParamInterface<WayBack> {};
+
+TEST_P(OptionsWayBack, LeavesThroughTheWipeBack) {
+    const WayBack& way = GetParam();
+    const int seenBy = way.key == 27 ? way.optionsFrame - 1 : way.optionsFrame;
+    const int titleResumes = OptionsFrame(seenBy) + 1 + WipeFrames;  // title frame 261
+    StartProgramIn(SourcePath(""), false, titleResumes + 200);
+    DismissSplashes();
+    harness::TapAt(TitleFrame(OptionsPress), 32);
+    harness::TapAt(OptionsFrame(way.optionsFrame), way.key);
+    // A press during the wipe back is thrown away, not taken on the title.
+    harness::TapAt(titleResumes - 5, 32);
+
+    EXPECT_EQ(RunProgram(), RunEnd::Exhausted);
+
+    std::vector<int> expected = {TitleFrame(249)};
+    for (int n = 99; n <= seenBy; n += 100) expected.push_back(OptionsFrame(n));
+    expected.push_back(titleResumes + 88);
+    expected.push_back(titleResumes + 188);
+    EXPECT_EQ(MenuTickFrames(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, OptionsWayBack,
+    ::testing::Values(WayBack{"BackRow", 32, 250}, WayBack{"BackRowLastFrame", 32, 299},
+                      WayBack{"EscapeOnPictureRow", 27, 3}, WayBack{"EscapeOnGridRow", 27, 150},
+                      WayBack{"EscapeAfterATick", 27, 100}),
+    [](const ::testing::TestParamInfo<WayBack>& info) { return std::string(info.param.name); });
+
+// With ten plain-coloured pictures the lit thumbnail is the one shown in its
+// own colour; the others are drawn at half alpha over the background.
+TEST_F(Options, PictureRowLightsTenThenOneThenTwo) {
+    const Rgb colours[10] = {{200, 40, 40},  {40, 200, 40},  {40, 40, 200},  {200, 200, 40},
+                             {200, 40, 200}, {40, 200, 200}, {230, 130, 30}, {130, 30, 230},
+                             {30, 230, 130}, {240, 240, 240}};
+    std::string folder = MakeTempFolder("options");
+    std::filesystem::create_directory(folder + "/images");
+    for (int k = 0; k < 10; k++) {
+        WriteJpegPicture(PicturePath(folder, k + 1), 640, 480, 3, [&](int, int) { return colours[k]; });
+    }
+    const int pressFrame = 10, lastCycleFrame = 130;
+    std::vector<int> lit;
+    StartProgramIn(folder, true, CycleFrame(pressFrame, lastCycleFrame) + 2);
+    ChooseBeforehand(9, 0);
+    harness::OnPresent([&](int frame) {
+        if (frame < CycleFrame(pressFrame, 0) || frame > CycleFrame(pressFrame, lastCycleFrame)) return;
+        int shown = 0;
+        for (int k = 0; k < 10; k++) {
+            if (Near(harness::Pixel(80 + 120 * (k % 5), k < 5 ? 120 : 210), colours[k], 12)) {
+                shown = shown ? -1 : k + 1;
+            }
+        }
+        lit.push_back(shown);
+    });
+    DismissSplashes();
+    harness::TapAt(TitleFrame(OptionsPress), 32);
+    harness::TapAt(OptionsFrame(pressFrame), 32);
+
+    EXPECT_EQ(RunProgram(), RunEnd::Exhausted);
+    std::filesystem::remove_all(folder);
+
+    std::vector<int> expected;
+    for (int c = 0; c <= lastCycleFrame; c++) expected.push_back(c < 25 ? 10 : c < 125 ? 1 : 2);
+    EXPECT_EQ(lit, expected);
+}
+
+}  // namespace

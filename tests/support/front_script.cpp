@@ -1,0 +1,196 @@
+#include "front_script.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+
+#include <jpeglib.h>
+
+#include "game.h"
+#include "paths.h"
+
+namespace {
+
+const uint32_t StartMillis = 1000;
+// The clock as each frame was presented; frame f was drawn at the reading
+// presenting frame f - 1 left, as no screen pauses between frames it draws.
+std::vector<uint32_t> ClockAtPresent;
+
+uint32_t DrawnAtMillis(int frame) {
+    if (frame <= 0) return StartMillis;
+    return ClockAtPresent.at(frame - 1);
+}
+
+Capture CaptureBackBuffer(uint32_t millis) {
+    Capture capture;
+    capture.millis = millis;
+    capture.pixels.resize(640 * 480);
+    for (int y = 0; y < 480; y++) {
+        for (int x = 0; x < 640; x++) capture.pixels[y * 640 + x] = harness::Pixel(x, y);
+    }
+    return capture;
+}
+
+}  // namespace
+
+void StartProgramIn(const std::string& folder, bool render, int maxFrames) {
+    harness::Options options;
+    options.programFolder = folder;
+    options.render = render;
+    options.maxFrames = maxFrames;
+    options.startMillis = StartMillis;
+    harness::Start(options);
+    ClockAtPresent.clear();
+    harness::OnPresent([](int) { ClockAtPresent.push_back(harness::VirtualMillis()); });
+}
+
+void DismissSplashes() {
+    harness::TapAt(FirstSplashWait + 1, 32);
+    harness::TapAt(SecondSplashWait + 1, 32);
+}
+
+RunEnd RunProgram() {
+    try {
+        RunScanSlide();
+    } catch (const harness::ProgramExited&) {
+        return RunEnd::Exited;
+    } catch (const harness::ScriptExhausted&) {
+        return RunEnd::Exhausted;
+    } catch (const StopRun&) {
+        return RunEnd::Stopped;
+    }
+    throw std::logic_error("RunScanSlide returned");
+}
+
+std::vector<int> SoundFrames(const std::string& sound, harness::SoundEvent::Kind kind) {
+    std::vector<int> frames;
+    for (const harness::SoundEvent& event : harness::SoundEvents()) {
+        if (event.kind == kind && event.sound == sound) frames.push_back(event.frame);
+    }
+    return frames;
+}
+
+std::vector<int> MenuTickFrames() {
+    std::set<Channel> fastChannels;
+    for (const harness::SoundEvent& event : harness::SoundEvents()) {
+        if (event.kind == harness::SoundEvent::Rate && event.rate == 1.2) {
+            fastChannels.insert(event.channel);
+        }
+    }
+    std::vector<int> frames;
+    for (const harness::SoundEvent& event : harness::SoundEvents()) {
+        if (event.kind == harness::SoundEvent::Play && event.sound == "incbin::tick.ogg" &&
+            fastChannels.count(event.channel)) {
+            frames.push_back(event.frame);
+        }
+    }
+    return frames;
+}
+
+std::vector<std::string> OpenedFilesStartingWith(const std::string& prefix) {
+    std::vector<std::string> files;
+    for (const std::string& file : harness::OpenedFiles()) {
+        if (file.rfind(prefix, 0) == 0) files.push_back(file);
+    }
+    return files;
+}
+
+Capture CaptureFrame(int frame) {
+    return CaptureBackBuffer(DrawnAtMillis(frame));
+}
+
+Capture DrawnAt(uint32_t millis, const std::function<void()>& draw) {
+    SetClipRect(0, 0, 640, 480);
+    SetDrawOrigin(0, 0);
+    SetDrawColor(255, 255, 255);
+    SetDrawAlpha(1);
+    SetDrawScale(1, 1);
+    SetDrawRotation(0);
+    SetBlendMode(3);
+    ClearScreen();
+    harness::SetVirtualMillis(millis);
+    draw();
+    return CaptureBackBuffer(millis);
+}
+
+double DifferingShare(const Capture& a, const Capture& b, int x0, int y0, int x1, int y1) {
+    long differing = 0, all = 0;
+    for (int y = y0; y < y1; y++) {
+        for (int x = x0; x < x1; x++) {
+            all++;
+            if (a.At(x, y) != b.At(x, y)) differing++;
+        }
+    }
+    return all ? static_cast<double>(differing) / all : 0;
+}
+
+bool SameArea(const Capture& a, const Capture& b, int x0, int y0, int x1, int y1) {
+    return DifferingShare(a, b, x0, y0, x1, y1) == 0;
+}
+
+void WriteJpegPicture(const std::string& path, int width, int height, int components,
+               const std::function<Rgb(int x, int y)>& colourAt) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) throw std::runtime_error("cannot write " + path);
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = components;
+    info.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(static_cast<size_t>(width) * components);
+    while (info.next_scanline < info.image_height) {
+        int y = static_cast<int>(info.next_scanline);
+        for (int x = 0; x < width; x++) {
+            Rgb c = colourAt(x, y);
+            JSAMPLE* p = &row[static_cast<size_t>(x) * components];
+            if (components == 1) {
+                p[0] = static_cast<JSAMPLE>((c.r + c.g + c.b) / 3);
+            } else if (components == 3) {
+                p[0] = static_cast<JSAMPLE>(c.r);
+                p[1] = static_cast<JSAMPLE>(c.g);
+                p[2] = static_cast<JSAMPLE>(c.b);
+            } else {
+                p[0] = static_cast<JSAMPLE>(255 - c.r);
+                p[1] = static_cast<JSAMPLE>(255 - c.g);
+                p[2] = static_cast<JSAMPLE>(255 - c.b);
+                p[3] = 0;
+            }
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(file);
+}
+
+std::string PicturePath(const std::string& folder, int number) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%02d.jpg", number);
+    return folder + "/images/" + name;
+}
+
+std::string FolderWithPictures(const std::string& hint) {
+    std::string folder = MakeTempFolder(hint);
+    std::filesystem::create_directory(folder + "/images");
+    for (int number = 1; number <= 10; number++) {
+        std::filesystem::copy_file(PicturePath(SourcePath(""), number), PicturePath(folder, number));
+    }
+    return folder;
+}
+
+bool Near(uint32_t pixel, Rgb colour, int tolerance) {
+    int r = static_cast<int>((pixel >> 16) & 255), g = static_cast<int>((pixel >> 8) & 255),
+        b = static_cast<int>(pixel & 255);
+    return std::abs(r - colour.r) <= tolerance && std::abs(g - colour.g) <= tolerance &&
+           std::abs(b - colour.b) <= tolerance;
+}
