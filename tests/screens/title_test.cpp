@@ -49,7 +49,8 @@ TEST_F(Title, HighlightMovesEvery100FramesWithATickBeforeEachMove) {
 
 // Which title frames take play. Nothing is lit in frames 0 to 50 and a press
 // there is used up, not kept for later; play is lit from frame 51 to 249,
-// before it has slid onto the screen.
+// before it has slid onto the screen. Where the counter wraps, play stays lit
+// from frame 3150 to 3250 and options follows.
 struct SpacePress {
     int titleFrame;
     bool startsGame;
@@ -57,9 +58,10 @@ struct SpacePress {
 
 class TitleSpace : public Title, public ::testing::WithParamInterface<SpacePress> {};
 
-TEST_P(TitleSpace, TakesPlayOnlyOnceItIsLit) {
+TEST_P(TitleSpace, TakesPlayOnlyWhileItIsLit) {
     const SpacePress& press = GetParam();
-    const int lookUntil = 249;  // play is lit up to here; a kept press would show by now
+    // Play stays lit up to frame 249: a press kept from earlier would show by then.
+    const int lookUntil = std::max(press.titleFrame, 249);
     StartProgramIn(SourcePath(""), false, TitleFrame(lookUntil) + GameStartsAfterPress + 5);
     StopAtFirstShuffleFrame();
     DismissSplashes();
@@ -79,7 +81,10 @@ TEST_P(TitleSpace, TakesPlayOnlyOnceItIsLit) {
 
 INSTANTIATE_TEST_SUITE_P(Title, TitleSpace,
                          ::testing::Values(SpacePress{0, false}, SpacePress{50, false},
-                                           SpacePress{51, true}, SpacePress{249, true}));
+                                           SpacePress{51, true}, SpacePress{249, true},
+                                           SpacePress{250, false}, SpacePress{3150, true},
+                                           SpacePress{3151, true}, SpacePress{3250, true},
+                                           SpacePress{3251, false}));
 
 // Escape ends the program from any title frame, before that frame is drawn.
 // One pressed while the intro is on the display is forgotten, even during its

@@ -152,4 +152,21 @@ TEST_F(Wipes, PressesDuringTheWipeIntoOptionsAreKept) {
     EXPECT_EQ(MenuTickFrames(), (std::vector<int>{TitleFrame(249), OptionsFrame(0) + 1 + WipeFrames + 88}));
 }
 
+// So are those made during the wipe down to the board: the first frame of
+// play takes the Escape and abandons the game, and the title starts afresh.
+TEST_F(Wipes, PressesDuringTheWipeToTheGameAreKept) {
+    const int play = 51;
+    StartProgramIn(SourcePath(""), false, TitleFrame(play) + 400);
+    DismissSplashes();
+    harness::TapAt(TitleFrame(play), 32);
+    harness::TapAt(TitleFrame(play) + 10, 27);  // during the wipe
+
+    EXPECT_EQ(RunProgram(), RunEnd::Exhausted);
+    std::vector<int> shuffleEnd = SoundFrames("incbin::shuffle.ogg", harness::SoundEvent::Stop);
+    ASSERT_EQ(shuffleEnd.size(), 1u);
+    // One play frame, the 40 frames of the intro, then the new title's first
+    // tick in its frame 249.
+    EXPECT_EQ(MenuTickFrames(), std::vector<int>{shuffleEnd[0] + 1 + IntroFrames + 249});
+}
+
 }  // namespace
