@@ -48,6 +48,13 @@ int64_t NowUs() {
 }
 
 void OnQuitSignal(int) {
+    if (QuitSignal) {
+        // Asked twice: the program is stuck somewhere that answers no events
+        // (a message box, say). Same last resort as a crash.
+        alarm(2);
+        SDL_Quit();
+        _exit(1);
+    }
     QuitSignal = 1;
 }
 
@@ -62,6 +69,7 @@ void OnTerminate() {
     std::abort();
 }
 
+#ifndef __SANITIZE_ADDRESS__  // the sanitizer's own report of a crash matters more there
 // A crash must not leave the desktop in 640x480. Restoring it is not safe in
 // a signal handler, but the process is lost anyway; the alarm ends it should
 // the attempt hang.
@@ -71,6 +79,7 @@ void OnCrash(int signal) {
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
+#endif
 
 void InstallEndHandlers() {
     static bool installed = false;
@@ -84,7 +93,7 @@ void InstallEndHandlers() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
-#ifndef __SANITIZE_ADDRESS__  // the sanitizer's own report matters more there
+#ifndef __SANITIZE_ADDRESS__
     struct sigaction crash = {};
     crash.sa_handler = OnCrash;
     crash.sa_flags = SA_RESETHAND;
