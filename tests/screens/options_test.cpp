@@ -76,6 +76,27 @@ TEST_F(Options, RowsAreLitInTurnWithATickBeforeEachMove) {
     EXPECT_TRUE(SoundFrames("incbin::shuffle.ogg").empty());
 }
 
+// The counter is 32 bits and counts every frame the screen stays open. Here
+// it is put within 700 frames of its top, as after a year left open: the
+// pace must carry on past that point (a counter that overflowed would light
+// no row and tick no more, and during a cycling would pick a picture that
+// does not exist).
+TEST_F(Options, PaceHoldsWhenTheScreenIsLeftOpenForAYear) {
+    const int nearTheTop = 2147483000;  // a multiple of 100, 300 and 1000: the same phase as 0
+    StartProgramIn(SourcePath(""), false, OptionsFrame(720));
+    harness::OnPresent([](int frame) {
+        if (frame == OptionsFrame(0)) OptionsCounter = nearTheTop;
+    });
+    DismissSplashes();
+    harness::TapAt(TitleFrame(OptionsPress), 32);
+
+    EXPECT_EQ(RunProgram(), RunEnd::Exhausted);
+
+    std::vector<int> expected = {TitleFrame(249)};
+    for (int n = 99; n < 720; n += 100) expected.push_back(OptionsFrame(n));
+    EXPECT_EQ(MenuTickFrames(), expected);
+}
+
 // One row's cycling, fixed after c frames. Escape is pressed during every
 // cycling and must wait until the value is fixed, then leave at once.
 struct Cycling {
