@@ -238,6 +238,22 @@ bool EnterExclusiveMode(int width, int height, int hz) {
     return SDL_GetWindowDisplayMode(Window, &now) == 0 && now.w == width && now.h == height;
 }
 
+// Keeps the desktop's mode and covers it with the window. The window is
+// first moved and sized over the whole display by hand: without a window
+// manager (a bare X server) the full-screen request alone changes only SDL's
+// idea of the window's size, and the frame would be scaled for a window that
+// never grew.
+void FillDesktop() {
+    int display = SDL_GetWindowDisplayIndex(Window);
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0) {
+        SDL_SetWindowBordered(Window, SDL_FALSE);
+        SDL_SetWindowPosition(Window, bounds.x, bounds.y);
+        SDL_SetWindowSize(Window, bounds.w, bounds.h);
+    }
+    SDL_SetWindowFullscreen(Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 [[noreturn]] void CannotOpen(const char* what) {
     std::string text = std::string(what) + ": " + SDL_GetError();
     std::fprintf(stderr, "ScanSlide: %s\n", text.c_str());
@@ -289,9 +305,7 @@ void LeaveFullScreen() {
 
 void ReturnToFullScreen() {
     if (!Window) return;
-    if (!EnterExclusiveMode(ScreenWidth, ScreenHeight, RequestedHz)) {
-        SDL_SetWindowFullscreen(Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    }
+    if (!EnterExclusiveMode(ScreenWidth, ScreenHeight, RequestedHz)) FillDesktop();
     pacing::Restart(Schedule, NowUs());
 }
 
@@ -324,13 +338,15 @@ void OpenDisplay(int width, int height, int /*depth*/, int hz, int /*flags*/) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) CannotOpen("The display cannot be opened");
 
-    Window = SDL_CreateWindow("ScanSlide", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth,
-                              ScreenHeight, SDL_WINDOW_HIDDEN);
+    // At the display's top-left corner, where the window must end up when it
+    // covers the desktop: a bare X server moves no window once it is shown.
+    SDL_Rect bounds = {0, 0, ScreenWidth, ScreenHeight};
+    SDL_GetDisplayBounds(0, &bounds);
+    Window = SDL_CreateWindow("ScanSlide", bounds.x, bounds.y, ScreenWidth, ScreenHeight,
+                              SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
     if (!Window) CannotOpen("The display cannot be opened");
     SDL_ShowWindow(Window);
-    if (!EnterExclusiveMode(ScreenWidth, ScreenHeight, RequestedHz)) {
-        SDL_SetWindowFullscreen(Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    }
+    if (!EnterExclusiveMode(ScreenWidth, ScreenHeight, RequestedHz)) FillDesktop();
 
     SDL_Renderer* renderer =
         SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
