@@ -1,12 +1,17 @@
 # make        builds the game into build/scanslide
 # make play   installs what is missing, builds and starts the game
 # make test   installs what is missing, builds and runs every test headless,
-#             then again under AddressSanitizer and UndefinedBehaviorSanitizer
+#             then again under AddressSanitizer and UndefinedBehaviorSanitizer,
+#             then each fuzz program for FUZZ_SECONDS (20) on the seed corpus
+# make fuzz   the fuzz programs for longer (FUZZ_LONG_SECONDS, 600, each),
+#             keeping what they learn in build-fuzz/corpus for the next run
 # make bench  builds in release mode and prints the benchmark table
 
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 20
+FUZZ_LONG_SECONDS ?= 600
 
-.PHONY: all build play test test-plain test-sanitize bench deps clean
+.PHONY: all build play test test-plain test-sanitize test-fuzz fuzz fuzz-build bench deps clean
 
 all: build
 
@@ -20,7 +25,7 @@ build:
 play: deps build
 	./build/scanslide
 
-test: deps test-plain test-sanitize
+test: deps test-plain test-sanitize test-fuzz
 
 test-plain: build
 	cd build && ctest --output-on-failure -j $(JOBS)
@@ -33,6 +38,17 @@ test-sanitize:
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
+fuzz-build:
+	@test -f build-fuzz/CMakeCache.txt || CC=clang CXX=clang++ cmake -S . -B build-fuzz \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCANSLIDE_WERROR=ON -DSCANSLIDE_TESTS=OFF -DSCANSLIDE_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_picture fuzz_sound
+
+test-fuzz: fuzz-build
+	./tests/fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
+
+fuzz: deps fuzz-build
+	./tests/fuzz/run.sh build-fuzz $(FUZZ_LONG_SECONDS) build-fuzz/corpus
+
 bench: deps
 	@test -f build-release/CMakeCache.txt || cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release \
 	  -DSCANSLIDE_TESTS=OFF -DSCANSLIDE_BENCH=ON
@@ -40,4 +56,4 @@ bench: deps
 	./bench/run.sh build-release
 
 clean:
-	rm -rf build build-sanitize build-release
+	rm -rf build build-sanitize build-release build-fuzz

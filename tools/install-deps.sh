@@ -5,8 +5,11 @@ set -euo pipefail
 
 wanted=(
   g++ cmake make pkg-config
-  libsdl2-dev libpng-dev libvorbis-dev libgtest-dev
-  xvfb xauth xdotool
+  libsdl2-dev libpng-dev libogg-dev libvorbis-dev libgtest-dev
+  xvfb xauth xdotool imagemagick
+  # The fuzz programs that make test runs: clang and its sanitizer and
+  # libFuzzer runtimes.
+  clang libclang-rt-14-dev
 )
 # Debian calls the JPEG library libjpeg62-turbo-dev, Ubuntu libjpeg-turbo8-dev;
 # libjpeg-dev names whichever the system has.
@@ -14,10 +17,6 @@ if apt-cache show libjpeg62-turbo-dev >/dev/null 2>&1; then
   wanted+=(libjpeg62-turbo-dev)
 else
   wanted+=(libjpeg-dev)
-fi
-# The fuzz targets and their sanitizer runtime come with clang.
-if [ "${SCANSLIDE_FUZZ:-0}" = 1 ]; then
-  wanted+=(clang libclang-rt-14-dev)
 fi
 
 missing=()

@@ -1,6 +1,7 @@
 // Sounds decoded whole from Ogg Vorbis, and the mixer that plays them.
 // The mixer is our own because SDL2_mixer has no per-channel playback rate.
 #include <SDL.h>
+#include <ogg/ogg.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -141,19 +142,28 @@ size_t StreamRead(void* target, size_t size, size_t count, void* source) {
     return items;
 }
 
-int StreamSeek(void* source, ogg_int64_t offset, int whence) {
-    auto* stream = static_cast<MemoryStream*>(source);
-    ogg_int64_t base = whence == SEEK_SET   ? 0
-                       : whence == SEEK_CUR ? ogg_int64_t(stream->position)
-                       : whence == SEEK_END ? ogg_int64_t(stream->size)
-                                            : -1;
-    if (base < 0 || offset < -base || offset > ogg_int64_t(stream->size) - base) return -1;
-    stream->position = static_cast<size_t>(base + offset);
-    return 0;
-}
-
-long StreamTell(void* source) {
-    return static_cast<long>(static_cast<MemoryStream*>(source)->position);
+// Whether the stream ends as every encoder ends it: its last whole page is
+// marked as the end of the stream. A file cut short decodes without an error
+// up to the cut, but a loop of it would jump at the cut on every turn.
+bool EndsWithLastPage(const uint8_t* bytes, size_t size) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    bool ended = false;
+    ogg_page page;
+    for (size_t at = 0; at < size;) {
+        size_t n = std::min<size_t>(size - at, 65536);
+        char* buffer = ogg_sync_buffer(&sync, static_cast<long>(n));
+        if (!buffer) break;
+        std::memcpy(buffer, bytes + at, n);
+        ogg_sync_wrote(&sync, static_cast<long>(n));
+        at += n;
+        int result;
+        while ((result = ogg_sync_pageout(&sync, &page)) != 0) {
+            if (result > 0) ended = ogg_page_eos(&page) != 0;
+        }
+    }
+    ogg_sync_clear(&sync);
+    return ended;
 }
 
 }  // namespace
@@ -162,8 +172,12 @@ namespace media {
 
 bool DecodeSound(const uint8_t* bytes, size_t size, SoundData& out) {
     if (!bytes || size == 0) return false;
+    if (!EndsWithLastPage(bytes, size)) return false;
     MemoryStream stream{bytes, size, 0};
-    ov_callbacks callbacks = {StreamRead, StreamSeek, nullptr, StreamTell};
+    // Read straight through, as a stream that cannot seek. Given a way to
+    // seek, vorbisfile first walks the whole file to find its chained links,
+    // and that walk leaks memory on a broken link; nothing here needs it.
+    ov_callbacks callbacks = {StreamRead, nullptr, nullptr, nullptr};
     OggVorbis_File file;
     // On failure vorbisfile clears the structure itself.
     if (ov_open_callbacks(&stream, &file, nullptr, 0, callbacks) != 0) return false;
@@ -176,8 +190,6 @@ bool DecodeSound(const uint8_t* bytes, size_t size, SoundData& out) {
     const long rate = info->rate;
 
     std::vector<int16_t> samples;
-    ogg_int64_t claimed = ov_pcm_total(&file, -1);
-    if (claimed > 0 && uint64_t(claimed) * channels <= MaxSamples) samples.reserve(size_t(claimed) * channels);
     bool tooLong = false;
     char buffer[16384];
     for (;;) {
@@ -185,7 +197,8 @@ bool DecodeSound(const uint8_t* bytes, size_t size, SoundData& out) {
         long got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &link);
         if (got == OV_HOLE) continue;  // a gap in the data; decoding carries on after it
         if (got <= 0) break;           // the end, or damage: keep what came before
-        // A chained stream may switch format; stop at such a link.
+        // A chained stream may switch format; stop at such a link. (Read as
+        // a stream, the info is always that of the link being read.)
         vorbis_info* now = ov_info(&file, link);
         if (!now || now->channels != channels || now->rate != rate) break;
         size_t count = static_cast<size_t>(got) / 2;
@@ -203,6 +216,7 @@ bool DecodeSound(const uint8_t* bytes, size_t size, SoundData& out) {
     size_t frames = samples.size() / channels;
     if (tooLong || frames == 0) return false;
     samples.resize(frames * channels);
+    samples.shrink_to_fit();  // it grew by doubling; a long music keeps only what it holds
     out.samples = std::move(samples);
     out.channels = channels;
     out.sampleRate = static_cast<int>(rate);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -24,6 +25,10 @@ using Samples = std::vector<int16_t>;
 const std::string Mono44100 = SourcePath("tests/data/tone-44100-mono.ogg");      // 0.25 s
 const std::string Stereo22050 = SourcePath("tests/data/tone-22050-stereo.ogg");  // 0.2 s
 const std::string ThreeChannels = SourcePath("tests/data/tone-44100-3ch.ogg");
+// The game's shuffle noise: audio over four pages, then the last.
+const std::string SeveralPages = SourcePath("assets/shuffle.ogg");
+// Inputs the fuzz programs found a fault with, kept so that it stays fixed.
+const std::string FuzzFindings = SourcePath("tests/fuzz/regressions/sound/");
 
 std::vector<uint8_t> ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -81,9 +86,17 @@ TEST_F(Mixer, DecodesMonoAndStereoAtTheirOwnRates) {
     EXPECT_EQ(harness::SoundFrames(stereo), 4410);
 }
 
+size_t LastPageStart(const std::vector<uint8_t>& ogg) {
+    size_t at = ogg.size() - 4;
+    while (at > 0 && std::memcmp(ogg.data() + at, "OggS", 4) != 0) at--;
+    return at;
+}
+
 TEST_F(Mixer, BadSoundDataGivesNull) {
     std::vector<uint8_t> good = ReadAll(Mono44100);
     ASSERT_GT(good.size(), 1000u);
+    std::vector<uint8_t> pages = ReadAll(SeveralPages);
+    ASSERT_GT(LastPageStart(pages), pages.size() / 2) << "the fixture has audio before its last page";
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -96,6 +109,11 @@ TEST_F(Mixer, BadSoundDataGivesNull) {
         {"cut inside the audio", std::vector<uint8_t>(good.begin(), good.end() - 200)},
         {"a PNG", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13}},
         {"three channels", ReadAll(ThreeChannels)},
+        // Whole pages, but not the one that ends the stream: it was cut short.
+        {"cut before its last page", std::vector<uint8_t>(pages.begin(), pages.begin() + LastPageStart(pages))},
+        // The start of a second stream inside the last page's data; seeking
+        // to find the links once leaked memory here.
+        {"stream hidden in its last page", ReadAll(FuzzFindings + "stream-hidden-in-last-page.ogg")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Runs each fuzz program for a bounded time on the committed seeds.
+#   tests/fuzz/run.sh BUILD_DIR [SECONDS] [CORPUS_DIR]
+# BUILD_DIR holds fuzz/fuzz_picture and fuzz/fuzz_sound (configured with
+# -DSCANSLIDE_FUZZ=ON and clang). SECONDS bounds each program (default 20).
+# New inputs go to CORPUS_DIR/<decoder> (default: a temporary folder, thrown
+# away), never into the committed seeds. A finding is copied to
+# BUILD_DIR/fuzz/findings/ and fails the run; once fixed, it belongs in
+# tests/fuzz/regressions/<decoder>/ and in a unit test's table.
+set -uo pipefail
+if [ $# -lt 1 ]; then
+  echo "usage: $0 BUILD_DIR [SECONDS] [CORPUS_DIR]"
+  exit 2
+fi
+build=$(realpath "$1")
+seconds=${2:-20}
+here=$(dirname "$(realpath "$0")")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+corpus=${3:-$work/corpus}
+findings=$build/fuzz/findings
+mkdir -p "$findings"
+
+# The runs count too: on a loaded machine the time bound alone would let a
+# short CI run do next to nothing or a long one run away.
+runs=$((seconds * 2000))
+status=0
+for decoder in picture sound; do
+  program=$build/fuzz/fuzz_$decoder
+  if [ ! -x "$program" ]; then
+    echo "FAIL: $program is not built"
+    exit 1
+  fi
+  mkdir -p "$corpus/$decoder" "$work/artifacts-$decoder"
+  # Past findings (also decoded by the unit tests) are always tried again.
+  inputs=("$here/corpus/$decoder")
+  [ -d "$here/regressions/$decoder" ] && inputs+=("$here/regressions/$decoder")
+  log=$work/$decoder.log
+  # Pictures may be up to 64 megapixels: room for one decoded with its copy.
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1" \
+    "$program" -max_total_time="$seconds" -runs="$runs" -rss_limit_mb=3072 -timeout=25 \
+    -max_len=65536 -print_final_stats=1 -artifact_prefix="$work/artifacts-$decoder/" \
+    -dict="$here/$decoder.dict" "$corpus/$decoder" "${inputs[@]}" >"$log" 2>&1
+  result=$?
+  stats=$(grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$log" | tr '\n' ' ')
+  echo "fuzz_$decoder: exit $result; $stats"
+  if [ $result -ne 0 ] || ls "$work/artifacts-$decoder"/* >/dev/null 2>&1; then
+    tail -n 60 "$log"
+    cp "$work/artifacts-$decoder"/* "$findings/" 2>/dev/null
+    echo "FAIL: fuzz_$decoder found a problem; the input is kept in $findings"
+    status=1
+  fi
+done
+exit $status
