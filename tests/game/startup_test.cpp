@@ -1,12 +1,19 @@
 // Start-up against folders of pictures: what is opened and in which order,
-// which pictures are refused and how, and what the thumbnails show.
+// which pictures are refused and how, what the thumbnails show, and music
+// that cannot be played.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "front_script.h"
 #include "media_harness.h"
 #include "paths.h"
@@ -85,9 +92,93 @@ TEST_F(StartUp, WithoutMusicThereIsNoMusicAndNoMessage) {
     EXPECT_EQ(harness::PresentedFrames(), TitleFrame(1));
 }
 
+// ---- Files spoilt in every way a user's copy can be ----
+
+using fixtures::Bytes;
+
+Bytes ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// Takes read permission away. Where that does not stop this user (root reads
+// everything), there is no unreadable file to test with and the test says so.
+void MakeUnreadable(const std::string& path) {
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    if (std::ifstream(path).is_open()) {
+        GTEST_SKIP() << "running as a user whom permission bits do not stop from reading (root): "
+                        "a file without read permission cannot be made here";
+    }
+}
+
+// Rewrites the size in the first SOF0 marker; JPEG headers carry no checksum.
+Bytes WithJpegSize(Bytes jpeg, int width, int height) {
+    for (size_t i = 2; i + 9 < jpeg.size(); i++) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            jpeg[i + 5] = uint8_t(height >> 8);
+            jpeg[i + 6] = uint8_t(height);
+            jpeg[i + 7] = uint8_t(width >> 8);
+            jpeg[i + 8] = uint8_t(width);
+            return jpeg;
+        }
+    }
+    throw std::runtime_error("no SOF0 marker");
+}
+
+// Every marker segment between the start marker and the first scan wiped:
+// the tables and the frame header a decoder needs are gone.
+Bytes WithJpegHeadersWiped(Bytes jpeg) {
+    for (size_t i = 2; i + 1 < jpeg.size(); i++) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) {
+            std::fill(jpeg.begin() + 2, jpeg.begin() + i, 0);
+            return jpeg;
+        }
+    }
+    throw std::runtime_error("no SOS marker");
+}
+
+// One byte flipped in the middle of the compressed pixel data: the
+// chunk's checksum no longer matches.
+Bytes WithPngDataFlipped(Bytes png) {
+    png[png.size() / 2] ^= 0x5A;
+    return png;
+}
+
+// An Ogg stream holding another codec's packets (Opus): the container is
+// right, the contents are not Vorbis.
+Bytes OggOfAnotherCodec() {
+    Bytes ogg;
+    uint32_t sequence = 0;
+    auto page = [&](uint8_t flags, uint64_t granule, const std::string& body) {
+        size_t start = ogg.size();
+        ogg.insert(ogg.end(), {'O', 'g', 'g', 'S', 0, flags});
+        for (int i = 0; i < 8; i++) ogg.push_back(uint8_t(granule >> (8 * i)));
+        for (uint32_t field : {0x5353u, sequence++, 0u}) {  // serial number, page number, checksum
+            for (int i = 0; i < 4; i++) ogg.push_back(uint8_t(field >> (8 * i)));
+        }
+        ogg.push_back(1);  // one segment, shorter than 255 bytes
+        ogg.push_back(uint8_t(body.size()));
+        ogg.insert(ogg.end(), body.begin(), body.end());
+        // The Ogg checksum: CRC-32 with polynomial 0x04C11DB7, not reflected.
+        uint32_t crc = 0;
+        for (size_t i = start; i < ogg.size(); i++) {
+            crc ^= uint32_t(ogg[i]) << 24;
+            for (int bit = 0; bit < 8; bit++) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+        }
+        for (int i = 0; i < 4; i++) ogg[start + 22 + i] = uint8_t(crc >> (8 * i));
+    };
+    page(2, 0, std::string("OpusHead\x01\x01\x38\x01\x44\xAC\x00\x00\x00\x00\x00", 19));
+    page(0, 0, std::string("OpusTags\x05\x00\x00\x00other\x00\x00\x00\x00", 21));
+    page(4, 960, std::string(120, '\x7F'));
+    return ogg;
+}
+
 // ---- Pictures that are refused ----
 
-enum class Damage { Missing, Empty, Truncated, NotAPicture, FourComponents, TooNarrow, TooShort, Small };
+enum class Damage {
+    Missing, Empty, Truncated, NotAPicture, JpegHeadersWiped, PngDataCorrupt, FourComponents,
+    HugeJpegHeader, HugePngHeader, TooNarrow, TooShort, Small, Folder, Unreadable
+};
 
 struct Refusal {
     const char* name;
@@ -111,6 +202,13 @@ void Spoil(const std::string& path, Damage damage) {
     case Damage::NotAPicture:
         std::ofstream(path, std::ios::trunc) << "not a picture at all\n";
         break;
+    case Damage::JpegHeadersWiped:
+        fixtures::WriteFile(path, WithJpegHeadersWiped(ReadBytes(path)));
+        break;
+    case Damage::PngDataCorrupt:
+        fixtures::WriteFile(path, WithPngDataFlipped(fixtures::PngBytes(640, 480, 3,
+                                                                        fixtures::Solid(640, 480, 3, {90, 140, 40}))));
+        break;
     case Damage::FourComponents:
         WriteJpegPicture(path, 640, 480, 4, grey);
         break;
@@ -123,6 +221,21 @@ void Spoil(const std::string& path, Damage damage) {
     case Damage::Small:
         WriteJpegPicture(path, 320, 240, 3, grey);
         break;
+    case Damage::HugeJpegHeader:
+        // 65000 x 65000 pixels would take 12 gigabytes to decode.
+        fixtures::WriteFile(path, WithJpegSize(ReadBytes(path), 65000, 65000));
+        break;
+    case Damage::HugePngHeader:
+        fixtures::WriteFile(path, fixtures::PngWithSize(fixtures::PngBytes(8, 8, 3, fixtures::Solid(8, 8, 3, {1, 2, 3})),
+                                                        100000, 100000));
+        break;
+    case Damage::Folder:
+        std::filesystem::remove(path);
+        std::filesystem::create_directory(path);
+        break;
+    case Damage::Unreadable:
+        MakeUnreadable(path);
+        break;
     }
 }
 
@@ -131,6 +244,7 @@ class RefusedPicture : public StartUp, public ::testing::WithParamInterface<Refu
 TEST_P(RefusedPicture, EndsTheProgramWithItsMessageAfterTheWholeSplash) {
     const Refusal& refusal = GetParam();
     Spoil(PicturePath(folder, refusal.number), refusal.damage);
+    if (IsSkipped()) return;
     bool presentedAfterMessage = false;
     StartProgramIn(folder, false);
     harness::OnPresent([&](int) { presentedAfterMessage |= !harness::Messages().empty(); });
@@ -152,7 +266,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"Empty5", 5, Damage::Empty, "images\\05.jpg is missing."},
                       Refusal{"Truncated5", 5, Damage::Truncated, "images\\05.jpg is missing."},
                       Refusal{"Text5", 5, Damage::NotAPicture, "images\\05.jpg is missing."},
+                      Refusal{"JpegHeadersWiped5", 5, Damage::JpegHeadersWiped, "images\\05.jpg is missing."},
+                      Refusal{"PngDataCorrupt5", 5, Damage::PngDataCorrupt, "images\\05.jpg is missing."},
                       Refusal{"Cmyk5", 5, Damage::FourComponents, "images\\05.jpg is missing."},
+                      Refusal{"HugeJpegHeader5", 5, Damage::HugeJpegHeader, "images\\05.jpg is missing."},
+                      Refusal{"HugePngHeader5", 5, Damage::HugePngHeader, "images\\05.jpg is missing."},
+                      Refusal{"Folder5", 5, Damage::Folder, "images\\05.jpg is missing."},
+                      Refusal{"Unreadable5", 5, Damage::Unreadable, "images\\05.jpg is missing."},
                       Refusal{"Narrow5", 5, Damage::TooNarrow, "images\\05.jpg is missing."},
                       Refusal{"Short5", 5, Damage::TooShort, "images\\05.jpg is missing."},
                       Refusal{"Missing1", 1, Damage::Missing, "images\\01.jpg is missing."},
@@ -165,6 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct Accepted {
     const char* name;
     int width, height, components;
+    bool png = false;  // a PNG under the .jpg name: read by its content
 };
 
 class AcceptedPicture : public StartUp, public ::testing::WithParamInterface<Accepted> {};
@@ -180,8 +301,19 @@ TEST_P(AcceptedPicture, IsSqueezedWholeIntoTheTitlePreview) {
     };
     // Every picture alike, so the preview shows it whichever is drawn first.
     for (int number = 1; number <= 10; number++) {
-        WriteJpegPicture(PicturePath(folder, number), picture.width, picture.height, picture.components,
-                  quarters);
+        if (picture.png) {
+            Bytes rgb;
+            for (int y = 0; y < picture.height; y++) {
+                for (int x = 0; x < picture.width; x++) {
+                    Rgb c = quarters(x, y);
+                    rgb.insert(rgb.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)});
+                }
+            }
+            fixtures::WritePng(PicturePath(folder, number), picture.width, picture.height, 3, rgb);
+        } else {
+            WriteJpegPicture(PicturePath(folder, number), picture.width, picture.height, picture.components,
+                             quarters);
+        }
     }
     const int previewShown = 260;  // the preview is at full alpha from title frame 200
     Capture preview;
@@ -214,8 +346,91 @@ TEST_P(AcceptedPicture, IsSqueezedWholeIntoTheTitlePreview) {
 INSTANTIATE_TEST_SUITE_P(StartUp, AcceptedPicture,
                          ::testing::Values(Accepted{"Grey640x480", 640, 480, 1},
                                            Accepted{"Colour1024x768", 1024, 768, 3},
-                                           Accepted{"Wide1600x480", 1600, 480, 3}),
+                                           Accepted{"Wide1600x480", 1600, 480, 3},
+                                           Accepted{"PngNamedJpg640x480", 640, 480, 3, true}),
                          [](const ::testing::TestParamInfo<Accepted>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---- Music that cannot be played ----
+
+enum class BadMusic { Garbage, Empty, CutInHalf, CutBeforeItsLastPage, NotVorbis, ThreeChannels, Folder, Unreadable };
+
+struct MusicCase {
+    const char* name;
+    BadMusic damage;
+};
+
+// A sound of several pages, as music is: the game's own shuffle noise.
+const std::string SomeVorbis = SourcePath("assets/shuffle.ogg");
+
+void WriteBadMusic(const std::string& path, BadMusic damage) {
+    Bytes good = ReadBytes(SomeVorbis);
+    switch (damage) {
+    case BadMusic::Garbage:
+        fixtures::WriteFile(path, Bytes(6000, 0xA5));
+        break;
+    case BadMusic::Empty:
+        fixtures::WriteFile(path, {});
+        break;
+    case BadMusic::CutInHalf:
+        fixtures::WriteFile(path, Bytes(good.begin(), good.begin() + good.size() / 2));
+        break;
+    case BadMusic::CutBeforeItsLastPage: {
+        // Every page whole, only the last one (which ends the stream) gone.
+        size_t cut = good.size() - 4;
+        while (cut > 0 && std::memcmp(good.data() + cut, "OggS", 4) != 0) cut--;
+        ASSERT_GT(cut, good.size() / 2) << "the fixture's last page is its only one";
+        fixtures::WriteFile(path, Bytes(good.begin(), good.begin() + cut));
+        break;
+    }
+    case BadMusic::NotVorbis:
+        fixtures::WriteFile(path, OggOfAnotherCodec());
+        break;
+    case BadMusic::ThreeChannels:
+        std::filesystem::copy_file(SourcePath("tests/data/tone-44100-3ch.ogg"), path);
+        break;
+    case BadMusic::Folder:
+        std::filesystem::create_directory(path);
+        break;
+    case BadMusic::Unreadable:
+        fixtures::WriteFile(path, good);
+        MakeUnreadable(path);
+        break;
+    }
+}
+
+class UnplayableMusic : public StartUp, public ::testing::WithParamInterface<MusicCase> {};
+
+// No message and no music: the title comes as it would without the file, and
+// the menu ticks there as ever.
+TEST_P(UnplayableMusic, IsSilentlyLeftOutAndTheGameGoesOn) {
+    WriteBadMusic(folder + "/music.ogg", GetParam().damage);
+    if (IsSkipped() || HasFatalFailure()) return;
+    const int firstTick = 249;
+    StartProgramIn(folder, false);
+    DismissSplashes();
+    harness::KeyDownAt(TitleFrame(firstTick + 1), 27);
+
+    ASSERT_EQ(RunProgram(), RunEnd::Exited);
+
+    EXPECT_TRUE(harness::Messages().empty());
+    EXPECT_EQ(OpenedFilesStartingWith("music"), std::vector<std::string>{"music.ogg"});
+    EXPECT_TRUE(SoundFrames("music.ogg").empty()) << "the music played";
+    EXPECT_EQ(MenuTickFrames(), std::vector<int>{TitleFrame(firstTick)});
+    EXPECT_EQ(harness::PresentedFrames(), TitleFrame(firstTick + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(StartUp, UnplayableMusic,
+                         ::testing::Values(MusicCase{"Garbage", BadMusic::Garbage},
+                                           MusicCase{"Empty", BadMusic::Empty},
+                                           MusicCase{"CutInHalf", BadMusic::CutInHalf},
+                                           MusicCase{"CutBeforeItsLastPage", BadMusic::CutBeforeItsLastPage},
+                                           MusicCase{"NotVorbis", BadMusic::NotVorbis},
+                                           MusicCase{"ThreeChannels", BadMusic::ThreeChannels},
+                                           MusicCase{"Folder", BadMusic::Folder},
+                                           MusicCase{"Unreadable", BadMusic::Unreadable}),
+                         [](const ::testing::TestParamInfo<MusicCase>& info) {
                              return std::string(info.param.name);
                          });
 

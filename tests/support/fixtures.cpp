@@ -114,6 +114,25 @@ Bytes PalettePngBytes(int width, int height, const Bytes& rgb) {
     return WritePngImage(image, indices.data(), colormap.data());
 }
 
+Bytes PngWithSize(Bytes png, uint32_t width, uint32_t height) {
+    // Signature (8), then IHDR: length (4), type (4), width, height, ..., checksum.
+    if (png.size() < 33 || std::memcmp(png.data() + 12, "IHDR", 4) != 0) {
+        throw std::invalid_argument("not a PNG starting with its header chunk");
+    }
+    for (int i = 0; i < 4; i++) {
+        png[16 + i] = uint8_t(width >> (24 - 8 * i));
+        png[20 + i] = uint8_t(height >> (24 - 8 * i));
+    }
+    uint32_t crc = 0xFFFFFFFFu;  // over the chunk's type and data
+    for (size_t i = 12; i < 29; i++) {
+        crc ^= png[i];
+        for (int bit = 0; bit < 8; bit++) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc = ~crc;
+    for (int i = 0; i < 4; i++) png[29 + i] = uint8_t(crc >> (24 - 8 * i));
+    return png;
+}
+
 Bytes JpegBytes(int width, int height, int components, const Bytes& pixels, int quality) {
     if (components != 1 && components != 3 && components != 4) {
         throw std::invalid_argument("JPEG components are 1, 3 or 4");

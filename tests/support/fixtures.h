@@ -16,6 +16,9 @@ using Bytes = std::vector<uint8_t>;
 Bytes PngBytes(int width, int height, int channels, const Bytes& pixels);
 // A palette PNG of an RGB picture (at most 256 different colours).
 Bytes PalettePngBytes(int width, int height, const Bytes& rgb);
+// The same PNG with the size in its header changed (and its checksum made
+// right again), so that it claims a size its pixel data does not have.
+Bytes PngWithSize(Bytes png, uint32_t width, uint32_t height);
 // components 1 grey, 3 RGB or 4 CMYK (pixels then hold C, M, Y, K).
 Bytes JpegBytes(int width, int height, int components, const Bytes& pixels, int quality = 95);
 
