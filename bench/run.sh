@@ -1,27 +1,16 @@
 #!/usr/bin/env bash
-# Runs every benchmark of a build made with -DSCANSLIDE_BENCH=ON and prints
-# their tables. Each runs under its own Xvfb, so that the display benchmarks
-# draw through the real renderer (OpenGL on llvmpipe when no GPU is there).
+# Runs the benchmark of a build made with -DSCANSLIDE_BENCH=ON and prints its
+# table. It runs under its own Xvfb of 640 x 480, the size the game asks for,
+# so that every frame is drawn by the real renderer (OpenGL on llvmpipe when
+# there is no GPU) at the game's own size, unscaled.
 # Usage: bench/run.sh <build-dir>
 set -euo pipefail
 build="${1:?usage: bench/run.sh <build-dir>}"
-here="$(cd "$(dirname "$0")" && pwd)"
+program="$build/bench/scanslide_bench"
+if [ ! -x "$program" ]; then
+  echo "not built: $program (configure with -DSCANSLIDE_BENCH=ON)"
+  exit 1
+fi
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 unset SDL_VIDEODRIVER
-status=0
-for source in "$here"/*.cpp; do
-  name="$(basename "$source" .cpp)"
-  program="$build/bench/$name"
-  echo "== $name"
-  if [ ! -x "$program" ]; then
-    echo "   not built: $program"
-    status=1
-    continue
-  fi
-  if ! xvfb-run -a -s "-screen 0 1024x768x24" "$program"; then
-    echo "   $name failed"
-    status=1
-  fi
-  echo
-done
-exit $status
+exec xvfb-run -a -s "-screen 0 640x480x24" "$program"

@@ -24,6 +24,7 @@ DrawState Draw;
 namespace {
 
 SDL_Window* Window = nullptr;
+SDL_Renderer* WindowsRenderer = nullptr;  // kept for the whole run once made
 SDL_Renderer* CurrentRenderer = nullptr;
 SDL_Texture* FontTexture = nullptr;
 bool WindowRenderer = false;  // the current renderer is the real window's
@@ -313,8 +314,36 @@ void ReturnToFullScreen() {
 
 using namespace media;
 
+// Harness runs on the real display are measured without any waiting: the
+// retrace is not waited for, and the harness's virtual clock paces nothing.
+static void UseWindowForHarness() {
+    AttachRenderer(WindowsRenderer);
+    WindowRenderer = true;
+    SDL_RenderSetVSync(WindowsRenderer, 0);
+    SDL_SetRenderDrawColor(WindowsRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(WindowsRenderer);
+    ResetKeys();
+}
+
+// Shows a harness frame on the window at once, before the harness's hooks see
+// it: the renderer draws only when it presents, so a hook that times frames
+// must come after that. Events are drained so that the window stays answered;
+// the keys are the script's, so real ones are dropped.
+static void ShowHarnessFrame(int sync) {
+    SDL_RenderPresent(CurrentRenderer);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    HarnessPresent(sync);
+    SDL_SetRenderDrawColor(CurrentRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(CurrentRenderer);
+}
+
 void OpenDisplay(int width, int height, int /*depth*/, int hz, int /*flags*/) {
-    if (HarnessActive()) {
+    if (HarnessActive() && HarnessOnRealDisplay() && Window) {
+        UseWindowForHarness();
+        return;
+    }
+    if (HarnessActive() && !HarnessOnRealDisplay()) {
         // The headless target is always open; opening starts it black with a fresh state.
         SDL_Renderer* renderer = CurrentRenderer;
         if (!renderer) return;
@@ -357,17 +386,23 @@ void OpenDisplay(int width, int height, int /*depth*/, int hz, int /*flags*/) {
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StopTextInput();
 
+    WindowsRenderer = renderer;
     AttachRenderer(renderer);
     WindowRenderer = true;
     ChoosePacer();
     PumpEvents();
     ResetKeys();
     media::OpenAudio();
+    if (HarnessActive()) UseWindowForHarness();
 }
 
 void PresentFrame(int sync) {
     if (HarnessActive()) {
-        HarnessPresent(sync);
+        if (HarnessOnRealDisplay() && WindowRenderer) {
+            ShowHarnessFrame(sync);
+        } else {
+            HarnessPresent(sync);
+        }
         return;
     }
     if (!CurrentRenderer) return;

@@ -57,6 +57,7 @@ void ResetRandom();
 
 // ---- The harness (harness.cpp) ----
 bool HarnessRenders();  // false with Options::render = false
+bool HarnessOnRealDisplay();  // Options::realDisplay while the harness runs
 void HarnessPresent(int sync);
 uint32_t HarnessMillis();
 void HarnessPause(int ms);

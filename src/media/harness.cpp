@@ -72,6 +72,10 @@ bool HarnessRenders() {
     return Settings.render;
 }
 
+bool HarnessOnRealDisplay() {
+    return Active && Settings.realDisplay;
+}
+
 void HarnessPresent(int sync) {
     if (Presented >= Settings.maxFrames) {
         throw harness::ScriptExhausted{"more than " + std::to_string(Settings.maxFrames) + " frames presented"};
@@ -164,14 +168,20 @@ void Start(const Options& options) {
     media::ResetResources();
     media::FreeAllImages();
 
-    Target = SDL_CreateRGBSurfaceWithFormat(0, media::ScreenWidth, media::ScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!Target) throw std::runtime_error(std::string("harness: no render target: ") + SDL_GetError());
-    SDL_FillRect(Target, nullptr, 0xFF000000u);
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    media::TuneAllocator();
-    Software = SDL_CreateSoftwareRenderer(Target);
-    if (!Software) throw std::runtime_error(std::string("harness: no software renderer: ") + SDL_GetError());
-    media::AttachRenderer(Software);
+    if (options.realDisplay) {
+        // Nothing to draw on until the game opens the display.
+        media::AttachRenderer(nullptr);
+    } else {
+        Target = SDL_CreateRGBSurfaceWithFormat(0, media::ScreenWidth, media::ScreenHeight, 32,
+                                                SDL_PIXELFORMAT_ARGB8888);
+        if (!Target) throw std::runtime_error(std::string("harness: no render target: ") + SDL_GetError());
+        SDL_FillRect(Target, nullptr, 0xFF000000u);
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        media::TuneAllocator();
+        Software = SDL_CreateSoftwareRenderer(Target);
+        if (!Software) throw std::runtime_error(std::string("harness: no software renderer: ") + SDL_GetError());
+        media::AttachRenderer(Software);
+    }
 
     media::ResetKeys();
     media::ResetRandom();
@@ -212,7 +222,31 @@ void OnPresent(std::function<void(int frame)> hook) {
     Hooks.push_back(std::move(hook));
 }
 
+namespace {
+
+// The window's back buffer, read back from the renderer (real display only).
+SDL_Surface* ReadWindow() {
+    SDL_Renderer* renderer = media::Renderer();
+    if (!renderer) return nullptr;
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, media::ScreenWidth, media::ScreenHeight, 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    if (frame && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, frame->pixels, frame->pitch) != 0) {
+        SDL_FreeSurface(frame);
+        return nullptr;
+    }
+    return frame;
+}
+
+}  // namespace
+
 uint32_t Pixel(int x, int y) {
+    if (Settings.realDisplay) {
+        if (x < 0 || y < 0 || x >= media::ScreenWidth || y >= media::ScreenHeight || !media::Renderer()) return 0;
+        SDL_Rect one = {x, y, 1, 1};
+        Uint32 pixel = 0;
+        SDL_RenderReadPixels(media::Renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+        return pixel & 0xFFFFFFu;
+    }
     if (!Target || x < 0 || y < 0 || x >= Target->w || y >= Target->h) return 0;
     SDL_RenderFlush(Software);
     auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(Target->pixels) + y * Target->pitch);
@@ -220,9 +254,11 @@ uint32_t Pixel(int x, int y) {
 }
 
 void SaveFrame(const std::string& pngPath) {
-    if (!Target) return;
-    SDL_RenderFlush(Software);
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(Target, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_Surface* source = Settings.realDisplay ? ReadWindow() : Target;
+    if (!source) return;
+    if (Software) SDL_RenderFlush(Software);
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGB24, 0);
+    if (source != Target) SDL_FreeSurface(source);
     if (!rgb) return;
     png_image image = {};
     image.version = PNG_IMAGE_VERSION;

@@ -21,6 +21,14 @@ struct Options {
     int maxFrames = 200000;     // presenting more than this throws ScriptExhausted
     bool recordDraws = false;   // keep a log of every draw call (DrawCall below)
     bool render = true;         // false: draw calls do nothing (long runs that look at no pixels)
+    // true: OpenDisplay opens the real window as the program would, and every
+    // frame is drawn there and shown at once, neither paced nor waiting for
+    // the retrace; keys, clock and records stay the harness's. For measuring
+    // what frames cost on the real renderer: the hooks run once the frame is
+    // shown. Pixel() and SaveFrame() then read the window's back buffer, which
+    // holds the frame just shown only where the renderer keeps it (Mesa's
+    // software rasteriser does).
+    bool realDisplay = false;
 };
 
 // Thrown by ExitProgram while the harness runs: the game ended itself.

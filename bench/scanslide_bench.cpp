@@ -1,0 +1,771 @@
+// The benchmark behind `make bench`: what every screen of the game costs per
+// frame on the real renderer, how long start-up, loading and a game's set-up
+// take, how much memory a session needs and whether it grows, and how evenly
+// frames are paced. It prints one table.
+//
+// The frames are the game's own: its screens run with the headless harness's
+// scripted keys and virtual clock, but drawn on the real window by the real
+// renderer and shown at once, neither paced nor waiting for the retrace
+// (harness::Options::realDisplay). Each figure is the time from one frame to
+// the next, drawing and presenting included, in wall time and in CPU time of
+// the whole process (the renderer's threads too). Start-up is timed on the
+// real program from outside; pacing on the real display with the real pacer.
+//
+// bench/run.sh runs it under its own Xvfb. The parts run as child processes
+// of this program (see Usage below), so that each starts from a fresh
+// process where that matters.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "game.h"
+#include "media.h"
+#include "media_harness.h"
+#include "paths.h"
+#include "player.h"
+#include "puzzle.h"
+#include "screens.h"
+
+namespace {
+
+const char* Usage =
+    "usage: scanslide_bench            the whole benchmark, one table\n"
+    "       scanslide_bench --frames   cost per frame of every screen\n"
+    "       scanslide_bench --loading  one start-up up to the first title frame\n"
+    "       scanslide_bench --session  a whole scripted session, for its peak memory\n"
+    "       scanslide_bench --growth   many games, for the growth of memory\n"
+    "       scanslide_bench --pacing   frames paced by PresentFrame(-1)\n"
+    "Environment: SCANSLIDE_BENCH_SHOTS=<folder> keeps one frame of each screen as a PNG;\n"
+    "SCANSLIDE_BENCH_PACING_MINUTES=<m> paces for that long instead of 600 frames.\n";
+
+const double FrameGoalMs = 4.0;     // a quarter of a 60 Hz frame
+const double FrameMs = 1000.0 / 60;
+
+double NowMs(clockid_t clock) {
+    timespec t;
+    clock_gettime(clock, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+double WallMs() { return NowMs(CLOCK_MONOTONIC); }
+double CpuMs() { return NowMs(CLOCK_PROCESS_CPUTIME_ID); }
+
+double Quantile(std::vector<double> v, double q) {
+    if (v.empty()) return NAN;
+    std::sort(v.begin(), v.end());
+    return v[size_t(q * double(v.size() - 1) + 0.5)];
+}
+
+// ---- Rows of the table, as the parts report them --------------------------
+// A row travels from a child to the parent as one tab-separated line.
+struct Row {
+    std::string what;
+    int n = 0;
+    double wall[3] = {NAN, NAN, NAN};  // median, p10, p90
+    double cpu[3] = {NAN, NAN, NAN};
+    std::string goal;  // filled in by the parent
+    int met = -1;      // -1: no goal
+};
+
+Row RowOf(const std::string& what, const std::vector<double>& wall, const std::vector<double>& cpu) {
+    Row row;
+    row.what = what;
+    row.n = int(wall.size());
+    const double q[3] = {0.5, 0.1, 0.9};
+    for (int i = 0; i < 3; i++) {
+        row.wall[i] = Quantile(wall, q[i]);
+        row.cpu[i] = Quantile(cpu, q[i]);
+    }
+    return row;
+}
+
+Row ValueRow(const std::string& what, double value) {
+    Row row;
+    row.what = what;
+    row.n = 1;
+    row.wall[0] = value;
+    return row;
+}
+
+void Emit(const Row& row) {
+    std::printf("ROW\t%s\t%d", row.what.c_str(), row.n);
+    for (double v : row.wall) std::printf("\t%.6g", v);
+    for (double v : row.cpu) std::printf("\t%.6g", v);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+bool Parse(const std::string& line, Row& row) {
+    if (line.rfind("ROW\t", 0) != 0) return false;
+    std::vector<std::string> fields;
+    std::stringstream in(line.substr(4));
+    std::string field;
+    while (std::getline(in, field, '\t')) fields.push_back(field);
+    if (fields.size() != 8) return false;
+    row.what = fields[0];
+    row.n = std::atoi(fields[1].c_str());
+    for (int i = 0; i < 3; i++) {
+        row.wall[i] = std::strtod(fields[2 + i].c_str(), nullptr);
+        row.cpu[i] = std::strtod(fields[5 + i].c_str(), nullptr);
+    }
+    return true;
+}
+
+// ---- The game's frames, timed ----------------------------------------------
+struct StopRun {};
+
+struct Samples {
+    std::vector<double> wall, cpu;
+};
+std::map<std::string, Samples> Measured;
+std::vector<std::string> MeasuredOrder;
+
+double MarkWall = 0, MarkCpu = 0;
+// Told about every presented frame: its harness number and its cost.
+std::function<void(int frame, double wall, double cpu)> Sink;
+std::string ShotsFolder;
+
+// The next frame is timed from now: what happened since the last frame
+// (a game's set-up, say) is not part of it.
+void Restart() {
+    MarkWall = WallMs();
+    MarkCpu = CpuMs();
+}
+
+void Add(const std::string& what, double wall, double cpu) {
+    auto found = Measured.find(what);
+    if (found == Measured.end()) {
+        MeasuredOrder.push_back(what);
+        found = Measured.emplace(what, Samples()).first;
+    }
+    found->second.wall.push_back(wall);
+    found->second.cpu.push_back(cpu);
+    // One frame of each screen, to look at; the reading back is not timed.
+    if (!ShotsFolder.empty() && found->second.wall.size() == 20) {
+        std::string name;
+        for (char c : what) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
+        harness::SaveFrame(ShotsFolder + "/" + name + ".png");
+    }
+}
+
+size_t Count(const std::string& what) {
+    auto found = Measured.find(what);
+    return found == Measured.end() ? 0 : found->second.wall.size();
+}
+
+void OnFrame(int frame) {
+    double wall = WallMs() - MarkWall, cpu = CpuMs() - MarkCpu;
+    if (Sink) Sink(frame, wall, cpu);
+    Restart();
+}
+
+// What every screen expects to find when it starts, after a run was cut short
+// in the middle of a frame.
+void FreshDrawingState() {
+    SetClipRect(0, 0, 640, 480);
+    SetDrawOrigin(0, 0);
+    SetDrawColor(255, 255, 255);
+    SetDrawAlpha(1);
+    SetDrawScale(1, 1);
+    SetDrawRotation(0);
+    SetBlendMode(3);
+    ClearScreen();
+    ClearKeys();
+}
+
+void RunCut(const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const StopRun&) {
+    } catch (const harness::ProgramExited&) {
+    }
+    Sink = nullptr;
+    FreshDrawingState();
+}
+
+int Now() {
+    return harness::PresentedFrames();
+}
+
+void StartHarness() {
+    harness::Options options;
+    options.realDisplay = true;
+    options.programFolder = SourcePath("");
+    options.maxFrames = 100000000;
+    options.startMillis = 1000;
+    harness::Start(options);
+    harness::OnPresent(OnFrame);
+}
+
+// Both splash screens dismissed the moment they ask for a key (Enter, which
+// means nothing anywhere else).
+void ScriptSplashKeys() {
+    harness::TapAt(40, 13);
+    harness::TapAt(41, 13);
+}
+
+// `name` gets the first `count` frames after `skip` frames of the run.
+std::function<void(int, double, double)> Collect(const std::string& name, int count, int skip = 0) {
+    auto seen = std::make_shared<int>(0);
+    return [=](int, double wall, double cpu) {
+        if (++*seen <= skip) return;
+        Add(name, wall, cpu);
+        if (*seen - skip >= count) throw StopRun{};
+    };
+}
+
+void MeasureTitle() {
+    TitleIntro();
+    // From title frame 300 on, the logo, the three entries and the preview
+    // are all in place.
+    Restart();
+    Sink = Collect("title screen", 600, 300);
+    RunCut(TitleScreen);
+
+    // The held quit entry: the panel and its bar over the title screen,
+    // until the bar is full and the program would end.
+    for (int hold = 0; hold < 5; hold++) {
+        TitleCounter = 400;  // quit is lit
+        harness::KeyDownAt(Now(), 32);
+        auto first = std::make_shared<bool>(true);
+        Restart();
+        Sink = [first](int, double wall, double cpu) {
+            if (*first) {
+                *first = false;  // the title frame that takes the press
+                return;
+            }
+            Add("title quit panel, held", wall, cpu);
+        };
+        RunCut(TitleScreen);
+        harness::KeyUpAt(Now(), 32);
+        ClearKeys();
+    }
+}
+
+void MeasureOptions() {
+    Restart();
+    Sink = Collect("options screen", 600, 21);  // after the wipe into it
+    RunCut(OptionsScreen);
+
+    Restart();
+    Sink = [](int, double wall, double cpu) { Add("wipe title -> options", wall, cpu); };
+    for (int k = 0; k < 20; k++) WipeTitleToOptions();
+    Sink = [](int, double wall, double cpu) { Add("wipe options -> title", wall, cpu); };
+    for (int k = 0; k < 20; k++) WipeOptionsToTitle();
+    Sink = nullptr;
+    FreshDrawingState();
+}
+
+// Space taken on the play entry, then the set-up and the wipe down to the
+// board, as the outer loop runs them.
+void MeasureSetUpAndWipe(int difficulty, int games) {
+    Difficulty = difficulty;
+    std::string size = std::to_string(GridSizes[difficulty]) + "x" + std::to_string(GridSizes[difficulty]);
+    for (int game = 0; game < games; game++) {
+        PictureIndex = game % 10;
+        TitleCounter = 0;  // play is lit
+        harness::TapAt(Now() + 2, 32);
+        double takenWall = 0, takenCpu = 0;
+        Restart();
+        Sink = [&](int, double, double) {
+            takenWall = WallMs();
+            takenCpu = CpuMs();
+        };
+        TitleScreen();
+        double wall = WallMs(), cpu = CpuMs();
+        SetUpGame();
+        Add("set-up alone: both decodes, uploads", WallMs() - wall, CpuMs() - cpu);
+        auto step = std::make_shared<int>(0);
+        Restart();
+        Sink = [=](int, double wall, double cpu) {
+            if ((*step)++ == 0) {
+                Add("set-up: Space taken -> first wipe frame", WallMs() - takenWall, CpuMs() - takenCpu);
+                Add("wipe title -> game " + size + ", first frame", wall, cpu);
+            }
+            Add("wipe title -> game " + size, wall, cpu);
+        };
+        WipeTitleToGame();
+        Sink = nullptr;
+    }
+    FreshDrawingState();
+}
+
+void MeasureBoard(int difficulty) {
+    Difficulty = difficulty;
+    std::string size = std::to_string(GridSizes[difficulty]) + "x" + std::to_string(GridSizes[difficulty]);
+
+    // Every shuffle frame shows a board that changed since the last.
+    for (int game = 0; Count("shuffle frame " + size) < 400; game++) {
+        PictureIndex = game % 10;
+        SetUpGame();
+        WipeTitleToGame();
+        Restart();
+        Sink = [size](int, double wall, double cpu) { Add("shuffle frame " + size, wall, cpu); };
+        ShuffleGame();
+        Sink = nullptr;
+    }
+
+    // Play: a short press every 20 frames (each a move: the board changes),
+    // then four long holds that show the quit panel and are let go before
+    // the bar is full, and a last one that gives the game up.
+    PictureIndex = 3;
+    SetUpGame();
+    WipeTitleToGame();
+    ShuffleGame();
+    StartClock();
+    const int base = Now() + 1, playFrames = 600, holdGap = 130;
+    for (int tap = 20; tap < playFrames - 10; tap += 20) harness::TapAt(base + tap, 32);
+    const int holds = base + playFrames + 20;
+    for (int hold = 0; hold < 4; hold++) harness::TapAt(holds + hold * holdGap, 32, 100);
+    harness::TapAt(holds + 4 * holdGap, 32, 110);
+    auto lastHold = std::make_shared<int>(0);
+    Restart();
+    Sink = [=](int frame, double wall, double cpu) {
+        if (frame < holds) {
+            Add("play frame " + size, wall, cpu);
+            return;
+        }
+        // A hold frame adds 5 to the counter; the panel shows once it is past 100.
+        bool holdFrame = HoldCounter == *lastHold + 5;
+        *lastHold = HoldCounter;
+        if (holdFrame && HoldCounter > 105) Add("hold frame with quit panel " + size, wall, cpu);
+    };
+    PlayLoop();
+    Sink = nullptr;
+    FreshDrawingState();
+}
+
+void MeasureCompletion(int difficulty) {
+    Difficulty = difficulty;
+    std::string size = std::to_string(GridSizes[difficulty]) + "x" + std::to_string(GridSizes[difficulty]);
+    for (int game = 0; game < 4; game++) {
+        PictureIndex = game % 10;
+        SetUpGame();
+        WipeTitleToGame();
+        TimeText = "00h 12m 34s";
+        auto frames = std::make_shared<int>(0);
+        Restart();
+        Sink = [=](int, double wall, double cpu) {
+            int c = (*frames)++;
+            if (c < 100) {
+                Add("completion fade " + size, wall, cpu);
+            } else {
+                Add("completion after the fade", wall, cpu);
+            }
+            if (c == 199) throw StopRun{};
+        };
+        RunCut(CompletionScreen);
+    }
+}
+
+int RunFrames() {
+    if (const char* folder = std::getenv("SCANSLIDE_BENCH_SHOTS")) ShotsFolder = folder;
+    StartHarness();
+    ScriptSplashKeys();
+    StartUp();
+    FreshDrawingState();
+    MeasureTitle();
+    MeasureOptions();
+    MeasureSetUpAndWipe(3, 30);
+    MeasureBoard(0);
+    MeasureBoard(3);
+    MeasureCompletion(3);
+    for (const std::string& what : MeasuredOrder) Emit(RowOf(what, Measured[what].wall, Measured[what].cpu));
+    harness::Stop();
+    return 0;
+}
+
+// ---- One start-up, in a process of its own ----------------------------------
+// The second splash waits for its key after frame 33; its fade-out is frames
+// 34 to 43, and frame 44 is the first of the title intro.
+int RunLoading() {
+    StartHarness();
+    ScriptSplashKeys();
+    std::map<int, std::pair<double, double>> at;  // frame -> wall, cpu when it was drawn
+    Sink = [&](int frame, double, double) {
+        at[frame] = {WallMs(), CpuMs()};
+        if (frame == 44) throw StopRun{};
+    };
+    RunCut([] {
+        StartUp();
+        TitleIntro();  // cut at its first frame
+    });
+    if (!at.count(33) || !at.count(43) || !at.count(44)) {
+        std::fprintf(stderr, "scanslide_bench: the splash frames were not where expected\n");
+        return 1;
+    }
+    Emit(RowOf("splash dismissed -> first title frame", {at[44].first - at[33].first},
+               {at[44].second - at[33].second}));
+    Emit(RowOf("loading: last splash frame -> first title frame", {at[44].first - at[43].first},
+               {at[44].second - at[43].second}));
+    harness::Stop();
+    return 0;
+}
+
+// ---- Memory ------------------------------------------------------------------
+double ResidentMb() {
+    long pages = 0, resident = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double PeakResidentMb() {
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+// Presses Space in the frame after `when` first holds, then moves on to the
+// next step; `since` is the frame the previous step pressed in.
+struct Step {
+    std::function<bool(int frame, int since)> when;
+    bool hold = false;  // held down for good: the quit that ends the session
+};
+
+// A whole session as a switch user would have it, without music: both
+// splashes, the options to choose another picture, a game at 4 x 4 solved by
+// the test player, its completion screen, the title again and a held quit.
+int RunSession() {
+    StartHarness();
+    ScriptSplashKeys();
+    auto steps = std::make_shared<std::vector<Step>>(std::vector<Step>{
+        {[](int, int) { return TitleChoice == 1; }},                              // options
+        {[](int f, int since) { return f > since + 30 && OptionsChoice == 0; }},  // the picture row
+        {[](int f, int since) { return f > since + 140; }},                       // the next picture
+        {[](int f, int since) { return f > since + 5 && OptionsChoice == 2; }},   // back
+        {[](int f, int since) { return f > since + 30 && TitleChoice == 0; }},    // play
+        {[](int f, int) { return Player().gamesEnded == 1 && f > Player().lastEndFrame + 300 && TitleChoice == 2; },
+         true},  // quit
+    });
+    auto since = std::make_shared<int>(0);
+    harness::OnPresent([=](int frame) {
+        if (frame < 44 || steps->empty() || !steps->front().when(frame, *since)) return;
+        if (steps->front().hold) {
+            harness::KeyDownAt(frame + 1, 32);
+        } else {
+            harness::TapAt(frame + 1, 32);
+        }
+        *since = frame;
+        steps->erase(steps->begin());
+    });
+    PlayerJoins();
+    bool ended = false;
+    try {
+        RunScanSlide();
+    } catch (const harness::ProgramExited&) {
+        ended = true;
+    }
+    if (!ended || Player().gamesSolved != 1) {
+        std::fprintf(stderr, "scanslide_bench: the session did not go as scripted (%s)\n",
+                     Player().trouble.c_str());
+        return 1;
+    }
+    Emit(ValueRow("peak resident, whole session (MB)", PeakResidentMb()));
+    Emit(ValueRow("frames in that session", harness::PresentedFrames()));
+    harness::Stop();
+    return 0;
+}
+
+// Games one after another at every grid size and picture, each given up
+// right after its shuffle, as the outer loop runs them.
+int RunGrowth() {
+    const int warmUp = 8, games = 48;
+    StartHarness();
+    ScriptSplashKeys();
+    StartUp();
+    double before = 0;
+    for (int game = 0; game < games; game++) {
+        if (game == warmUp) before = ResidentMb();
+        Difficulty = game % 4;
+        PictureIndex = (game * 7) % 10;
+        SetUpGame();
+        WipeTitleToGame();
+        ShuffleGame();
+        StartClock();
+        harness::TapAt(Now() + 3, 27);
+        PlayLoop();
+    }
+    Emit(ValueRow("growth over " + std::to_string(games - warmUp) + " games (MB)", ResidentMb() - before));
+    harness::Stop();
+    return 0;
+}
+
+// ---- Pacing on the real display ---------------------------------------------
+int RunPacing() {
+    double minutes = 0;
+    if (const char* value = std::getenv("SCANSLIDE_BENCH_PACING_MINUTES")) minutes = std::atof(value);
+    const int frames = minutes > 0 ? int(minutes * 3600) : 600;
+    OpenDisplay(640, 480, 32, 60, 0);
+    SetBlendMode(3);
+    std::vector<double> at;
+    at.reserve(frames + 1);
+    for (int n = 0; n <= frames; n++) {
+        SetDrawScale(2, 2);
+        DrawString(std::to_string(n).c_str(), 40, 40);
+        SetDrawScale(1, 1);
+        PresentFrame(-1);
+        at.push_back(WallMs());
+        ClearScreen();
+    }
+    std::vector<double> intervals;
+    for (size_t i = 1; i < at.size(); i++) intervals.push_back(at[i] - at[i - 1]);
+    Emit(ValueRow("600 frames at PresentFrame(-1) (ms)", at[600] - at[0]));
+    Row jitter = ValueRow("frame interval p1 / p50 / p99 (ms)", Quantile(intervals, 0.5));
+    jitter.n = int(intervals.size());
+    jitter.wall[1] = Quantile(intervals, 0.01);
+    jitter.wall[2] = Quantile(intervals, 0.99);
+    Emit(jitter);
+    int late = 0;
+    for (double interval : intervals) late += interval > 17.5;
+    Emit(ValueRow("intervals over 17.5 ms", late));
+    if (frames > 600) {
+        // Every second of the run, one after another: how far any 60 frames
+        // strayed from a second, and where the whole run ended against the clock.
+        double worst = 0;
+        for (size_t i = 60; i < at.size(); i += 60) worst = std::max(worst, std::fabs(at[i] - at[i - 60] - 1000));
+        Emit(ValueRow("worst second of the long run, off by (ms)", worst));
+        Emit(ValueRow("long run: " + std::to_string(frames) + " frames, off by (ms)",
+                      at.back() - at.front() - frames * FrameMs));
+    }
+    ExitProgram();
+}
+
+// ---- The parent: runs the parts and prints the table ----------------------------
+std::string Self;
+std::string Here;  // the folder holding this program and the others of bench/
+
+std::vector<Row> RunChild(const std::string& arguments) {
+    std::vector<Row> rows;
+    std::string command = "'" + Self + "' " + arguments;
+    FILE* child = popen(command.c_str(), "r");
+    if (!child) throw std::runtime_error("cannot run " + command);
+    char line[4096];
+    while (std::fgets(line, sizeof line, child)) {
+        std::string text(line);
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        Row row;
+        if (Parse(text, row)) rows.push_back(row);
+    }
+    if (pclose(child) != 0) std::fprintf(stderr, "scanslide_bench: %s failed\n", arguments.c_str());
+    return rows;
+}
+
+// Starts a program with the first-frame descriptor set and returns how long
+// it took from just before the start to its first presented frame, in ms;
+// the program is then told to end.
+double TimeToFirstFrame(const std::vector<std::string>& argv, bool probe) {
+    int pipes[2];
+    if (pipe(pipes) != 0) return NAN;
+    double start = WallMs();
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(pipes[0]);
+        setenv("SCANSLIDE_FIRST_FRAME_FD", std::to_string(pipes[1]).c_str(), 1);
+        if (probe) setenv("LD_PRELOAD", (Here + "/libfirst_frame_probe.so").c_str(), 1);
+        int devnull = open("/dev/null", O_WRONLY);
+        if (devnull >= 0) dup2(devnull, 1);
+        std::vector<char*> args;
+        for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    close(pipes[1]);
+    double result = NAN;
+    pollfd wait = {pipes[0], POLLIN, 0};
+    if (poll(&wait, 1, 20000) == 1) {
+        char text[64] = {};
+        if (read(pipes[0], text, sizeof text - 1) > 0) result = std::atoll(text) / 1e6 - start;
+    }
+    close(pipes[0]);
+    kill(pid, SIGTERM);
+    int status = 0;
+    for (int tries = 0; tries < 100 && waitpid(pid, &status, WNOHANG) == 0; tries++) usleep(50000);
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    return result;
+}
+
+Row FloorFrames(std::string& rendererName) {
+    std::string command = "'" + Here + "/floor_frame' 630";
+    FILE* child = popen(command.c_str(), "r");
+    std::vector<double> wall, cpu;
+    char line[512];
+    while (child && std::fgets(line, sizeof line, child)) {
+        if (line[0] == '#') {
+            rendererName = line + 1;
+            while (!rendererName.empty() && (rendererName.back() == '\n' || rendererName.front() == ' ')) {
+                if (rendererName.back() == '\n') rendererName.pop_back();
+                else rendererName.erase(0, 1);
+            }
+            continue;
+        }
+        double w, c;
+        if (std::sscanf(line, "%lf %lf", &w, &c) == 2) {
+            wall.push_back(w);
+            cpu.push_back(c);
+        }
+    }
+    if (child) pclose(child);
+    if (wall.size() > 30) {  // the first frames settle the driver
+        wall.erase(wall.begin(), wall.begin() + 30);
+        cpu.erase(cpu.begin(), cpu.begin() + 30);
+    }
+    return RowOf("floor: empty frame, bare SDL", wall, cpu);
+}
+
+std::string Fixed(double value, int decimals = 2) {
+    if (std::isnan(value)) return "";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+void PrintRow(const Row& row) {
+    std::printf("  %-46s %5s  %8s %7s %7s  %8s %7s %7s   %-20s %s\n", row.what.c_str(),
+                row.n > 1 ? std::to_string(row.n).c_str() : "", Fixed(row.wall[0]).c_str(),
+                Fixed(row.wall[1]).c_str(), Fixed(row.wall[2]).c_str(), Fixed(row.cpu[0]).c_str(),
+                Fixed(row.cpu[1]).c_str(), Fixed(row.cpu[2]).c_str(), row.goal.c_str(),
+                row.met < 0 ? "" : row.met ? "met" : "MISSED");
+}
+
+void Section(const char* title) {
+    std::printf("%s\n", title);
+}
+
+int RunAll() {
+    std::string rendererName;
+    Row floor = FloorFrames(rendererName);
+
+    std::vector<Row> frames = RunChild("--frames");
+
+    std::vector<double> floorFirst, gameFirst;
+    for (int run = 0; run < 10; run++) {
+        floorFirst.push_back(TimeToFirstFrame({Here + "/floor_frame", "0"}, false));
+        gameFirst.push_back(TimeToFirstFrame({Here + "/../scanslide"}, true));
+    }
+    std::vector<double> dismissWall, dismissCpu, loadWall, loadCpu;
+    for (int run = 0; run < 10; run++) {
+        for (const Row& row : RunChild("--loading")) {
+            if (row.what.rfind("splash", 0) == 0) {
+                dismissWall.push_back(row.wall[0]);
+                dismissCpu.push_back(row.cpu[0]);
+            } else {
+                loadWall.push_back(row.wall[0]);
+                loadCpu.push_back(row.cpu[0]);
+            }
+        }
+    }
+    std::vector<Row> session = RunChild("--session");
+    std::vector<Row> growth = RunChild("--growth");
+    std::vector<Row> pacing = RunChild("--pacing");
+
+    std::printf("\nScanSlide benchmark: %s, 640 x 480, the game's own code, pacing off unless stated.\n",
+                rendererName.empty() ? "renderer unknown" : rendererName.c_str());
+    std::printf("Times in ms: median, 10th and 90th percentile of wall time and of the process's CPU time.\n\n");
+    std::printf("  %-46s %5s  %8s %7s %7s  %8s %7s %7s   %-20s %s\n", "", "n", "wall p50", "p10", "p90",
+                "cpu p50", "p10", "p90", "goal", "");
+
+    Section("Frames, drawn and presented");
+    PrintRow(floor);
+    for (Row& row : frames) {
+        if (row.what.rfind("set-up", 0) == 0) continue;
+        row.goal = "wall p50 <= 4 ms";
+        row.met = row.wall[0] <= FrameGoalMs;
+        PrintRow(row);
+    }
+
+    Section("Start-up");
+    Row floorStart = RowOf("floor: process start -> first frame", floorFirst, {});
+    PrintRow(floorStart);
+    Row gameStart = RowOf("scanslide: process start -> first splash frame", gameFirst, {});
+    gameStart.goal = "<= 1.5 x floor = " + Fixed(1.5 * floorStart.wall[0], 1);
+    gameStart.met = gameStart.wall[0] <= 1.5 * floorStart.wall[0];
+    PrintRow(gameStart);
+    PrintRow(RowOf("splash dismissed -> first title frame *", dismissWall, dismissCpu));
+    Row loading = RowOf("loading: last splash frame -> first title frame", loadWall, loadCpu);
+    loading.goal = "<= 100 ms";
+    loading.met = loading.wall[0] <= 100;
+    PrintRow(loading);
+
+    Section("Game set-up at 10 x 10");
+    for (Row& row : frames) {
+        if (row.what.rfind("set-up", 0) != 0) continue;
+        if (row.what.find("first wipe frame") != std::string::npos) {
+            row.goal = "<= 16 ms";
+            row.met = row.wall[0] <= 16;
+        }
+        PrintRow(row);
+    }
+
+    Section("Memory (no music)");
+    for (Row& row : session) PrintRow(row);
+    for (Row& row : growth) {
+        row.goal = "none (< 1 MB)";
+        row.met = std::fabs(row.wall[0]) < 1.0;
+        PrintRow(row);
+    }
+
+    Section("Pacing on the real display, PresentFrame(-1)");
+    for (Row& row : pacing) {
+        if (row.what.rfind("600 frames", 0) == 0) {
+            row.goal = "10000 +- 16.7";
+            row.met = std::fabs(row.wall[0] - 10000) <= FrameMs;
+        }
+        // The jitter row carries p1 and p99 where the others have p10 and p90.
+        PrintRow(row);
+    }
+    std::printf("\n* with the harness's clock the fade-out is not paced: at 60 frames a second it adds 10 frames\n"
+                "  and 10 pauses of 10 ms, about 270 ms, to this figure.\n");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Self = "/proc/self/exe";
+    char path[4096];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length > 0) {
+        path[length] = 0;
+        Self = path;
+        Here = Self.substr(0, Self.rfind('/'));
+    }
+    std::string mode = argc > 1 ? argv[1] : "";
+    try {
+        if (mode.empty()) return RunAll();
+        if (mode == "--frames") return RunFrames();
+        if (mode == "--loading") return RunLoading();
+        if (mode == "--session") return RunSession();
+        if (mode == "--growth") return RunGrowth();
+        if (mode == "--pacing") return RunPacing();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "scanslide_bench: %s\n", error.what());
+        return 1;
+    }
+    std::fputs(Usage, stderr);
+    return 2;
+}
