@@ -25,6 +25,11 @@ constexpr unsigned long long MaxPixels = 64ull << 20;
 // A progressive JPEG can be made of endless tiny scans that each cost a full
 // pass over the picture; no real encoder writes anywhere near this many.
 constexpr int MaxJpegScans = 1000;
+// Nor this much work (scans times pixels): a large picture gets fewer scans,
+// sixteen at the largest size allowed, so that a few hundred kilobytes
+// claiming 64 megapixels in a thousand scans cannot keep the decoder busy for
+// a minute. Real progressive files have about ten scans.
+constexpr unsigned long long MaxJpegScanPixels = 1ull << 30;
 
 bool SizeAllowed(unsigned long long width, unsigned long long height) {
     return width > 0 && height > 0 && width <= MaxSide && height <= MaxSide &&
@@ -101,7 +106,6 @@ bool DecodePng(const uint8_t* bytes, size_t size, PictureData& out) {
 struct JpegErrors {
     jpeg_error_mgr manager;  // first, so the library's pointer is also ours
     jmp_buf escape;
-    bool dataMissing;
 };
 
 [[noreturn]] void JpegFail(j_common_ptr info) {
@@ -113,18 +117,23 @@ void JpegMessage(j_common_ptr info, int level) {
     if (level >= 0) return;  // trace output
     errors->manager.num_warnings++;
     // On a short file libjpeg only warns and fills the rest of the picture
-    // with grey; a picture with a missing part counts as undecodable.
+    // with grey; a picture with a missing part counts as undecodable. It is
+    // given up at once: decoding the rest of a large one would take seconds
+    // only to be thrown away.
     int code = errors->manager.msg_code;
-    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER) errors->dataMissing = true;
+    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER) {
+        JpegFail(info);
+    }
 }
 
 void JpegQuiet(j_common_ptr) {}
 
 void JpegProgress(j_common_ptr info) {
-    if (info->is_decompressor &&
-        reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > MaxJpegScans) {
-        JpegFail(info);
-    }
+    if (!info->is_decompressor) return;
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    unsigned long long scans = static_cast<unsigned long long>(decompress->input_scan_number);
+    unsigned long long pixels = static_cast<unsigned long long>(decompress->image_width) * decompress->image_height;
+    if (scans > MaxJpegScans || scans * pixels > MaxJpegScanPixels) JpegFail(info);
 }
 
 bool DecodeJpeg(const uint8_t* bytes, size_t size, PictureData& out) {
@@ -137,7 +146,6 @@ bool DecodeJpeg(const uint8_t* bytes, size_t size, PictureData& out) {
     errors.manager.error_exit = JpegFail;
     errors.manager.emit_message = JpegMessage;
     errors.manager.output_message = JpegQuiet;
-    errors.dataMissing = false;
     if (setjmp(errors.escape)) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -174,7 +182,7 @@ bool DecodeJpeg(const uint8_t* bytes, size_t size, PictureData& out) {
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    return !errors.dataMissing;
+    return true;
 }
 
 // ---- Scaling ----------------------------------------------------------------

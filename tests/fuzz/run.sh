@@ -44,6 +44,12 @@ for decoder in picture sound; do
   result=$?
   stats=$(grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$log" | tr '\n' ' ')
   echo "fuzz_$decoder: exit $result; $stats"
+  # Slow units are only reported; a unit past -timeout is a finding.
+  if ls "$work/artifacts-$decoder"/slow-unit-* >/dev/null 2>&1; then
+    echo "fuzz_$decoder: slow inputs (kept in $findings):"
+    grep -A1 'Slowest unit' "$log"
+    mv "$work/artifacts-$decoder"/slow-unit-* "$findings/"
+  fi
   if [ $result -ne 0 ] || ls "$work/artifacts-$decoder"/* >/dev/null 2>&1; then
     tail -n 60 "$log"
     cp "$work/artifacts-$decoder"/* "$findings/" 2>/dev/null

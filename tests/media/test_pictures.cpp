@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -101,7 +102,8 @@ Bytes MakePng(const PngSpec& spec) {
 
 // ---- JPEG through libjpeg itself -------------------------------------------
 
-Bytes MakeJpeg(int width, int height, int components, J_COLOR_SPACE space, const Bytes& pixels) {
+Bytes MakeJpeg(int width, int height, int components, J_COLOR_SPACE space, const Bytes& pixels,
+               bool progressive = false) {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
     info.err = jpeg_std_error(&errors);
@@ -115,6 +117,7 @@ Bytes MakeJpeg(int width, int height, int components, J_COLOR_SPACE space, const
     info.in_color_space = space;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 95, TRUE);
+    if (progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         JSAMPROW row = const_cast<uint8_t*>(pixels.data()) + size_t(info.next_scanline) * width * components;
@@ -154,6 +157,32 @@ Bytes WithJpegSize(Bytes jpeg, uint16_t width, uint16_t height) {
     ADD_FAILURE() << "no SOF0 marker";
     return jpeg;
 }
+
+// The first scan of a progressive JPEG (the DC values, read the same way
+// whatever came before) said again and again. A decoder only warns about
+// scans that bring nothing new, and runs each of them over the whole picture.
+Bytes WithFirstScanRepeated(const Bytes& jpeg, int times) {
+    auto scanAt = [&](size_t from) {
+        while (from + 1 < jpeg.size() && !(jpeg[from] == 0xFF && (jpeg[from + 1] == 0xDA || jpeg[from + 1] == 0xD9))) {
+            ++from;
+        }
+        return from;
+    };
+    size_t first = scanAt(2);
+    size_t next = scanAt(first + 2);
+    Bytes out(jpeg.begin(), jpeg.begin() + next);
+    for (int i = 0; i < times; ++i) out.insert(out.end(), jpeg.begin() + first, jpeg.begin() + next);
+    out.insert(out.end(), jpeg.begin() + next, jpeg.end());
+    return out;
+}
+
+Bytes ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// Inputs the fuzz programs found a fault with, kept so that it stays fixed.
+const std::string FuzzFindings = SourcePath("tests/fuzz/regressions/picture/");
 
 Bytes Gradient(size_t size, int step) {
     Bytes out(size);
@@ -276,6 +305,14 @@ TEST_F(Pictures, BadFilesGiveNullNeverACrash) {
     Bytes corruptPng = png;
     corruptPng[png.size() / 2] ^= 0x55;  // inside IDAT: the checksum no longer matches
     Bytes corruptJpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00, 0x42, 0x99, 0x13};
+    Bytes tinyProgressive = MakeJpeg(16, 16, 1, JCS_GRAYSCALE, Gradient(16 * 16, 3), true);
+    // Four megapixels: more than 256 scans are more work than a good file of
+    // that size ever asks for, though far fewer than a thousand.
+    Bytes largeProgressive = MakeJpeg(2048, 2048, 1, JCS_GRAYSCALE, Gradient(2048 * 2048, 1), true);
+    // Both decode as they were made, and with a few scans said twice.
+    ASSERT_NE(FromBytes("tiny progressive", tinyProgressive), nullptr);
+    ASSERT_NE(FromBytes("tiny progressive, 5 more scans", WithFirstScanRepeated(tinyProgressive, 5)), nullptr);
+    ASSERT_NE(FromBytes("large progressive", largeProgressive), nullptr);
     auto half = [](const Bytes& bytes) { return Bytes(bytes.begin(), bytes.begin() + bytes.size() / 2); };
 
     struct Case {
@@ -297,6 +334,12 @@ TEST_F(Pictures, BadFilesGiveNullNeverACrash) {
         {"four-component JPEG", cmyk},
         {"JPEG claiming 20000 x 20000", WithJpegSize(jpeg, 20000, 20000)},
         {"JPEG claiming 16000 x 16000", WithJpegSize(jpeg, 16000, 16000)},
+        {"small progressive JPEG of a thousand scans", WithFirstScanRepeated(tinyProgressive, 1000)},
+        {"4-megapixel progressive JPEG of 300 scans", WithFirstScanRepeated(largeProgressive, 300)},
+        // 146 bytes claiming 63 megapixels in one progressive scan that is
+        // cut short: it once took seconds to decode in full before being
+        // refused for the missing data.
+        {"progressive JPEG of 63 megapixels cut short", ReadFile(FuzzFindings + "progressive-63-megapixels-cut-short.jpg")},
         {"GIF", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0}},
         {"text", {'h', 'e', 'l', 'l', 'o'}},
     };
