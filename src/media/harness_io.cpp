@@ -44,12 +44,14 @@ void RecordOpen(const std::string& path) {
     if (HarnessActive()) State().files.push_back(path);
 }
 
+// Both give their memory back, so that a long run that clears its records
+// now and then holds no more than the latest of them.
 void ResetOpenRecords() {
-    State().files.clear();
+    std::vector<std::string>().swap(State().files);
 }
 
 void ResetSoundRecords() {
-    State().sounds.clear();
+    std::vector<harness::SoundEvent>().swap(State().sounds);
 }
 
 }  // namespace media

@@ -1,9 +1,11 @@
 // One whole run as a player with a single switch makes it: both splashes,
 // the options to choose picture 3 at 8 x 8, a game solved with taps of Space
-// alone, the completion screen, back to the title, and a held quit.
+// alone, the completion screen, back to the title, and a held quit. The game
+// keeps no settings and no scores, so the run leaves every file as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,56 +17,35 @@
 
 namespace {
 
-// Options is lit on the title screen in title frames 250 to 349, play in 450
-// to 549 and quit in 350 to 449, whenever the title starts afresh.
-constexpr int OptionsPress = 260, PlayPress = 460;
-// The picture row is lit while the options counter is 0 to 99, the grid-size
-// row 100 to 199 and the back row 200 to 299; it counts presented frames.
-constexpr int PictureRow = 10, GridRow = 110, BackRow = 210;
+TEST(EndToEnd, ASwitchUserChoosesPlaysSolvesAndQuitsAndNothingIsWritten) {
+    // The program in a folder of its own with its pictures and music, started
+    // from another folder.
+    struct Folders {
+        std::string program = FolderWithPictures("end-to-end");
+        std::string working = MakeTempFolder("end-to-end-started-from");
+        std::filesystem::path tests = std::filesystem::current_path();
+        ~Folders() {
+            harness::Stop();
+            std::filesystem::current_path(tests);
+            std::filesystem::remove_all(program);
+            std::filesystem::remove_all(working);
+        }
+    } folders;
+    const std::string& programFolder = folders.program;
+    const std::string& workingFolder = folders.working;
+    std::filesystem::copy_file(SourcePath("music/music.ogg"), programFolder + "/music.ogg");
+    std::filesystem::current_path(workingFolder);
+    const std::vector<std::string> programBefore = ListTree(programFolder);
+    const std::vector<std::string> workingBefore = ListTree(workingFolder);
 
-// The presses, worked out as a switch user does: from the pace of the
-// highlight and the picture the title shows.
-struct SwitchScript {
-    std::vector<int> taps;
-    int titleAgain = 0;  // harness frame of title frame 261 after the options
-};
-
-// A press on a row in options frame `rowPress` (counted from `firstFrame`,
-// where the counter is `firstCounter`) starts the cycling; the value lit in
-// cycle frame c is the one `from` * 100 + 75 + c gives. Returns the frame at
-// which the options carry on, counter 1, after the fixing press.
-int ChooseValue(SwitchScript& script, int firstFrame, int firstCounter, int rowPress, int from,
-                int to, int values) {
-    int start = firstFrame + (rowPress - firstCounter);
-    int steps = (to - from + values) % values;
-    int c = steps == 0 ? 0 : 25 + 100 * (steps - 1) + 10;
-    script.taps.push_back(start);
-    script.taps.push_back(start + 1 + c + 1);
-    return start + 1 + c + 1;
-}
-
-SwitchScript ChoosePictureThreeAtEightByEight(int pictureShown) {
-    SwitchScript script;
-    script.taps.push_back(TitleFrame(OptionsPress));
-    const int optionsFrame0 = TitleFrame(OptionsPress) + 1 + WipeFrames;
-    int carryOn = ChooseValue(script, optionsFrame0, 0, PictureRow, pictureShown, 2, 10);
-    carryOn = ChooseValue(script, carryOn, 1, GridRow, 0, 2, 4);
-    const int backPress = carryOn + (BackRow - 1);
-    script.taps.push_back(backPress);
-    script.titleAgain = backPress + 1 + WipeFrames;
-    script.taps.push_back(script.titleAgain + (PlayPress - 261));
-    return script;
-}
-
-TEST(EndToEnd, ASwitchUserChoosesPlaysSolvesAndQuits) {
-    StartProgramIn(SourcePath(""), false, 400000);
+    StartProgramIn(programFolder, false, 400000);
     DismissSplashes();
-    SwitchScript script;
+    MenuPresses script;
     int fanfareFrame = -1, quitHold = -1;
     harness::OnPresent([&](int frame) {
         // The title shows the picture that is chosen now.
         if (frame == TitleFrame(0)) {
-            script = ChoosePictureThreeAtEightByEight(PictureIndex);
+            script = ChooseInOptionsThenPlay(TitleFrame(0), PictureIndex, 2, 0, 2);  // picture 3 at 8 x 8
             for (int tap : script.taps) harness::TapAt(tap, 32);
         }
         std::vector<int> fanfare = SoundFrames("incbin::fanfare.ogg");
@@ -83,6 +64,8 @@ TEST(EndToEnd, ASwitchUserChoosesPlaysSolvesAndQuits) {
     PlayerJoins();
 
     ASSERT_EQ(RunProgram(), RunEnd::Exited);
+    EXPECT_EQ(ListTree(programFolder), programBefore) << "the program's folder changed";
+    EXPECT_EQ(ListTree(workingFolder), workingBefore) << "the folder it was started from changed";
 
     EXPECT_TRUE(Player().trouble.empty()) << Player().trouble;
     EXPECT_EQ(Player().gamesSolved, 1);
@@ -99,7 +82,7 @@ TEST(EndToEnd, ASwitchUserChoosesPlaysSolvesAndQuits) {
     std::vector<int> shuffleStop = SoundFrames("incbin::shuffle.ogg", harness::SoundEvent::Stop);
     ASSERT_EQ(shuffleStart.size(), 1u);
     ASSERT_EQ(shuffleStop.size(), 1u);
-    EXPECT_EQ(shuffleStart[0], script.titleAgain + (PlayPress - 261) + 1 + WipeFrames);
+    EXPECT_EQ(shuffleStart[0], script.playPress + 1 + WipeFrames);
     EXPECT_EQ(shuffleStop[0] - shuffleStart[0], 8 * 8 + 1);
 
     // The game was solved: the fanfare, once; then the title again from its

@@ -64,6 +64,47 @@ RunEnd RunProgram() {
     throw std::logic_error("RunScanSlide returned");
 }
 
+namespace {
+
+// Options is lit on the title screen in title frames 250 to 349 and play
+// in 450 to 549 whenever the title starts afresh.
+constexpr int OptionsPress = 260, PlayPress = 460;
+// The picture row is lit while the options counter is 0 to 99, the grid-size
+// row 100 to 199 and the back row 200 to 299; it counts presented frames.
+constexpr int PictureRow = 10, GridRow = 110, BackRow = 210;
+
+// A press on a row in options frame `rowPress` (counted from `firstFrame`,
+// where the counter is `firstCounter`) starts the cycling; the value lit in
+// cycle frame c is the one `from` * 100 + 75 + c gives. Returns the frame at
+// which the options carry on, counter 1, after the fixing press.
+int ChooseValue(MenuPresses& presses, int firstFrame, int firstCounter, int rowPress, int from, int to,
+                int values) {
+    int start = firstFrame + (rowPress - firstCounter);
+    int steps = (to - from + values) % values;
+    int c = steps == 0 ? 0 : 25 + 100 * (steps - 1) + 10;
+    presses.taps.push_back(start);
+    presses.taps.push_back(start + 1 + c + 1);
+    return start + 1 + c + 1;
+}
+
+}  // namespace
+
+MenuPresses ChooseInOptionsThenPlay(int titleStart, int pictureShown, int pictureWanted, int gridShown,
+                                    int gridWanted) {
+    MenuPresses presses;
+    presses.taps.push_back(titleStart + OptionsPress);
+    const int optionsFrame0 = titleStart + OptionsPress + 1 + WipeFrames;
+    int carryOn = ChooseValue(presses, optionsFrame0, 0, PictureRow, pictureShown, pictureWanted, 10);
+    carryOn = ChooseValue(presses, carryOn, 1, GridRow, gridShown, gridWanted, 4);
+    const int backPress = carryOn + (BackRow - 1);
+    presses.taps.push_back(backPress);
+    // The title carries on from title frame 261, where options was lit.
+    const int titleAgain = backPress + 1 + WipeFrames;
+    presses.playPress = titleAgain + (PlayPress - 261);
+    presses.taps.push_back(presses.playPress);
+    return presses;
+}
+
 std::vector<int> SoundFrames(const std::string& sound, harness::SoundEvent::Kind kind) {
     std::vector<int> frames;
     for (const harness::SoundEvent& event : harness::SoundEvents()) {

@@ -24,6 +24,19 @@ constexpr int TitleFrame(int n) { return FirstTitleFrame + n; }
 
 constexpr int WipeFrames = 21;
 
+// ---- A switch user's presses on the title and options screens ----
+// Worked out as a switch user does, from the pace of the highlight and from
+// the picture and grid size the title shows, for a title screen whose first
+// frame (title frame 0, TitleCounter -300) is harness frame titleStart.
+struct MenuPresses {
+    std::vector<int> taps;  // harness frames of the taps of Space, in order
+    int playPress = 0;      // the tap that takes play
+};
+// Options at title frame 260; there the picture, then the grid size, each
+// fixed by its second press; back to the title, and play once it is lit.
+MenuPresses ChooseInOptionsThenPlay(int titleStart, int pictureShown, int pictureWanted, int gridShown,
+                                    int gridWanted);
+
 // Thrown by a test's presentation hook to end a run once it has seen enough.
 struct StopRun {};
 
