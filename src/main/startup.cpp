@@ -42,6 +42,9 @@ static void SetFirstChoices() {
     GridSizes[2] = 8;
     GridSizes[3] = 10;
     Board.assign(1, std::vector<int>(1, 0));
+    // No picture yet: the first game set-up loads one.
+    PuzzleImage = nullptr;
+    PictureImage = nullptr;
 }
 
 // The 8x8 pair is written with a capital scheme on purpose: the scheme is

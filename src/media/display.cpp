@@ -39,6 +39,18 @@ pacing::RetraceWatch Watch;
 int64_t LastPresentUs = 0;
 int RequestedHz = 60;
 
+// Off-screen layers, by number (0 is the screen and has no entry here).
+constexpr int LayerCount = 4;
+struct Layer {
+    SDL_Texture* texture = nullptr;  // none while the harness draws nothing
+    bool intact = false;             // made, and nothing drawn on it lost since
+};
+Layer Layers[LayerCount + 1];
+int Target = 0;  // where drawing goes
+// The screen's own origin and clip rectangle while a layer is the target.
+double ScreenOriginX = 0, ScreenOriginY = 0;
+int ScreenClipX = 0, ScreenClipY = 0, ScreenClipW = ScreenWidth, ScreenClipH = ScreenHeight;
+
 volatile std::sig_atomic_t QuitSignal = 0;
 std::terminate_handler PreviousTerminate = nullptr;
 
@@ -113,9 +125,13 @@ Uint8 Alpha8() {
     return static_cast<Uint8>(Draw.alpha * 255);
 }
 
+// Whether draw calls reach the renderer at all.
+bool Rendering() {
+    return CurrentRenderer && (!HarnessActive() || HarnessRenders());
+}
+
 bool CanDraw() {
-    if (!CurrentRenderer || ClipEmpty) return false;
-    return !HarnessActive() || HarnessRenders();
+    return Rendering() && !ClipEmpty;
 }
 
 void ApplyClip() {
@@ -174,10 +190,55 @@ void DrawAbout(SDL_Texture* texture, const SDL_Rect& source, double px, double p
     }
 }
 
-void Tint(SDL_Texture* texture) {
+// `opaque`: every texel of the texture is fully opaque. Drawn at full
+// opacity, unturned and unmirrored, such a picture covers what is under it
+// exactly as alpha blending would leave it, so it is drawn without blending,
+// which spares the renderer reading every pixel under it.
+void Tint(SDL_Texture* texture, bool opaque = false) {
     SDL_SetTextureColorMod(texture, Uint8(Draw.r), Uint8(Draw.g), Uint8(Draw.b));
     SDL_SetTextureAlphaMod(texture, Alpha8());
-    SDL_SetTextureBlendMode(texture, BlendFor(Draw.blend));
+    SDL_BlendMode mode = BlendFor(Draw.blend);
+    if (opaque && mode == SDL_BLENDMODE_BLEND && Alpha8() == 255 && Draw.rotation == 0 && Draw.scaleX > 0 &&
+        Draw.scaleY > 0)
+        mode = SDL_BLENDMODE_NONE;
+    SDL_SetTextureBlendMode(texture, mode);
+}
+
+void DestroyLayers() {
+    for (Layer& layer : Layers) {
+        if (layer.texture) SDL_DestroyTexture(layer.texture);
+        layer = Layer();
+    }
+    Target = 0;
+}
+
+// A new layer is cleared to opaque black. Every draw on it then leaves it
+// opaque (blending keeps an opaque destination opaque, adding leaves alpha
+// alone), so it can always be shown as an opaque picture.
+bool MakeLayer(int number) {
+    Layer& layer = Layers[number];
+    if (layer.intact) return true;
+    if (!CurrentRenderer) return false;
+    if (!Rendering()) {
+        layer.intact = true;  // nothing is drawn anywhere; it only needs to exist
+        return true;
+    }
+    if (!layer.texture) {
+        if (!SDL_RenderTargetSupported(CurrentRenderer)) return false;
+        layer.texture = SDL_CreateTexture(CurrentRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                          ScreenWidth, ScreenHeight);
+        if (!layer.texture) return false;
+        SDL_SetTextureScaleMode(layer.texture, SDL_ScaleModeNearest);
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(CurrentRenderer);
+    if (SDL_SetRenderTarget(CurrentRenderer, layer.texture) != 0) return false;
+    SDL_SetRenderDrawBlendMode(CurrentRenderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(CurrentRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(CurrentRenderer);
+    SDL_SetRenderTarget(CurrentRenderer, previous);
+    ApplyClip();
+    layer.intact = true;
+    return true;
 }
 
 bool Drawable(unsigned char c) {
@@ -290,10 +351,16 @@ void AttachRenderer(SDL_Renderer* renderer) {
 }
 
 void DetachRenderer() {
+    DestroyLayers();
     if (FontTexture) SDL_DestroyTexture(FontTexture);
     FontTexture = nullptr;
     CurrentRenderer = nullptr;
     WindowRenderer = false;
+}
+
+void LoseLayers() {
+    if (Target != 0) SetDrawTarget(0);
+    DestroyLayers();
 }
 
 void CheckQuitSignal() {
@@ -332,6 +399,7 @@ static void UseWindowForHarness() {
 static void ShowHarnessFrame(int sync) {
     SDL_RenderPresent(CurrentRenderer);
     SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET) > 0) LoseLayers();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     HarnessPresent(sync);
     SDL_SetRenderDrawColor(CurrentRenderer, 0, 0, 0, 255);
@@ -347,6 +415,7 @@ void OpenDisplay(int width, int height, int /*depth*/, int hz, int /*flags*/) {
         // The headless target is always open; opening starts it black with a fresh state.
         SDL_Renderer* renderer = CurrentRenderer;
         if (!renderer) return;
+        SetDrawTarget(0);
         Draw = DrawState();
         ApplyClip();
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -397,6 +466,7 @@ void OpenDisplay(int width, int height, int /*depth*/, int hz, int /*flags*/) {
 }
 
 void PresentFrame(int sync) {
+    if (Target != 0) SetDrawTarget(0);
     if (HarnessActive()) {
         if (HarnessOnRealDisplay() && WindowRenderer) {
             ShowHarnessFrame(sync);
@@ -508,6 +578,50 @@ void DrawString(const char* text, double x, double y) {
         DrawAbout(FontTexture, glyph, x + Draw.originX, y + Draw.originY, -8.0 * column, 0);
         column++;
     }
+}
+
+int SetDrawTarget(int layer) {
+    if (layer < 0 || layer > LayerCount) return 0;
+    if (layer != 0 && !MakeLayer(layer)) return 0;
+    if (layer == Target) return 1;
+    if (Target == 0) {
+        ScreenOriginX = Draw.originX;
+        ScreenOriginY = Draw.originY;
+        ScreenClipX = Draw.clipX;
+        ScreenClipY = Draw.clipY;
+        ScreenClipW = Draw.clipW;
+        ScreenClipH = Draw.clipH;
+    }
+    if (layer == 0) {
+        Draw.originX = ScreenOriginX;
+        Draw.originY = ScreenOriginY;
+        Draw.clipX = ScreenClipX;
+        Draw.clipY = ScreenClipY;
+        Draw.clipW = ScreenClipW;
+        Draw.clipH = ScreenClipH;
+    } else {
+        Draw.originX = Draw.originY = 0;
+        Draw.clipX = Draw.clipY = 0;
+        Draw.clipW = ScreenWidth;
+        Draw.clipH = ScreenHeight;
+    }
+    Target = layer;
+    if (Rendering()) SDL_SetRenderTarget(CurrentRenderer, layer ? Layers[layer].texture : nullptr);
+    ApplyClip();
+    return 1;
+}
+
+int LayerIntact(int layer) {
+    return layer >= 1 && layer <= LayerCount && Layers[layer].intact ? 1 : 0;
+}
+
+void ShowLayer(int layer, double x, double y) {
+    RecordDraw(0, "layer " + std::to_string(layer), 0, x, y, 0, 0);
+    if (layer < 1 || layer > LayerCount || layer == Target || !Layers[layer].intact || !CanDraw()) return;
+    SDL_Texture* texture = Layers[layer].texture;
+    if (!texture) return;
+    Tint(texture, true);
+    DrawAbout(texture, {0, 0, ScreenWidth, ScreenHeight}, x + Draw.originX, y + Draw.originY, 0, 0);
 }
 
 int StringWidth(const char* text) {

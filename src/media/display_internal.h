@@ -33,7 +33,8 @@ SDL_Renderer* Renderer();
 // Makes the renderer current (null: none), with a fresh font texture on it, and
 // the drawing state at its starting values.
 void AttachRenderer(SDL_Renderer* renderer);
-void DetachRenderer();  // frees the font texture; the renderer belongs to its maker
+void DetachRenderer();  // frees the font texture and the layers; the renderer belongs to its maker
+void LoseLayers();      // the renderer's targets were reset: what the layers held is gone
 void TuneAllocator();   // keeps per-frame renderer buffers from page-faulting in anew
 
 // Every Image made, so that a harness run can free what it loaded.

@@ -2,6 +2,7 @@
 // holding every cell, with the load flags and the handle applied.
 #include <SDL.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "display_internal.h"
@@ -145,4 +146,12 @@ Image LoadImageFile(Picture picture, int flags) {
 
 Image LoadImageStrip(const char* url, int cellWidth, int cellHeight, int first, int count, int flags) {
     return LoadCells(url, false, cellWidth, cellHeight, first, count, flags);
+}
+
+void FreeImage(Image image) {
+    auto found = std::find(media::Images.begin(), media::Images.end(), image);
+    if (!image || found == media::Images.end()) return;  // not one of ours (any more)
+    media::Images.erase(found);
+    if (image->texture) SDL_DestroyTexture(image->texture);
+    delete image;
 }

@@ -42,6 +42,10 @@ void HandleEvent(const SDL_Event& event) {
             if (code >= 0) Held[code] = false;
             break;
         }
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            LoseLayers();
+            break;
         default:
             // SDL_QUIT among them: a close request from the system has no effect.
             break;

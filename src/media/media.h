@@ -42,6 +42,21 @@ void FillRect(double x, double y, double width, double height);
 void DrawString(const char* text, double x, double y);  // built-in 8x16 font
 int StringWidth(const char* text);                      // 8 per drawable character
 
+// Off-screen layers: a picture made of many draws, drawn once and then shown
+// in frame after frame for the cost of one draw. Layers 1 to 4 are each the
+// screen's size; a layer starts opaque black when drawing first goes to it
+// and keeps what is drawn on it until it is lost (the display reopened, the
+// renderer's targets reset). While a layer is the target it has its own origin
+// (0, 0) and clip rectangle (all of it), which SetDrawOrigin and SetClipRect
+// then change; the screen's come back with the screen. Colour, alpha, blend
+// mode, scale and rotation are the same record for both. PresentFrame sends
+// drawing back to the screen.
+int SetDrawTarget(int layer);  // 0 the screen; returns 0 when the display has no layers
+int LayerIntact(int layer);    // 1 while it holds all that was drawn on it since it started
+// Draws the layer like a one-frame unfiltered image with its handle at its
+// top-left corner: at (x, y) plus the origin, in the current drawing state.
+void ShowLayer(int layer, double x, double y);
+
 // Keyboard (key codes: 32 Space, 27 Escape)
 int KeyPressed(int code);  // presses since the last ask or ClearKeys; resets the count
 int KeyHeld(int code);     // 1 while the key is down
@@ -72,6 +87,7 @@ Image LoadImageFile(const char* url, int flags);  // flags: 1 masked, 2 filtered
 Image LoadImageFile(Picture picture, int flags);
 Image LoadImageStrip(const char* url, int cellWidth, int cellHeight, int first, int count,
                      int flags);
+void FreeImage(Image image);  // gives back an image that will not be drawn again; null is ignored
 
 // Sound
 Sound LoadSoundFile(const char* url, int flags);  // Ogg Vorbis; flag 1 loops

@@ -108,11 +108,18 @@ void SetUpGame() {
     // The tiles keep their top-left corner as handle so that each lands on
     // its cell's corner; everything else in the game is drawn by its centre.
     std::string path = PicturePath();
+    // The new picture replaces the last game's: keeping both would leave two
+    // screen-sized images behind with every game played.
+    FreeImage(PuzzleImage);
+    FreeImage(PictureImage);
     SetAutoMidHandle(0);
     PuzzleImage = LoadImageStrip(path.c_str(), TileWidth, TileHeight, 0, TileCount, 0);
     SetAutoMidHandle(1);
     PictureImage = LoadImageFile(path.c_str(), -1);
     if (!PuzzleImage || !PictureImage) ReportMissingPicture(path);
+    // The board last drawn showed the old picture, which the new one may even
+    // have taken the place of in memory.
+    ForgetDrawnBoard();
 
     for (int row = 0; row < GridSize; row++) {
         for (int column = 0; column < GridSize; column++) {

@@ -1,40 +1,146 @@
 // The board on screen: each tile's piece of the picture under its frame, its
 // number, and the colour that tells whether the tile is home: green when it
 // is, red when it is not, on the number and as a glow along the frame.
+//
+// Every cell is drawn by one rule, in this order: its piece, the frame over
+// it, the number's shadow, the number in green or red, and the frame added
+// twice in that colour; the gap is a black cell. Drawn cell after cell that
+// is some six hundred draws, switching between blendings a few hundred times,
+// which costs more than a whole frame where the renderer has no graphics
+// chip to lean on. Two things make it cheap without changing a pixel:
+//
+// - The board changes only when a tile slides. It is drawn into an
+//   off-screen layer and shown from there; a DrawBoard redraws into the layer
+//   only the cells whose tile changed since the layer was last drawn.
+// - Cells never overlap, and the first thing drawn in a cell (its piece, or
+//   the black of the gap) covers all of it, so a cell looks the same whatever
+//   was drawn in the other cells before it. The cells being redrawn are
+//   therefore drawn kind by kind: all pieces, all frames, all shadows, all
+//   numbers, all glows. Each cell still gets its own calls in its own order
+//   and in the drawing state the rule gives them, and the blending changes
+//   a few times a board instead of a few hundred.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "puzzle.h"
 
+static const int BoardLayer = 1;
+
+// What the layer shows: the tile in each cell, row by row, and what those
+// tiles were drawn with. Empty when the layer shows nothing to keep.
+static std::vector<int> DrawnTiles;
+static int DrawnTileWidth = 0, DrawnTileHeight = 0;
+static Image DrawnPicture = nullptr, DrawnFrame = nullptr;
+
+void ForgetDrawnBoard() {
+    DrawnTiles.clear();
+}
+
+// The cells to draw into the layer: those that changed, or every one when
+// the layer no longer shows this board's picture, frame and tile size.
+static std::vector<int> CellsToDraw(int n) {
+    bool sameLook = LayerIntact(BoardLayer) && DrawnTiles.size() == size_t(n * n) &&
+                    DrawnTileWidth == TileWidth && DrawnTileHeight == TileHeight && DrawnPicture == PuzzleImage &&
+                    DrawnFrame == Frames[Difficulty];
+    std::vector<int> cells;
+    for (int row = 0; row < n; row++) {
+        for (int column = 0; column < n; column++) {
+            int cell = column + row * n;
+            if (!sameLook || DrawnTiles[cell] != Board[column][row]) cells.push_back(cell);
+        }
+    }
+    return cells;
+}
+
+static void RememberDrawnBoard(int n) {
+    DrawnTiles.resize(n * n);
+    for (int row = 0; row < n; row++) {
+        for (int column = 0; column < n; column++) DrawnTiles[column + row * n] = Board[column][row];
+    }
+    DrawnTileWidth = TileWidth;
+    DrawnTileHeight = TileHeight;
+    DrawnPicture = PuzzleImage;
+    DrawnFrame = Frames[Difficulty];
+}
+
 // The number sits centred on the tile at twice the font's size, with a soft
 // shadow two pixels down and right so it reads on light and dark pictures.
-static void DrawTileNumber(int tile, int centreX, int centreY, bool home) {
+// StringWidth measures the text at scale 1, so half its drawn width.
+static void DrawNumberShadow(int tile, int centreX, int centreY) {
     std::string number = std::to_string(tile + 1);
-    int halfWidth = StringWidth(number.c_str());  // the text is drawn at scale 2
+    DrawString(number.c_str(), centreX + 2 - StringWidth(number.c_str()), centreY - 12);
+}
+
+static void DrawNumber(int tile, int centreX, int centreY) {
+    std::string number = std::to_string(tile + 1);
+    DrawString(number.c_str(), centreX - StringWidth(number.c_str()), centreY - 14);
+}
+
+// Draws the given cells (column + row * n) by the rule above, kind by kind.
+static void DrawCells(const std::vector<int>& cells, int n) {
+    int gap = TileCount - 1;
+    std::vector<int> home, away, gaps;
+    for (int cell : cells) {
+        int tile = Board[cell % n][cell / n];
+        if (tile == gap) {
+            gaps.push_back(cell);
+        } else if (tile == cell) {
+            home.push_back(cell);
+        } else {
+            away.push_back(cell);
+        }
+    }
+    auto x0 = [](int cell, int n) { return cell % n * TileWidth; };
+    auto y0 = [](int cell, int n) { return cell / n * TileHeight; };
+    auto tileIn = [](int cell, int n) { return Board[cell % n][cell / n]; };
+
+    // The pieces, in the colour and blending the caller left (white, alpha
+    // blending), and the black of the gap.
+    for (const std::vector<int>* group : {&home, &away}) {
+        for (int cell : *group) DrawImageFrame(PuzzleImage, x0(cell, n), y0(cell, n), tileIn(cell, n));
+    }
+    if (!gaps.empty()) {
+        SetDrawColor(0, 0, 0);
+        for (int cell : gaps) FillRect(x0(cell, n), y0(cell, n), TileWidth, TileHeight);
+        SetDrawColor(255, 255, 255);
+    }
+    if (home.empty() && away.empty()) return;
+
+    int halfX = TileWidth / 2, halfY = TileHeight / 2;
+    for (const std::vector<int>* group : {&home, &away}) {
+        for (int cell : *group) DrawImageFrame(Frames[Difficulty], x0(cell, n) + halfX, y0(cell, n) + halfY, 0);
+    }
 
     SetDrawAlpha(0.5);
     SetDrawColor(0, 0, 0);
     SetDrawScale(2, 2);
-    DrawString(number.c_str(), centreX + 2 - halfWidth, centreY - 12);
+    for (const std::vector<int>* group : {&home, &away}) {
+        for (int cell : *group) DrawNumberShadow(tileIn(cell, n), x0(cell, n) + halfX, y0(cell, n) + halfY);
+    }
     SetDrawScale(1, 1);
     SetDrawAlpha(1);
 
-    if (home) {
-        SetDrawColor(0, 255, 0);
-    } else {
-        SetDrawColor(255, 0, 0);
-    }
     SetDrawScale(2, 2);
-    DrawString(number.c_str(), centreX - halfWidth, centreY - 14);
-}
+    SetDrawColor(0, 255, 0);
+    for (int cell : home) DrawNumber(tileIn(cell, n), x0(cell, n) + halfX, y0(cell, n) + halfY);
+    SetDrawColor(255, 0, 0);
+    for (int cell : away) DrawNumber(tileIn(cell, n), x0(cell, n) + halfX, y0(cell, n) + halfY);
 
-// The frame's border added twice in the number's colour makes the whole
-// tile's edge glow green or red, visible from across the room.
-static void DrawTileGlow(int centreX, int centreY) {
+    // The frame's border added twice in the number's colour makes the whole
+    // tile's edge glow green or red, visible from across the room.
     SetBlendMode(4);
     SetDrawScale(1, 1);
-    DrawImageFrame(Frames[Difficulty], centreX, centreY, 0);
-    DrawImageFrame(Frames[Difficulty], centreX, centreY, 0);
+    SetDrawColor(0, 255, 0);
+    for (int cell : home) {
+        DrawImageFrame(Frames[Difficulty], x0(cell, n) + halfX, y0(cell, n) + halfY, 0);
+        DrawImageFrame(Frames[Difficulty], x0(cell, n) + halfX, y0(cell, n) + halfY, 0);
+    }
+    SetDrawColor(255, 0, 0);
+    for (int cell : away) {
+        DrawImageFrame(Frames[Difficulty], x0(cell, n) + halfX, y0(cell, n) + halfY, 0);
+        DrawImageFrame(Frames[Difficulty], x0(cell, n) + halfX, y0(cell, n) + halfY, 0);
+    }
     SetDrawColor(255, 255, 255);
     SetBlendMode(3);
 }
@@ -45,24 +151,20 @@ void DrawBoard() {
     // Only the board itself tells its size, so the drawing does not depend on
     // anything the shuffle or a move may have left elsewhere.
     int n = static_cast<int>(std::sqrt(static_cast<double>(TileCount)));
-    int gap = TileCount - 1;
-    for (int row = 0; row < n; row++) {
-        for (int column = 0; column < n; column++) {
-            int x0 = column * TileWidth;
-            int y0 = row * TileHeight;
-            int tile = Board[column][row];
-            if (tile < gap) {
-                int centreX = x0 + TileWidth / 2;
-                int centreY = y0 + TileHeight / 2;
-                DrawImageFrame(PuzzleImage, x0, y0, tile);
-                DrawImageFrame(Frames[Difficulty], centreX, centreY, 0);
-                DrawTileNumber(tile, centreX, centreY, tile == column + row * n);
-                DrawTileGlow(centreX, centreY);
-            } else {
-                SetDrawColor(0, 0, 0);
-                FillRect(x0, y0, TileWidth, TileHeight);
-                SetDrawColor(255, 255, 255);
-            }
-        }
+    std::vector<int> cells = CellsToDraw(n);
+    if (SetDrawTarget(BoardLayer)) {
+        DrawCells(cells, n);
+        RememberDrawnBoard(n);
+        SetDrawTarget(0);
+        SetDrawColor(255, 255, 255);
+        SetBlendMode(3);
+        ShowLayer(BoardLayer, 0, 0);
+    } else {
+        // A display without layers: every cell, straight onto the screen.
+        std::vector<int> all(n * n);
+        for (int cell = 0; cell < n * n; cell++) all[cell] = cell;
+        DrawCells(all, n);
+        SetDrawColor(255, 255, 255);
+        SetBlendMode(3);
     }
 }

@@ -40,6 +40,7 @@ int IsSolved();
 void MakeTimeText();  // TimeText from Seconds
 void UpdateClock();
 void DrawBoard();
+void ForgetDrawnBoard();  // the next DrawBoard draws every cell afresh (a new picture)
 void ShuffleBoard(int steps);
 
 // The game, in the order the program runs it:
