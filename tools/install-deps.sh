@@ -6,7 +6,7 @@ set -euo pipefail
 wanted=(
   g++ cmake make pkg-config
   libsdl2-dev libpng-dev libogg-dev libvorbis-dev libgtest-dev
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool x11-utils imagemagick
   # The fuzz programs that make test runs: clang and its sanitizer and
   # libFuzzer runtimes.
   clang libclang-rt-14-dev
