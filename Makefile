@@ -41,7 +41,7 @@ test-sanitize:
 fuzz-build:
 	@test -f build-fuzz/CMakeCache.txt || CC=clang CXX=clang++ cmake -S . -B build-fuzz \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCANSLIDE_WERROR=ON -DSCANSLIDE_TESTS=OFF -DSCANSLIDE_FUZZ=ON
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_picture fuzz_sound
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_picture fuzz_sound set_checksums
 
 test-fuzz: fuzz-build
 	./tests/fuzz/run.sh build-fuzz $(FUZZ_SECONDS)

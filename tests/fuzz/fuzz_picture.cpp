@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
+
+#include "checksums.h"
 
 #include "media.h"
 #include "media_internal.h"
@@ -23,8 +26,10 @@ bool Consistent(const PictureData& picture) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> bytes(data, data + size);
+    checksums::SetPng(bytes.data(), bytes.size());
     PictureData picture;
-    if (!media::DecodePicture(data, size, picture)) return 0;
+    if (!media::DecodePicture(bytes.data(), bytes.size(), picture)) return 0;
     // A decoder that says yes must hand over exactly the pixels it describes:
     // everything after it trusts that.
     if (!Consistent(picture)) std::abort();

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
+
+#include "checksums.h"
 
 #include "media.h"
 #include "media_internal.h"
@@ -18,8 +21,10 @@ bool Consistent(const SoundData& sound) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> bytes(data, data + size);
+    checksums::SetOgg(bytes.data(), bytes.size());
     SoundData sound;
-    if (!media::DecodeSound(data, size, sound)) return 0;
+    if (!media::DecodeSound(bytes.data(), bytes.size(), sound)) return 0;
     if (!Consistent(sound)) std::abort();
     sound.loop = true;
     Channel channel = PlaySoundOn(&sound, 0);

@@ -5,7 +5,9 @@
 # -DSCANSLIDE_FUZZ=ON and clang). SECONDS bounds each program (default 20).
 # New inputs go to CORPUS_DIR/<decoder> (default: a temporary folder, thrown
 # away), never into the committed seeds. A finding is copied to
-# BUILD_DIR/fuzz/findings/ and fails the run; once fixed, it belongs in
+# BUILD_DIR/fuzz/findings/, beside it the same input as the decoder saw it
+# (the fuzz programs set its checksums right first: *.as-decoded), and fails
+# the run. Once fixed, the .as-decoded file belongs in
 # tests/fuzz/regressions/<decoder>/ and in a unit test's table.
 set -uo pipefail
 if [ $# -lt 1 ]; then
@@ -21,9 +23,8 @@ corpus=${3:-$work/corpus}
 findings=$build/fuzz/findings
 mkdir -p "$findings"
 
-# The runs count too: on a loaded machine the time bound alone would let a
-# short CI run do next to nothing or a long one run away.
-runs=$((seconds * 2000))
+# A bound on the runs too, should the clock be no guide (a suspended run).
+runs=$((seconds * 100000))
 status=0
 for decoder in picture sound; do
   program=$build/fuzz/fuzz_$decoder
@@ -52,7 +53,11 @@ for decoder in picture sound; do
   fi
   if [ $result -ne 0 ] || ls "$work/artifacts-$decoder"/* >/dev/null 2>&1; then
     tail -n 60 "$log"
-    cp "$work/artifacts-$decoder"/* "$findings/" 2>/dev/null
+    for artifact in "$work/artifacts-$decoder"/*; do
+      [ -f "$artifact" ] || continue
+      cp "$artifact" "$findings/"
+      "$build/fuzz/set_checksums" "$decoder" "$artifact" "$findings/$(basename "$artifact").as-decoded"
+    done
     echo "FAIL: fuzz_$decoder found a problem; the input is kept in $findings"
     status=1
   fi
