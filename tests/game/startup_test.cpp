@@ -177,7 +177,7 @@ Bytes OggOfAnotherCodec() {
 
 enum class Damage {
     Missing, Empty, Truncated, NotAPicture, JpegHeadersWiped, PngDataCorrupt, FourComponents,
-    HugeJpegHeader, HugePngHeader, TooNarrow, TooShort, Small, Folder, Unreadable
+    HugeJpegHeader, HugePngHeader, TooNarrow, TooShort, Small, Folder, Pipe, Unreadable
 };
 
 struct Refusal {
@@ -233,6 +233,11 @@ void Spoil(const std::string& path, Damage damage) {
         std::filesystem::remove(path);
         std::filesystem::create_directory(path);
         break;
+    case Damage::Pipe:
+        // Opening a named pipe for reading waits for a writer that never comes.
+        std::filesystem::remove(path);
+        ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+        break;
     case Damage::Unreadable:
         MakeUnreadable(path);
         break;
@@ -244,7 +249,7 @@ class RefusedPicture : public StartUp, public ::testing::WithParamInterface<Refu
 TEST_P(RefusedPicture, EndsTheProgramWithItsMessageAfterTheWholeSplash) {
     const Refusal& refusal = GetParam();
     Spoil(PicturePath(folder, refusal.number), refusal.damage);
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     bool presentedAfterMessage = false;
     StartProgramIn(folder, false);
     harness::OnPresent([&](int) { presentedAfterMessage |= !harness::Messages().empty(); });
@@ -272,6 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"HugeJpegHeader5", 5, Damage::HugeJpegHeader, "images\\05.jpg is missing."},
                       Refusal{"HugePngHeader5", 5, Damage::HugePngHeader, "images\\05.jpg is missing."},
                       Refusal{"Folder5", 5, Damage::Folder, "images\\05.jpg is missing."},
+                      Refusal{"Pipe5", 5, Damage::Pipe, "images\\05.jpg is missing."},
                       Refusal{"Unreadable5", 5, Damage::Unreadable, "images\\05.jpg is missing."},
                       Refusal{"Narrow5", 5, Damage::TooNarrow, "images\\05.jpg is missing."},
                       Refusal{"Short5", 5, Damage::TooShort, "images\\05.jpg is missing."},
@@ -354,7 +360,9 @@ INSTANTIATE_TEST_SUITE_P(StartUp, AcceptedPicture,
 
 // ---- Music that cannot be played ----
 
-enum class BadMusic { Garbage, Empty, CutInHalf, CutBeforeItsLastPage, NotVorbis, ThreeChannels, Folder, Unreadable };
+enum class BadMusic {
+    Garbage, Empty, CutInHalf, CutBeforeItsLastPage, NotVorbis, ThreeChannels, Folder, Pipe, Unreadable
+};
 
 struct MusicCase {
     const char* name;
@@ -393,6 +401,9 @@ void WriteBadMusic(const std::string& path, BadMusic damage) {
     case BadMusic::Folder:
         std::filesystem::create_directory(path);
         break;
+    case BadMusic::Pipe:
+        ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+        break;
     case BadMusic::Unreadable:
         fixtures::WriteFile(path, good);
         MakeUnreadable(path);
@@ -429,6 +440,7 @@ INSTANTIATE_TEST_SUITE_P(StartUp, UnplayableMusic,
                                            MusicCase{"NotVorbis", BadMusic::NotVorbis},
                                            MusicCase{"ThreeChannels", BadMusic::ThreeChannels},
                                            MusicCase{"Folder", BadMusic::Folder},
+                                           MusicCase{"Pipe", BadMusic::Pipe},
                                            MusicCase{"Unreadable", BadMusic::Unreadable}),
                          [](const ::testing::TestParamInfo<MusicCase>& info) {
                              return std::string(info.param.name);
