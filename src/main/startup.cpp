@@ -94,8 +94,12 @@ static void LoadThumbnails() {
         int width = 0, height = 0;
         PictureSize(picture, &width, &height);
         if (width < 640 || height < 480) ReportMissingPicture();
-        picture = ScalePicture(picture, 160, 120);
-        Thumbnails[number - 1] = LoadImageFile(picture, 0);
+        Picture thumbnail = ScalePicture(picture, 160, 120);
+        // Neither is needed once the thumbnail is an image: kept, ten large
+        // photographs would hold their memory for the whole run.
+        FreePicture(picture);
+        Thumbnails[number - 1] = LoadImageFile(thumbnail, 0);
+        FreePicture(thumbnail);
     }
 }
 

@@ -82,6 +82,7 @@ void RegisterResource(const char* name, const void* bytes, size_t size);
 Picture LoadPicture(const char* url);  // PNG or JPEG by content; null if unreadable
 Picture ScalePicture(Picture picture, int width, int height);  // bilinear, exact size
 void PictureSize(Picture picture, int* width, int* height);  // in pixels; 0 x 0 for null
+void FreePicture(Picture picture);  // gives back a picture no longer needed; null is ignored
 void SetAutoMidHandle(int on);
 Image LoadImageFile(const char* url, int flags);  // flags: 1 masked, 2 filtered, -1 automatic
 Image LoadImageFile(Picture picture, int flags);

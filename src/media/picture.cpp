@@ -36,8 +36,8 @@ bool SizeAllowed(unsigned long long width, unsigned long long height) {
            width * height <= MaxPixels;
 }
 
-// Never destroyed: pictures are handed out as raw pointers that the game keeps
-// for the whole run.
+// Never destroyed: pictures are handed out as raw pointers, which stay good
+// until FreePicture or the end of the run.
 std::vector<std::unique_ptr<PictureData>>& Pictures() {
     static auto* pictures = new std::vector<std::unique_ptr<PictureData>>;
     return *pictures;
@@ -270,6 +270,16 @@ Picture LoadPicture(const char* url) {
     auto picture = std::make_unique<PictureData>();
     if (!media::DecodePicture(bytes.data(), bytes.size(), *picture)) return nullptr;
     return Keep(std::move(picture));
+}
+
+void FreePicture(Picture picture) {
+    auto& pictures = Pictures();
+    for (auto kept = pictures.begin(); kept != pictures.end(); ++kept) {
+        if (kept->get() == picture) {
+            pictures.erase(kept);
+            return;
+        }
+    }
 }
 
 Picture ScalePicture(Picture picture, int width, int height) {

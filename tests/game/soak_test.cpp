@@ -4,7 +4,6 @@
 // and caps on the way. Memory must not grow from game to game (a sanitizer
 // build also finds any leak when the run ends).
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -16,27 +15,13 @@
 #include "front_script.h"
 #include "media_harness.h"
 #include "media_internal.h"
+#include "memory.h"
 #include "paths.h"
 #include "player.h"
 #include "puzzle.h"
 #include "screens.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
-
 namespace {
-
-// Bytes the program holds on the heap now, the software renderer's textures
-// included. Under AddressSanitizer, its allocator's own exact count.
-size_t HeapInUse() {
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#endif
-}
 
 const int Space = 32, Escape = 27;
 

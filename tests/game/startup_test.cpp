@@ -16,6 +16,7 @@
 #include "fixtures.h"
 #include "front_script.h"
 #include "media_harness.h"
+#include "memory.h"
 #include "paths.h"
 
 namespace {
@@ -90,6 +91,34 @@ TEST_F(StartUp, WithoutMusicThereIsNoMusicAndNoMessage) {
     EXPECT_TRUE(SoundFrames("music.ogg").empty());
     EXPECT_TRUE(harness::Messages().empty());
     EXPECT_EQ(harness::PresentedFrames(), TitleFrame(1));
+}
+
+// The ten pictures are decoded at start-up only to make their thumbnails:
+// what the program holds at the title does not depend on their size.
+TEST_F(StartUp, KeepsNothingOfThePicturesButTheirThumbnails) {
+    auto heapAtTitle = [&](int width, int height) {
+        for (int number = 1; number <= 10; number++) {
+            WriteJpegPicture(PicturePath(folder, number), width, height, 3,
+                             [](int x, int y) { return Rgb{x % 256, y % 256, 128}; });
+        }
+        size_t heap = 0;
+        StartProgramIn(folder, false);
+        harness::OnPresent([&](int frame) {
+            if (frame == TitleFrame(0)) heap = HeapInUse();
+        });
+        DismissSplashes();
+        harness::KeyDownAt(TitleFrame(1), 27);
+        EXPECT_EQ(RunProgram(), RunEnd::Exited);
+        EXPECT_TRUE(harness::Messages().empty());
+        harness::Stop();
+        return heap;
+    };
+    const size_t small = heapAtTitle(640, 480);
+    const size_t large = heapAtTitle(1600, 1200);
+    // Kept, the larger ones would hold 10 x (1600 x 1200 - 640 x 480) x 3
+    // bytes more: some 48 megabytes.
+    EXPECT_LT(large, small + (4u << 20)) << "the title holds " << (large - small) / 1024
+                                         << " kilobytes more with larger pictures";
 }
 
 // ---- Files spoilt in every way a user's copy can be ----

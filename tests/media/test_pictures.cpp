@@ -15,6 +15,7 @@
 
 #include "media.h"
 #include "media_harness.h"
+#include "memory.h"
 #include "paths.h"
 
 namespace {
@@ -349,6 +350,21 @@ TEST_F(Pictures, BadFilesGiveNullNeverACrash) {
     }
     EXPECT_EQ(LoadPicture("incbin::never-registered.png"), nullptr);
     EXPECT_EQ(LoadPicture("no/such/folder/01.jpg"), nullptr);
+}
+
+// A picture given back frees its pixels; giving back one that is no longer
+// kept, or none, changes nothing.
+TEST_F(Pictures, FreePictureGivesItsPixelsBackOnce) {
+    Picture big = FromBytes("big.png", MakePng({1000, 1000, 8, Rgb, Gradient(1000 * 1000 * 3, 1)}));
+    ASSERT_NE(big, nullptr);
+    Picture other = FromBytes("other.png", MakePng({2, 1, 8, Rgb, {9, 8, 7, 6, 5, 4}}));
+    ASSERT_NE(other, nullptr);
+    size_t before = HeapInUse();
+    FreePicture(big);
+    EXPECT_GE(before - HeapInUse(), size_t(1000 * 1000 * 3));
+    FreePicture(big);
+    FreePicture(nullptr);
+    EXPECT_EQ(PixelsOf(other), (Bytes{9, 8, 7, 6, 5, 4}));
 }
 
 // ---- Scaling ----------------------------------------------------------------
