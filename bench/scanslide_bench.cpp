@@ -157,11 +157,12 @@ void Add(const std::string& what, double wall, double cpu) {
     }
     found->second.wall.push_back(wall);
     found->second.cpu.push_back(cpu);
-    // One frame of each screen, to look at; the reading back is not timed.
-    if (!ShotsFolder.empty() && found->second.wall.size() == 20) {
+    // A few frames of each screen, to look at; the reading back is not timed.
+    size_t count = found->second.wall.size();
+    if (!ShotsFolder.empty() && (count == 20 || count == 150 || count == 333)) {
         std::string name;
         for (char c : what) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
-        harness::SaveFrame(ShotsFolder + "/" + name + ".png");
+        harness::SaveFrame(ShotsFolder + "/" + name + "-" + std::to_string(count) + ".png");
     }
 }
 

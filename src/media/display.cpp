@@ -5,6 +5,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,7 @@ SDL_Renderer* WindowsRenderer = nullptr;  // kept for the whole run once made
 SDL_Renderer* CurrentRenderer = nullptr;
 SDL_Texture* FontTexture = nullptr;
 bool WindowRenderer = false;  // the current renderer is the real window's
+bool SoftwareRenderer = false;  // the current renderer is SDL's own software one
 
 // The clip rectangle after clamping to the screen; empty means draw nothing.
 SDL_Rect ClipOnScreen = {0, 0, ScreenWidth, ScreenHeight};
@@ -198,10 +200,21 @@ void Tint(SDL_Texture* texture, bool opaque = false) {
     SDL_SetTextureColorMod(texture, Uint8(Draw.r), Uint8(Draw.g), Uint8(Draw.b));
     SDL_SetTextureAlphaMod(texture, Alpha8());
     SDL_BlendMode mode = BlendFor(Draw.blend);
-    if (opaque && mode == SDL_BLENDMODE_BLEND && Alpha8() == 255 && Draw.rotation == 0 && Draw.scaleX > 0 &&
-        Draw.scaleY > 0)
-        mode = SDL_BLENDMODE_NONE;
+    // SDL's software renderer turns a picture into a new one with transparent
+    // corners (and soft edges when filtered), so there only unturned ones.
+    bool plain = Draw.scaleX > 0 && Draw.scaleY > 0 && (Draw.rotation == 0 || !SoftwareRenderer);
+    if (opaque && plain && mode == SDL_BLENDMODE_BLEND && Alpha8() == 255) mode = SDL_BLENDMODE_NONE;
     SDL_SetTextureBlendMode(texture, mode);
+}
+
+// Changes how the image's texture is sampled. The renderer queues draws and
+// reads the texture's sampling only when it runs them, so the draws queued so
+// far are run first.
+void SampleNearest(ImageData* image, bool nearest) {
+    if (image->sampledNearest == nearest) return;
+    SDL_RenderFlush(CurrentRenderer);
+    SDL_SetTextureScaleMode(image->texture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    image->sampledNearest = nearest;
 }
 
 void DestroyLayers() {
@@ -346,6 +359,8 @@ void AttachRenderer(SDL_Renderer* renderer) {
     Draw = DrawState();
     ClipEmpty = false;
     if (!renderer) return;
+    SDL_RendererInfo info;
+    SoftwareRenderer = SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE);
     MakeFontTexture();
     ApplyClip();
 }
@@ -503,9 +518,15 @@ void PresentFrame(int sync) {
 void ClearScreen() {
     RecordDraw(3, "", 0, Draw.clipX, Draw.clipY, Draw.clipW, Draw.clipH);
     if (!CanDraw()) return;
-    // SDL_RenderClear would ignore the clip rectangle; a fill without blending does not.
-    SDL_SetRenderDrawBlendMode(CurrentRenderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(CurrentRenderer, 0, 0, 0, 255);
+    // SDL_RenderClear ignores the clip rectangle, so it serves only when the
+    // clip is all of the target; it costs the renderer far less than a fill.
+    if (ClipOnScreen.x == 0 && ClipOnScreen.y == 0 && ClipOnScreen.w == ScreenWidth &&
+        ClipOnScreen.h == ScreenHeight) {
+        SDL_RenderClear(CurrentRenderer);
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(CurrentRenderer, SDL_BLENDMODE_NONE);
     SDL_RenderFillRect(CurrentRenderer, &ClipOnScreen);
 }
 
@@ -552,8 +573,25 @@ void DrawImageFrame(Image image, double x, double y, int frame) {
     int cell = image->firstCell + frame;
     SDL_Rect source = {cell % image->cellsPerRow * image->frameWidth, cell / image->cellsPerRow * image->frameHeight,
                        image->frameWidth, image->frameHeight};
-    Tint(image->texture);
-    DrawAbout(image->texture, source, x + Draw.originX, y + Draw.originY, image->handleX, image->handleY);
+    double left = x + Draw.originX - image->handleX, top = y + Draw.originY - image->handleY;
+    bool texelForPixel = Draw.rotation == 0 && Draw.scaleX == 1 && Draw.scaleY == 1 && left == std::floor(left) &&
+                         top == std::floor(top) && std::fabs(left) < 1e9 && std::fabs(top) < 1e9;
+    if (!texelForPixel) {
+        SampleNearest(image, !(image->flags & 2));
+        Tint(image->texture, image->opaque);
+        DrawAbout(image->texture, source, x + Draw.originX, y + Draw.originY, image->handleX, image->handleY);
+        return;
+    }
+    // Unscaled and unturned on whole pixels, every pixel shows one texel
+    // whole, filtered or not; so it is sampled the cheaper way, and only the
+    // spans that are not fully transparent are drawn.
+    SampleNearest(image, true);
+    Tint(image->texture, image->opaque);
+    for (const Span& span : image->visible[frame]) {
+        SDL_Rect part = {source.x + span.x, source.y + span.y, span.w, span.h};
+        SDL_FRect dest = {float(left + span.x), float(top + span.y), float(span.w), float(span.h)};
+        SDL_RenderCopyF(CurrentRenderer, image->texture, &part, &dest);
+    }
 }
 
 void FillRect(double x, double y, double width, double height) {

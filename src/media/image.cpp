@@ -59,6 +59,68 @@ SDL_Surface* ToArgb(const PictureData& picture, bool masked) {
     return converted;
 }
 
+// Alpha of the texel (x, y) of an ARGB8888 surface.
+Uint8 AlphaAt(const SDL_Surface* surface, int x, int y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+    return Uint8(row[x] >> 24);
+}
+
+// Spans covering every texel of the cell (left, top, w, h) that is not fully
+// transparent: the box around them, less the largest fully transparent
+// rectangle found growing from its middle (a frame drawn around a picture
+// is transparent inside). Drawing only these spans changes no pixel: a fully
+// transparent texel leaves what is under it as it is, blended or added.
+std::vector<Span> VisibleSpans(const SDL_Surface* surface, int left, int top, int w, int h) {
+    int x0 = w, y0 = h, x1 = 0, y1 = 0;
+    for (int y = 0; y < h; y++) {
+        for (int x = 0; x < w; x++) {
+            if (!AlphaAt(surface, left + x, top + y)) continue;
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x + 1);
+            y1 = std::max(y1, y + 1);
+        }
+    }
+    if (x1 <= x0 || y1 <= y0) return {};
+    auto clear = [&](int ax, int ay, int bx, int by) {  // [ax, bx) x [ay, by) fully transparent
+        for (int y = ay; y < by; y++)
+            for (int x = ax; x < bx; x++)
+                if (AlphaAt(surface, left + x, top + y)) return false;
+        return true;
+    };
+    int hx0 = (x0 + x1) / 2, hy0 = (y0 + y1) / 2, hx1 = hx0, hy1 = hy0;
+    if (clear(hx0, hy0, hx0 + 1, hy0 + 1)) {
+        hx1 = hx0 + 1;
+        hy1 = hy0 + 1;
+        for (bool grew = true; grew;) {
+            grew = false;
+            if (hx0 > x0 && clear(hx0 - 1, hy0, hx0, hy1)) hx0--, grew = true;
+            if (hx1 < x1 && clear(hx1, hy0, hx1 + 1, hy1)) hx1++, grew = true;
+            if (hy0 > y0 && clear(hx0, hy0 - 1, hx1, hy0)) hy0--, grew = true;
+            if (hy1 < y1 && clear(hx0, hy1, hx1, hy1 + 1)) hy1++, grew = true;
+        }
+    }
+    // A small hole is not worth four draws instead of one.
+    long long box = (long long)(x1 - x0) * (y1 - y0), hole = (long long)(hx1 - hx0) * (hy1 - hy0);
+    if (hole * 5 < box) return {{x0, y0, x1 - x0, y1 - y0}};
+    std::vector<Span> spans;
+    auto add = [&](int ax, int ay, int bx, int by) {
+        if (bx > ax && by > ay) spans.push_back({ax, ay, bx - ax, by - ay});
+    };
+    add(x0, y0, x1, hy0);
+    add(x0, hy1, x1, y1);
+    add(x0, hy0, hx0, hy1);
+    add(hx1, hy0, x1, hy1);
+    return spans;
+}
+
+bool Opaque(const SDL_Surface* surface) {
+    for (int y = 0; y < surface->h; y++)
+        for (int x = 0; x < surface->w; x++)
+            if (AlphaAt(surface, x, y) != 255) return false;
+    return true;
+}
+
 }  // namespace
 
 ImageData* MakeImage(const PictureData& picture, int cellWidth, int cellHeight, int first, int count,
@@ -78,11 +140,28 @@ ImageData* MakeImage(const PictureData& picture, int cellWidth, int cellHeight, 
     SDL_Surface* surface = ToArgb(picture, flags & 1);
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    SDL_FreeSurface(surface);
-    if (!texture) return nullptr;  // larger than the renderer takes, for one
+    if (!texture) {  // larger than the renderer takes, for one
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
     SDL_SetTextureScaleMode(texture, (flags & 2) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 
     auto* image = new ImageData;
+    // A picture without alpha that is not masked is opaque throughout.
+    image->opaque = (picture.channels != 4 && !(flags & 1)) || Opaque(surface);
+    image->visible.resize(count);
+    for (int k = 0; k < count; k++) {
+        int cell = first + k;
+        if (image->opaque) {
+            image->visible[k] = {{0, 0, cellWidth, cellHeight}};
+        } else {
+            image->visible[k] = VisibleSpans(surface, cell % perRow * cellWidth, cell / perRow * cellHeight,
+                                             cellWidth, cellHeight);
+        }
+    }
+    image->sampledNearest = !(flags & 2);
+    SDL_FreeSurface(surface);
+
     image->texture = texture;
     image->frameWidth = cellWidth;
     image->frameHeight = cellHeight;

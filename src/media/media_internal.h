@@ -16,6 +16,11 @@ struct PictureData {
     std::vector<uint8_t> pixels;  // rows of width * channels bytes, no padding
 };
 
+// A rectangle of a frame, in texels from the frame's top-left corner.
+struct Span {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
 struct ImageData {
     SDL_Texture* texture = nullptr;  // all frames, as cells of one texture
     int frameWidth = 0;
@@ -26,6 +31,10 @@ struct ImageData {
     double handleX = 0, handleY = 0;
     int flags = 0;
     std::string source;  // URL it came from, "" for a Picture (for records)
+    // What drawing needs to know of the texels, found once at loading:
+    bool opaque = false;             // every texel of every frame fully opaque
+    std::vector<std::vector<Span>> visible;  // by frame: spans covering every texel that is not fully transparent
+    bool sampledNearest = false;     // the texture's sampling as last set
 };
 
 struct SoundData {

@@ -3,6 +3,7 @@
 // clip rectangle each keeps, how a layer is shown, and when it is lost. Also
 // images given back with FreeImage.
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,15 @@
 #include "media_harness.h"
 
 namespace {
+
+// The headless target, or with SCANSLIDE_TEST_REAL_DISPLAY set the real
+// display's renderer (scripts/real_renderer_drawing.sh runs them so under
+// Xvfb), where the renderer's own shortcuts could differ.
+harness::Options OnTheDisplayAskedFor() {
+    harness::Options options;
+    options.realDisplay = std::getenv("SCANSLIDE_TEST_REAL_DISPLAY") != nullptr;
+    return options;
+}
 
 struct Rgb {
     int r, g, b;
@@ -38,7 +48,7 @@ Rgb At(int x, int y) {
 class Layers : public ::testing::Test {
 protected:
     void SetUp() override {
-        harness::Start();
+        harness::Start(OnTheDisplayAskedFor());
         OpenDisplay(640, 480, 32, 60, 0);
         SetBlendMode(3);
     }
@@ -214,7 +224,7 @@ TEST_F(Layers, LostWhenTheDisplayStartsAgain) {
     SetDrawTarget(0);
     ASSERT_EQ(LayerIntact(1), 1);
     harness::Stop();
-    harness::Start();
+    harness::Start(OnTheDisplayAskedFor());
     OpenDisplay(640, 480, 32, 60, 0);
     EXPECT_EQ(LayerIntact(1), 0);
     Paint(White);

@@ -1,0 +1,188 @@
+// The drawing layer saves the renderer work where that cannot change a
+// pixel: an unscaled, unturned image on whole pixels is sampled without
+// filtering and only where it is not fully transparent; an opaque image at
+// full opacity replaces what is under it without blending. These tests look
+// for the ways such shortcuts could go wrong.
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "fixtures.h"
+#include "media.h"
+#include "media_harness.h"
+
+namespace {
+
+// The headless target, or with SCANSLIDE_TEST_REAL_DISPLAY set the real
+// display's renderer (scripts/real_renderer_drawing.sh runs them so under
+// Xvfb), where the renderer's own shortcuts could differ.
+harness::Options OnTheDisplayAskedFor() {
+    harness::Options options;
+    options.realDisplay = std::getenv("SCANSLIDE_TEST_REAL_DISPLAY") != nullptr;
+    return options;
+}
+
+struct Rgba {
+    uint8_t r, g, b, a;
+};
+
+int Red(uint32_t p) { return p >> 16 & 255; }
+int Green(uint32_t p) { return p >> 8 & 255; }
+int Blue(uint32_t p) { return p & 255; }
+
+class Shortcuts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        harness::Start(OnTheDisplayAskedFor());
+        OpenDisplay(640, 480, 32, 60, 0);
+        SetBlendMode(3);
+    }
+    void TearDown() override { harness::Stop(); }
+
+    Image Load(int w, int h, const std::function<Rgba(int x, int y)>& texel, int flags, int cellW = 0,
+               int cellH = 0, int count = 1) {
+        fixtures::Bytes pixels(w * h * 4);
+        for (int y = 0; y < h; y++) {
+            for (int x = 0; x < w; x++) {
+                Rgba c = texel(x, y);
+                uint8_t* p = &pixels[(y * w + x) * 4];
+                p[0] = c.r;
+                p[1] = c.g;
+                p[2] = c.b;
+                p[3] = c.a;
+            }
+        }
+        std::string name = "shortcut-" + std::to_string(loaded++) + ".png";
+        fixtures::Register(name, fixtures::PngBytes(w, h, 4, pixels));
+        std::string url = "incbin::" + name;
+        Image image = cellW ? LoadImageStrip(url.c_str(), cellW, cellH, 0, count, flags)
+                            : LoadImageFile(url.c_str(), flags);
+        EXPECT_NE(image, nullptr);
+        return image;
+    }
+    static void Paint(int r, int g, int b) {
+        SetDrawColor(r, g, b);
+        FillRect(0, 0, 640, 480);
+        SetDrawColor(255, 255, 255);
+    }
+    int loaded = 0;
+};
+
+// A frame two texels wide round a transparent inside, with texels here and
+// there inside it and a half-transparent corner: every texel that is not
+// fully transparent shows, at 1:1 and on whole pixels, blended as it should.
+TEST_F(Shortcuts, EveryTexelThatIsNotFullyTransparentIsDrawn) {
+    auto texel = [](int x, int y) -> Rgba {
+        if (x < 2 || y < 2 || x >= 38 || y >= 28) return {255, 255, 255, 255};  // the frame
+        if (x == 30 && y == 20) return {0, 0, 255, 255};                       // a dot off the middle
+        if (x == 5 && y == 25) return {255, 0, 0, 128};                        // a half-transparent one
+        if (x == 20 && y == 15) return {0, 255, 0, 3};                         // nearly transparent
+        return {0, 0, 0, 0};
+    };
+    for (int flags : {0, 2, 3}) {
+        Image image = Load(40, 30, texel, flags);
+        Paint(0, 0, 0);
+        DrawImageFrame(image, 100, 50, 0);  // the handle is the top-left corner
+        for (int y = 0; y < 30; y++) {
+            for (int x = 0; x < 40; x++) {
+                Rgba t = texel(x, y);
+                uint32_t p = harness::Pixel(100 + x, 50 + y);
+                std::string at = "flags " + std::to_string(flags) + " at " + std::to_string(x) + ", " +
+                                 std::to_string(y);
+                ASSERT_NEAR(Red(p), t.r * t.a / 255, 1) << at;
+                ASSERT_NEAR(Green(p), t.g * t.a / 255, 1) << at;
+                ASSERT_NEAR(Blue(p), t.b * t.a / 255, 1) << at;
+            }
+        }
+    }
+}
+
+// Each frame of a strip has its own transparent parts.
+TEST_F(Shortcuts, EachFrameOfAStripShowsItsOwnTexels) {
+    // Frame 0 is a ring, frame 1 a solid block, frame 2 a dot in the middle.
+    auto texel = [](int x, int y) -> Rgba {
+        int frame = x / 20, fx = x % 20;
+        bool on = frame == 0 ? (fx < 3 || y < 3 || fx >= 17 || y >= 17) : frame == 1 ? true : (fx == 10 && y == 10);
+        return on ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 0};
+    };
+    Image strip = Load(60, 20, texel, 3, 20, 20, 3);
+    for (int frame = 0; frame < 3; frame++) {
+        Paint(0, 0, 0);
+        DrawImageFrame(strip, 0, 0, frame);
+        for (int y = 0; y < 20; y++) {
+            for (int x = 0; x < 20; x++) {
+                ASSERT_EQ(harness::Pixel(x, y) != 0, texel(frame * 20 + x, y).a != 0)
+                    << "frame " << frame << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
+// Scaled, the same image is filtered as before, even when it is also drawn
+// unscaled in the same frame, before and after a scaled draw: the renderer
+// runs its draws only later, each with the sampling it was queued with.
+TEST_F(Shortcuts, FilteringStaysForTheScaledDrawsOfAFrame) {
+    Image pair = Load(2, 1, [](int x, int) -> Rgba { return x ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 255}; },
+                      2);
+    Paint(0, 0, 255);
+    SetDrawScale(16, 16);
+    DrawImageFrame(pair, 0, 0, 0);
+    SetDrawScale(1, 1);
+    DrawImageFrame(pair, 300, 300, 0);
+    SetDrawScale(16, 16);
+    DrawImageFrame(pair, 0, 100, 0);
+    SetDrawScale(1, 1);
+    DrawImageFrame(pair, 300, 310, 0);  // the last draw unscaled: its sampling stays set
+    // Reading the pixels runs the draws the renderer has queued.
+    for (int y : {5, 105}) {
+        int grey = Red(harness::Pixel(16, y));
+        EXPECT_GT(grey, 40) << "row " << y;  // between the black and the white texel: filtered
+        EXPECT_LT(grey, 215) << "row " << y;
+    }
+    EXPECT_EQ(harness::Pixel(300, 300), 0u);
+    EXPECT_EQ(harness::Pixel(301, 300), 0xFFFFFFu);
+}
+
+// A picture without transparency covers what is under it at full opacity,
+// but still mixes at partial opacity, adds in additive mode and is tinted.
+TEST_F(Shortcuts, OpaquePicturesStillMixAddAndTint) {
+    SetAutoMidHandle(1);  // turned or not, it covers (195..204, 195..204)
+    Image grey = Load(10, 10, [](int, int) -> Rgba { return {100, 100, 100, 255}; }, 0);
+    struct Case {
+        const char* what;
+        double alpha;
+        int blend;
+        int r, g, b;       // the draw colour
+        int wantR, wantG, wantB;  // over (0, 0, 200)
+    };
+    const Case cases[] = {
+        {"covers", 1, 3, 255, 255, 255, 100, 100, 100},
+        {"mixes", 0.5, 3, 255, 255, 255, 50, 50, 150},
+        {"adds", 1, 4, 255, 255, 255, 100, 100, 255},
+        {"tinted", 1, 3, 255, 0, 255, 100, 0, 100},
+    };
+    for (const Case& c : cases) {
+        for (double rotation : {0.0, 90.0}) {
+            Paint(0, 0, 200);
+            SetDrawAlpha(c.alpha);
+            SetBlendMode(c.blend);
+            SetDrawColor(c.r, c.g, c.b);
+            SetDrawRotation(rotation);
+            DrawImageFrame(grey, 200, 200, 0);
+            SetDrawRotation(0);
+            SetDrawColor(255, 255, 255);
+            SetBlendMode(3);
+            SetDrawAlpha(1);
+            uint32_t p = harness::Pixel(200, 200);
+            std::string what = std::string(c.what) + (rotation ? ", turned" : "");
+            EXPECT_NEAR(Red(p), c.wantR, 2) << what;
+            EXPECT_NEAR(Green(p), c.wantG, 2) << what;
+            EXPECT_NEAR(Blue(p), c.wantB, 2) << what;
+        }
+    }
+}
+
+}  // namespace
