@@ -8,6 +8,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <exception>
 #include <string>
@@ -450,6 +451,13 @@ void OpenDisplay(int width, int height, int /*depth*/, int hz, int /*flags*/) {
     TuneAllocator();
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) CannotOpen("The display cannot be opened");
+    // Without any display SDL falls back on drivers that show nothing to
+    // anybody; the game would then wait for ever for keys that cannot come.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_SetError("no display to show the game on");
+        CannotOpen("The display cannot be opened");
+    }
 
     // At the display's top-left corner, where the window must end up when it
     // covers the desktop: a bare X server moves no window once it is shown.
