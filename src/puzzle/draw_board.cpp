@@ -152,10 +152,14 @@ void DrawBoard() {
     // anything the shuffle or a move may have left elsewhere.
     int n = static_cast<int>(std::sqrt(static_cast<double>(TileCount)));
     std::vector<int> cells = CellsToDraw(n);
-    if (SetDrawTarget(BoardLayer)) {
-        DrawCells(cells, n);
-        RememberDrawnBoard(n);
-        SetDrawTarget(0);
+    // Turning to the layer and back costs the renderer a good part of a frame
+    // of its own, so it is done only when there is something to redraw.
+    if (cells.empty() || SetDrawTarget(BoardLayer)) {
+        if (!cells.empty()) {
+            DrawCells(cells, n);
+            RememberDrawnBoard(n);
+            SetDrawTarget(0);
+        }
         SetDrawColor(255, 255, 255);
         SetBlendMode(3);
         ShowLayer(BoardLayer, 0, 0);

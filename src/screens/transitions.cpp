@@ -50,11 +50,18 @@ void WipeOptionsToTitle() {
     UseWholeDisplay();
 }
 
-// The title screen leaves through the top and uncovers the solved board.
+// The title screen leaves through the top and uncovers the solved board. The
+// title hides all that is under it (its background is opaque and covers its
+// whole area at every angle), so the board is shown only in the rows it has
+// uncovered: a whole screen less to fill in most frames of the wipe. In the
+// first frame it has uncovered nothing, and the new board is first drawn in
+// the second, so that the frame right after the set-up has only the title
+// to draw.
 void WipeTitleToGame() {
     for (WipeStep = 0; WipeStep <= 20; WipeStep++) {
-        UseWholeDisplay();
-        DrawBoard();
+        SetDrawOrigin(0, 0);
+        SetClipRect(0, 480 - 24 * WipeStep, 640, 24 * WipeStep);
+        if (WipeStep > 0) DrawBoard();
         DrawOnTopAt(0, -24 * WipeStep);
         DrawTitleScreen();
         PresentWipeStep();
