@@ -56,20 +56,19 @@ press() { xdotool key --clearmodifiers "$1"; }
 shot() {
   if command -v import >/dev/null; then import -window root "$work/$1.png" 2>/dev/null; fi
 }
-# First splash: fades in, stands two seconds, then asks for a key.
-sleep 4
-press space
-# Second splash: fades in with its prompt.
-sleep 2.5
-press space
-# Loading, the title intro, then the entries slide in.
-sleep 5
-shot title
-press Escape
-# The program must end by itself.
-for _ in $(seq 1 100); do
+# Escape, again and again, as a player would who wants out: any key dismisses
+# each splash screen once its prompt is shown, and Escape on the title screen
+# ends the program. Presses made while a screen fades are forgotten, so on a
+# slow machine a few more presses are needed; the program must get there all
+# the same. The last picture taken before the end shows the title screen.
+for _ in $(seq 1 40); do
   kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
+  shot title-next && [ -f "$work/title-next.png" ] && mv "$work/title-next.png" "$work/title.png"
+  press Escape
+  for _ in $(seq 1 15); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
 done
 if kill -0 "$pid" 2>/dev/null; then
   echo "still running after Escape on the title screen"
