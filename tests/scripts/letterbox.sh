@@ -56,11 +56,14 @@ pid=$!
 window=$(wait_for_window "$pid")
 [ -n "$window" ] || { echo "no window appeared" >"$out/status"; wait_for_end "$pid" 1; exit 0; }
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+# Tapped past both splashes until the title's blue shows, then left alone
+# (a tap in its first 50 frames chooses nothing) while its entries come in.
+for _ in $(seq 1 20); do
+  on_title "$out/title.png" && break
+  press space
+  sleep 1
+done
 sleep 4
-press space
-sleep 2.5
-press space
-sleep 5
 shot "$out/title.png"
 press Escape
 wait_for_end "$pid" 10

@@ -2,8 +2,8 @@
 # The real program under Xvfb with no sound device: SDL's dummy driver, a
 # driver that does not exist, and ALSA on a machine without a sound card.
 # Every sound call must go on silently while the game plays: both splashes,
-# the title, a game (the shuffle noise, the ticks), Escape back to the title
-# and Escape to end, with status 0. The program is a copy in a folder of its
+# the title, a game (the shuffle noise, the ticks, tiles moved), Escape back
+# to the title and Escape to end, with status 0. The program is a copy in a folder of its
 # own, started from another folder, and neither folder may change: the game
 # writes nothing.
 # $1 is the program (build/scanslide, with images/ beside it). Set
@@ -47,17 +47,9 @@ if [ -z "$window" ]; then
   exit 0
 fi
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-# First splash: it stands two seconds before it asks; the second asks at once.
-sleep 4
-press space
-sleep 2.5
-press space
-# Play is lit from title frame 51 while the entries slide in (about a
-# second after the title appears) until frame 249, some four seconds later.
-sleep 3.5
-press space
-# The wipe down to the board and the shuffle; then a little play.
-sleep 3
+# Both splashes, the title (play is lit from its frame 51) and into a game;
+# the taps that come after the board is up move tiles.
+tap_through 14
 shot "$out/board.png"
 press Escape
 # Escape abandons the game; the title comes back after its intro.

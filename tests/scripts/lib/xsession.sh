@@ -1,11 +1,11 @@
 # Helpers for the scripts that run the real program in a real window under
 # Xvfb and play it with xdotool as a user would. Sourced, never run.
 
-# Prints the first window of process $1 once it appears (up to 15 s), or
-# nothing if the process ends or no window comes.
+# Prints the first window of process $1 once it appears (up to 30 s, for a
+# busy machine), or nothing if the process ends or no window comes.
 wait_for_window() {
   local pid=$1 window=""
-  for _ in $(seq 1 150); do
+  for _ in $(seq 1 300); do
     window=$(xdotool search --pid "$pid" 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     kill -0 "$pid" 2>/dev/null || break
@@ -38,10 +38,11 @@ shot() { import -window root "$1" 2>/dev/null; }
 
 # The message box the program shows when it cannot go on: a second top-level
 # window titled ScanSlide with no class (the game's own window has one). It
-# is dismissed with Return, as a user would. Returns 1 if there is none.
+# is dismissed with Return, as a user would. Returns 1 if none comes within
+# 20 s.
 dismiss_message_box() {
   local box=""
-  for _ in $(seq 1 50); do
+  for _ in $(seq 1 200); do
     box=$(xwininfo -root -tree 2>/dev/null | awk '/"ScanSlide": \(\)/ {print $1; exit}')
     [ -n "$box" ] && break
     sleep 0.1
@@ -49,6 +50,28 @@ dismiss_message_box() {
   [ -n "$box" ] || return 1
   xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
   press Return
+}
+
+# Taps Space once a second for $1 seconds. A tap counts only where the game
+# waits for one: it dismisses a splash screen that asks for a key, is
+# forgotten while a screen fades or the title opens, takes play once the
+# title lights it, and moves a tile on the board. So taps alone take the game
+# from its first splash to a game in play, however slow the machine is.
+tap_through() {
+  for _ in $(seq 1 "$1"); do
+    press space
+    sleep 1
+  done
+}
+
+# Whether the screen shows the title screen (or its intro): its turning
+# background is deep blue throughout, over three times as blue as red on
+# average, where the splash screens are at most one and a half times.
+on_title() {
+  local shot=$1
+  import -window root "$shot" 2>/dev/null || return 1
+  convert "$shot" -resize 1x1! -format '%[fx:int(255*b)] %[fx:int(255*r)]' info: |
+    awk '{ exit !($1 > 30 && $1 > 2.5 * $2) }'
 }
 
 # The largest channel value (0 to 255) in the area WxH+X+Y of picture $1.
