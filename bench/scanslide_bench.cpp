@@ -489,9 +489,11 @@ int RunSession() {
 }
 
 // Games one after another at every grid size and picture, each given up
-// right after its shuffle, as the outer loop runs them.
+// right after its shuffle, as the outer loop runs them. The allocator takes
+// a few dozen games of pictures of every size to reach its level; growth is
+// measured after that.
 int RunGrowth() {
-    const int warmUp = 8, games = 48;
+    const int warmUp = 40, games = 100;
     StartHarness();
     ScriptSplashKeys();
     StartUp();

@@ -5,6 +5,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -29,6 +30,13 @@ SDL_Window* Window = nullptr;
 SDL_Renderer* WindowsRenderer = nullptr;  // kept for the whole run once made
 SDL_Renderer* CurrentRenderer = nullptr;
 SDL_Texture* FontTexture = nullptr;
+// The font again at whole-number scales, each font pixel a square of texels:
+// text at such a scale on whole pixels is then drawn unscaled, every texel
+// on the pixel the scaled glyph would have put it on, and only within each
+// glyph's lit box. Made when first needed, by scale.
+constexpr int LargestSheetScale = 4;
+SDL_Texture* FontSheets[LargestSheetScale + 1] = {};
+SDL_Rect GlyphInk[96];  // each glyph's lit box in font pixels; empty for a blank
 bool WindowRenderer = false;  // the current renderer is the real window's
 bool SoftwareRenderer = false;  // the current renderer is SDL's own software one
 
@@ -151,22 +159,56 @@ void ApplyClip() {
     if (CurrentRenderer) SDL_RenderSetClipRect(CurrentRenderer, &ClipOnScreen);
 }
 
-void MakeFontTexture() {
-    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, 16 * 8, 6 * 16, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!sheet) return;
+// The 96 glyphs in rows of 16, each font pixel `scale` texels square.
+SDL_Texture* MakeFontSheet(int scale) {
+    SDL_Surface* sheet =
+        SDL_CreateRGBSurfaceWithFormat(0, 16 * 8 * scale, 6 * 16 * scale, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!sheet) return nullptr;
     for (int c = 0; c < 96; c++) {
         int left = c % 16 * 8, top = c / 16 * 16;
-        for (int row = 0; row < 16; row++) {
-            auto* line = reinterpret_cast<Uint32*>(static_cast<Uint8*>(sheet->pixels) + (top + row) * sheet->pitch);
-            for (int bit = 0; bit < 8; bit++) {
-                bool on = FontGlyphs[c][row] & (0x80 >> bit);
-                line[left + bit] = on ? 0xFFFFFFFFu : 0x00FFFFFFu;
+        for (int y = 0; y < 16 * scale; y++) {
+            auto* line =
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(sheet->pixels) + (top * scale + y) * sheet->pitch);
+            for (int x = 0; x < 8 * scale; x++) {
+                bool on = FontGlyphs[c][y / scale] & (0x80 >> (x / scale));
+                line[left * scale + x] = on ? 0xFFFFFFFFu : 0x00FFFFFFu;
             }
         }
     }
-    FontTexture = SDL_CreateTextureFromSurface(CurrentRenderer, sheet);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(CurrentRenderer, sheet);
     SDL_FreeSurface(sheet);
-    if (FontTexture) SDL_SetTextureScaleMode(FontTexture, SDL_ScaleModeNearest);
+    if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    return texture;
+}
+
+void MakeFontTexture() {
+    FontTexture = MakeFontSheet(1);
+    for (int c = 0; c < 96; c++) {
+        int x0 = 8, y0 = 16, x1 = 0, y1 = 0;
+        for (int row = 0; row < 16; row++) {
+            for (int bit = 0; bit < 8; bit++) {
+                if (!(FontGlyphs[c][row] & (0x80 >> bit))) continue;
+                x0 = std::min(x0, bit);
+                y0 = std::min(y0, row);
+                x1 = std::max(x1, bit + 1);
+                y1 = std::max(y1, row + 1);
+            }
+        }
+        GlyphInk[c] = x1 > x0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
+    }
+}
+
+void DestroyFontSheets() {
+    for (SDL_Texture*& sheet : FontSheets) {
+        if (sheet) SDL_DestroyTexture(sheet);
+        sheet = nullptr;
+    }
+}
+
+SDL_Texture* FontSheet(int scale) {
+    if (scale == 1) return FontTexture;
+    if (!FontSheets[scale]) FontSheets[scale] = MakeFontSheet(scale);
+    return FontSheets[scale];
 }
 
 // Draws `source` of `texture` so that the point (hx, hy), in source pixels from
@@ -344,9 +386,17 @@ void TuneAllocator() {
     // Mesa's software rasteriser (and SDL's software renderer) allocate and
     // free large buffers around every frame; glibc would give that memory back
     // to the system each time and page-fault it in again, which made a busy
-    // frame three to four times slower. A generous top pad keeps it.
+    // frame three to four times slower. A generous top pad keeps it. Setting
+    // it also fixes glibc's threshold for serving a block by a mapping of its
+    // own at 128 KB, so every picture decoded, converted or scaled (a
+    // screen-sized one is a megabyte) would still come from the system and go
+    // back to it, faulting in every page anew; loading spent a third of its
+    // time on that. Such blocks come from the heap like any other.
     static bool done = false;
-    if (!done) mallopt(M_TOP_PAD, 64 << 20);
+    if (!done) {
+        mallopt(M_TOP_PAD, 64 << 20);
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    }
     done = true;
 }
 
@@ -368,6 +418,7 @@ void AttachRenderer(SDL_Renderer* renderer) {
 
 void DetachRenderer() {
     DestroyLayers();
+    DestroyFontSheets();
     if (FontTexture) SDL_DestroyTexture(FontTexture);
     FontTexture = nullptr;
     CurrentRenderer = nullptr;
@@ -614,6 +665,31 @@ void FillRect(double x, double y, double width, double height) {
 void DrawString(const char* text, double x, double y) {
     RecordDraw(2, text ? text : "", 0, x, y, 0, 0);
     if (!text || !FontTexture || !CanDraw()) return;
+    double left = x + Draw.originX, top = y + Draw.originY;
+    int scale = int(Draw.scaleX);
+    SDL_Texture* sheet = nullptr;
+    if (Draw.rotation == 0 && Draw.scaleX == scale && Draw.scaleY == scale && scale >= 1 &&
+        scale <= LargestSheetScale && left == std::floor(left) && top == std::floor(top) && std::fabs(left) < 1e9 &&
+        std::fabs(top) < 1e9)
+        sheet = FontSheet(scale);
+    if (sheet) {
+        Tint(sheet);
+        int column = 0;
+        for (const char* p = text; *p; p++) {
+            auto c = static_cast<unsigned char>(*p);
+            if (!Drawable(c)) continue;
+            const SDL_Rect& ink = GlyphInk[c - 32];
+            if (ink.w > 0) {
+                SDL_Rect part = {((c - 32) % 16 * 8 + ink.x) * scale, ((c - 32) / 16 * 16 + ink.y) * scale,
+                                 ink.w * scale, ink.h * scale};
+                SDL_FRect dest = {float(left + (column * 8 + ink.x) * scale), float(top + ink.y * scale),
+                                  float(part.w), float(part.h)};
+                SDL_RenderCopyF(CurrentRenderer, sheet, &part, &dest);
+            }
+            column++;
+        }
+        return;
+    }
     Tint(FontTexture);
     int column = 0;
     for (const char* p = text; *p; p++) {

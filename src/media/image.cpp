@@ -14,55 +14,41 @@ namespace {
 std::vector<ImageData*> Images;  // every Image made, so that a harness run can free them
 bool AutoMidHandle = false;
 
-// A surface over the picture's own bytes (no copy), in its own layout.
-SDL_Surface* WrapPicture(const PictureData& picture, SDL_Palette*& greys) {
-    void* pixels = const_cast<uint8_t*>(picture.pixels.data());  // only read, by the conversion
+// A picture as ARGB8888 texels, rows without padding.
+struct Texels {
+    int width = 0, height = 0;
+    std::vector<Uint32> argb;
+    Uint8 AlphaAt(int x, int y) const { return Uint8(argb[size_t(y) * width + x] >> 24); }
+};
+
+// The picture's texels, with black made transparent where masking applies:
+// a picture with its own alpha keeps it; in one without, every pure black
+// pixel gets alpha 0 and every other 255. Done here in one pass rather than
+// by a colour key and SDL's general conversion, many times slower.
+Texels ToArgb(const PictureData& picture, bool masked) {
+    Texels texels;
+    texels.width = picture.width;
+    texels.height = picture.height;
+    texels.argb.resize(size_t(picture.width) * picture.height);
+    const uint8_t* p = picture.pixels.data();
+    Uint32* out = texels.argb.data();
+    size_t count = texels.argb.size();
+    masked = masked && picture.channels != 4;
+    auto opaqueUnlessBlack = [masked](Uint32 rgb) { return rgb == 0 && masked ? 0u : 0xFF000000u | rgb; };
     switch (picture.channels) {
         case 4:
-            return SDL_CreateRGBSurfaceWithFormatFrom(pixels, picture.width, picture.height, 32,
-                                                      picture.width * 4, SDL_PIXELFORMAT_RGBA32);
+            for (size_t i = 0; i < count; i++, p += 4) out[i] = Uint32(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2];
+            break;
         case 3:
-            return SDL_CreateRGBSurfaceWithFormatFrom(pixels, picture.width, picture.height, 24,
-                                                      picture.width * 3, SDL_PIXELFORMAT_RGB24);
-        case 1: {
-            // SDL has no grey format; a palette of 256 greys makes it one.
-            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-                pixels, picture.width, picture.height, 8, picture.width, SDL_PIXELFORMAT_INDEX8);
-            if (!surface) return nullptr;
-            greys = SDL_AllocPalette(256);
-            if (!greys) {
-                SDL_FreeSurface(surface);
-                return nullptr;
-            }
-            SDL_Color colours[256];
-            for (int i = 0; i < 256; i++) colours[i] = {Uint8(i), Uint8(i), Uint8(i), 255};
-            SDL_SetPaletteColors(greys, colours, 0, 256);
-            SDL_SetSurfacePalette(surface, greys);
-            return surface;
-        }
+            for (size_t i = 0; i < count; i++, p += 3) out[i] = opaqueUnlessBlack(p[0] << 16 | p[1] << 8 | p[2]);
+            break;
+        case 1:
+            for (size_t i = 0; i < count; i++, p++) out[i] = opaqueUnlessBlack(p[0] * 0x010101u);
+            break;
         default:
-            return nullptr;
+            texels.argb.clear();
     }
-}
-
-// The picture as ARGB8888, with black made transparent where masking applies.
-SDL_Surface* ToArgb(const PictureData& picture, bool masked) {
-    SDL_Palette* greys = nullptr;
-    SDL_Surface* source = WrapPicture(picture, greys);
-    if (!source) return nullptr;
-    // A picture with its own alpha keeps it; one without gets black as its
-    // colour key, which the conversion turns into alpha 0 (and the rest 255).
-    if (masked && picture.channels != 4) SDL_SetColorKey(source, SDL_TRUE, SDL_MapRGB(source->format, 0, 0, 0));
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(source);
-    if (greys) SDL_FreePalette(greys);
-    return converted;
-}
-
-// Alpha of the texel (x, y) of an ARGB8888 surface.
-Uint8 AlphaAt(const SDL_Surface* surface, int x, int y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
-    return Uint8(row[x] >> 24);
+    return texels;
 }
 
 // Spans covering every texel of the cell (left, top, w, h) that is not fully
@@ -70,11 +56,11 @@ Uint8 AlphaAt(const SDL_Surface* surface, int x, int y) {
 // rectangle found growing from its middle (a frame drawn around a picture
 // is transparent inside). Drawing only these spans changes no pixel: a fully
 // transparent texel leaves what is under it as it is, blended or added.
-std::vector<Span> VisibleSpans(const SDL_Surface* surface, int left, int top, int w, int h) {
+std::vector<Span> VisibleSpans(const Texels& texels, int left, int top, int w, int h) {
     int x0 = w, y0 = h, x1 = 0, y1 = 0;
     for (int y = 0; y < h; y++) {
         for (int x = 0; x < w; x++) {
-            if (!AlphaAt(surface, left + x, top + y)) continue;
+            if (!texels.AlphaAt(left + x, top + y)) continue;
             x0 = std::min(x0, x);
             y0 = std::min(y0, y);
             x1 = std::max(x1, x + 1);
@@ -85,7 +71,7 @@ std::vector<Span> VisibleSpans(const SDL_Surface* surface, int left, int top, in
     auto clear = [&](int ax, int ay, int bx, int by) {  // [ax, bx) x [ay, by) fully transparent
         for (int y = ay; y < by; y++)
             for (int x = ax; x < bx; x++)
-                if (AlphaAt(surface, left + x, top + y)) return false;
+                if (texels.AlphaAt(left + x, top + y)) return false;
         return true;
     };
     int hx0 = (x0 + x1) / 2, hy0 = (y0 + y1) / 2, hx1 = hx0, hy1 = hy0;
@@ -114,10 +100,9 @@ std::vector<Span> VisibleSpans(const SDL_Surface* surface, int left, int top, in
     return spans;
 }
 
-bool Opaque(const SDL_Surface* surface) {
-    for (int y = 0; y < surface->h; y++)
-        for (int x = 0; x < surface->w; x++)
-            if (AlphaAt(surface, x, y) != 255) return false;
+bool Opaque(const Texels& texels) {
+    for (Uint32 texel : texels.argb)
+        if (texel >> 24 != 255) return false;
     return true;
 }
 
@@ -137,30 +122,31 @@ ImageData* MakeImage(const PictureData& picture, int cellWidth, int cellHeight, 
     if (cells < (long long)first + count) return nullptr;
     if (flags == -1) flags = 3;
 
-    SDL_Surface* surface = ToArgb(picture, flags & 1);
-    if (!surface) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    if (!texture) {  // larger than the renderer takes, for one
-        SDL_FreeSurface(surface);
+    Texels texels = ToArgb(picture, flags & 1);
+    if (texels.argb.empty()) return nullptr;
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                             texels.width, texels.height);
+    if (!texture) return nullptr;  // larger than the renderer takes, for one
+    if (SDL_UpdateTexture(texture, nullptr, texels.argb.data(), texels.width * 4) != 0) {
+        SDL_DestroyTexture(texture);
         return nullptr;
     }
     SDL_SetTextureScaleMode(texture, (flags & 2) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 
     auto* image = new ImageData;
     // A picture without alpha that is not masked is opaque throughout.
-    image->opaque = (picture.channels != 4 && !(flags & 1)) || Opaque(surface);
+    image->opaque = (picture.channels != 4 && !(flags & 1)) || Opaque(texels);
     image->visible.resize(count);
     for (int k = 0; k < count; k++) {
         int cell = first + k;
         if (image->opaque) {
             image->visible[k] = {{0, 0, cellWidth, cellHeight}};
         } else {
-            image->visible[k] = VisibleSpans(surface, cell % perRow * cellWidth, cell / perRow * cellHeight,
+            image->visible[k] = VisibleSpans(texels, cell % perRow * cellWidth, cell / perRow * cellHeight,
                                              cellWidth, cellHeight);
         }
     }
     image->sampledNearest = !(flags & 2);
-    SDL_FreeSurface(surface);
 
     image->texture = texture;
     image->frameWidth = cellWidth;

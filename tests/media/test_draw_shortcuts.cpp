@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,44 @@ TEST_F(Shortcuts, OpaquePicturesStillMixAddAndTint) {
             EXPECT_NEAR(Red(p), c.wantR, 2) << what;
             EXPECT_NEAR(Green(p), c.wantG, 2) << what;
             EXPECT_NEAR(Blue(p), c.wantB, 2) << what;
+        }
+    }
+}
+
+// Text at a whole scale on whole pixels is drawn from the font blown up
+// beforehand, glyph box by glyph box: each font pixel still becomes a square
+// of that many pixels, in the text's colour and alpha, and nothing else in
+// the glyph's cell changes. Every printable character, at the scales in use.
+TEST_F(Shortcuts, TextAtWholeScalesRepeatsEachFontPixel) {
+    std::string all;
+    for (int c = 33; c < 127; c++) all += char(c);
+    for (size_t start = 0; start < all.size(); start += 16) {
+        std::string line = all.substr(start, 16);
+        Paint(0, 0, 0);
+        DrawString(line.c_str(), 0, 0);
+        std::vector<bool> one(128 * 16);
+        for (int y = 0; y < 16; y++)
+            for (int x = 0; x < 128; x++) one[y * 128 + x] = harness::Pixel(x, y) == 0xFFFFFFu;
+        for (int scale : {2, 3}) {
+            Paint(0, 40, 200);
+            SetDrawScale(scale, scale);
+            SetDrawAlpha(0.5);
+            SetDrawColor(255, 0, 0);
+            DrawString(line.c_str(), 3, 20);
+            SetDrawColor(255, 255, 255);
+            SetDrawAlpha(1);
+            SetDrawScale(1, 1);
+            for (int y = 0; y < 16 * scale; y++) {
+                for (int x = 0; x < 128 * scale; x++) {
+                    uint32_t p = harness::Pixel(3 + x, 20 + y);
+                    bool lit = one[y / scale * 128 + x / scale];
+                    std::string at = line + " at scale " + std::to_string(scale) + ", " + std::to_string(x) + ", " +
+                                     std::to_string(y);
+                    ASSERT_NEAR(Red(p), lit ? 127 : 0, 1) << at;
+                    ASSERT_NEAR(Green(p), lit ? 20 : 40, 1) << at;
+                    ASSERT_NEAR(Blue(p), lit ? 100 : 200, 1) << at;
+                }
+            }
         }
     }
 }
