@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -377,7 +378,10 @@ void MeasureCompletion(int difficulty) {
 }
 
 int RunFrames() {
-    if (const char* folder = std::getenv("SCANSLIDE_BENCH_SHOTS")) ShotsFolder = folder;
+    if (const char* folder = std::getenv("SCANSLIDE_BENCH_SHOTS")) {
+        ShotsFolder = folder;
+        std::filesystem::create_directories(ShotsFolder);
+    }
     StartHarness();
     ScriptSplashKeys();
     StartUp();
