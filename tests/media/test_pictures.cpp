@@ -71,7 +71,7 @@ Bytes ZlibStored(const Bytes& raw) {
 
 enum ColorType { Grey = 0, Rgb = 2, Palette = 3, GreyAlpha = 4, Rgba = 6 };
 
-struct PngSpec {
+struct PngLayout {
     uint32_t width, height;
     int depth;
     ColorType type;
@@ -80,21 +80,21 @@ struct PngSpec {
     Bytes transparency = {};
 };
 
-Bytes MakePng(const PngSpec& spec) {
+Bytes MakePng(const PngLayout& layout) {
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header;
-    Put32(header, spec.width);
-    Put32(header, spec.height);
-    header.insert(header.end(), {uint8_t(spec.depth), uint8_t(spec.type), 0, 0, 0});
+    Put32(header, layout.width);
+    Put32(header, layout.height);
+    header.insert(header.end(), {uint8_t(layout.depth), uint8_t(layout.type), 0, 0, 0});
     AddChunk(png, "IHDR", header);
-    if (!spec.palette.empty()) AddChunk(png, "PLTE", spec.palette);
-    if (!spec.transparency.empty()) AddChunk(png, "tRNS", spec.transparency);
+    if (!layout.palette.empty()) AddChunk(png, "PLTE", layout.palette);
+    if (!layout.transparency.empty()) AddChunk(png, "tRNS", layout.transparency);
     Bytes filtered;
-    size_t rowBytes = spec.height ? spec.rows.size() / spec.height : 0;
-    for (uint32_t y = 0; y < spec.height && rowBytes; ++y) {
+    size_t rowBytes = layout.height ? layout.rows.size() / layout.height : 0;
+    for (uint32_t y = 0; y < layout.height && rowBytes; ++y) {
         filtered.push_back(0);
-        filtered.insert(filtered.end(), spec.rows.begin() + y * rowBytes,
-                        spec.rows.begin() + (y + 1) * rowBytes);
+        filtered.insert(filtered.end(), layout.rows.begin() + y * rowBytes,
+                        layout.rows.begin() + (y + 1) * rowBytes);
     }
     AddChunk(png, "IDAT", ZlibStored(filtered));
     AddChunk(png, "IEND", {});
@@ -211,7 +211,7 @@ Bytes PixelsOf(Picture picture) {
 TEST_F(Pictures, PngColourTypesKeepTheirChannels) {
     struct Case {
         const char* what;
-        PngSpec spec;
+        PngLayout layout;
         int channels;
         Bytes pixels;
     } cases[] = {
@@ -233,10 +233,10 @@ TEST_F(Pictures, PngColourTypesKeepTheirChannels) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Picture picture = FromBytes(std::string(c.what) + ".png", MakePng(c.spec));
+        Picture picture = FromBytes(std::string(c.what) + ".png", MakePng(c.layout));
         ASSERT_NE(picture, nullptr);
-        EXPECT_EQ(harness::PictureWidth(picture), int(c.spec.width));
-        EXPECT_EQ(harness::PictureHeight(picture), int(c.spec.height));
+        EXPECT_EQ(harness::PictureWidth(picture), int(c.layout.width));
+        EXPECT_EQ(harness::PictureHeight(picture), int(c.layout.height));
         EXPECT_EQ(harness::PictureChannels(picture), c.channels);
         EXPECT_EQ(PixelsOf(picture), c.pixels);
     }
