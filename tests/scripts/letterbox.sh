@@ -45,7 +45,7 @@ if ! awk -v i="$interval" 'BEGIN { exit !(i >= 16.5 && i <= 20) }'; then
   exit 1
 fi
 
-# The game's title screen, photographed.
+# The game, photographed on its board.
 cat >"$work/session.sh" <<'SESSION'
 source "$1/lib/xsession.sh"
 program=$2
@@ -56,36 +56,30 @@ pid=$!
 window=$(wait_for_window "$pid")
 [ -n "$window" ] || { echo "no window appeared" >"$out/status"; wait_for_end "$pid" 1; exit 0; }
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-# Tapped past both splashes until the title's blue shows, then left alone
-# (a tap in its first 50 frames chooses nothing) while its entries come in.
-for _ in $(seq 1 20); do
-  on_title "$out/title.png" && break
-  press space
-  sleep 1
-done
-sleep 4
-shot "$out/title.png"
-press Escape
+# Into a game with taps alone. The board fills the whole frame, and the tile
+# frames' borders light its outermost rows and columns.
+tap_for 14
+shot "$out/board.png"
+escape_until_end "$pid" 20
 wait_for_end "$pid" 10
 echo "$ended" >"$out/status"
 SESSION
 timeout 90 xvfb-run -a -s "$screen" bash "$work/session.sh" "$here" "$program" "$work" >/dev/null 2>&1
 status=$(cat "$work/status" 2>/dev/null || echo "no status")
-[ -n "${SCANSLIDE_SHOTS:-}" ] && mkdir -p "$SCANSLIDE_SHOTS" && cp "$work/title.png" "$SCANSLIDE_SHOTS/letterbox-title.png"
+[ -n "${SCANSLIDE_SHOTS:-}" ] && mkdir -p "$SCANSLIDE_SHOTS" && cp "$work/board.png" "$SCANSLIDE_SHOTS/letterbox-board.png"
 if [ "$status" != 0 ]; then
   cat "$work/program.log"
   echo "FAIL: the game ended with status $status"
   exit 1
 fi
-size=$(identify -format '%wx%h' "$work/title.png")
-left=$(brightest "$work/title.png" 160x720+0+0)
-right=$(brightest "$work/title.png" 160x720+1120+0)
-# The frame's outermost columns and rows: the title's turning background
-# reaches every edge of the frame.
-frameLeft=$(brightest "$work/title.png" 1x720+160+0)
-frameRight=$(brightest "$work/title.png" 1x720+1119+0)
-frameTop=$(brightest "$work/title.png" 960x1+160+0)
-frameBottom=$(brightest "$work/title.png" 960x1+160+719)
+size=$(identify -format '%wx%h' "$work/board.png")
+left=$(brightest "$work/board.png" 160x720+0+0)
+right=$(brightest "$work/board.png" 160x720+1120+0)
+# The frame's outermost columns and rows, where the board's tiles end.
+frameLeft=$(brightest "$work/board.png" 1x720+160+0)
+frameRight=$(brightest "$work/board.png" 1x720+1119+0)
+frameTop=$(brightest "$work/board.png" 960x1+160+0)
+frameBottom=$(brightest "$work/board.png" 960x1+160+719)
 echo "screen $size; bars brightest $left and $right; frame edges brightest $frameLeft, $frameRight, $frameTop, $frameBottom"
 if [ "$size" != 1280x720 ]; then
   echo "FAIL: the screenshot is not of the 1280 x 720 screen"

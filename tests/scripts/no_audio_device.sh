@@ -47,15 +47,16 @@ if [ -z "$window" ]; then
   exit 0
 fi
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-# Both splashes, the title (play is lit from its frame 51) and into a game;
-# the taps that come after the board is up move tiles.
-tap_through 14
-shot "$out/board.png"
+# Both splashes, the title and into a game, with taps alone.
+tap_for 14
+# The board stands still between moves, where the title turns.
+screen_moves "$out/board.png" && echo "the screen kept moving where the board should stand still" >"$out/board-moves"
+# Escape abandons the game; the title comes back, turning.
 press Escape
-# Escape abandons the game; the title comes back after its intro.
-sleep 2
-shot "$out/title.png"
-press Escape
+for _ in $(seq 1 40); do
+  screen_moves "$out/title.png" && break
+done
+escape_until_end "$pid" 20
 wait_for_end "$pid" 10
 echo "$ended" >"$out/status"
 SESSION
@@ -74,6 +75,8 @@ for driver in dummy no-such-driver alsa; do
     problem="ended with status $status"
   elif [ ! -s "$out/board.png" ] || [ ! -s "$out/title.png" ]; then
     problem="no screenshots"
+  elif [ -f "$out/board-moves" ]; then
+    problem="$(cat "$out/board-moves"): no game was played"
   elif [ "$(brightest "$out/board.png" 1024x768+0+0)" -lt 64 ]; then
     problem="the board is dark"
   elif [ "$(differing_pixels "$out/board.png" "$out/title.png")" -lt 300000 ]; then

@@ -52,26 +52,40 @@ dismiss_message_box() {
   press Return
 }
 
-# Taps Space once a second for $1 seconds. A tap counts only where the game
-# waits for one: it dismisses a splash screen that asks for a key, is
-# forgotten while a screen fades or the title opens, takes play once the
-# title lights it, and moves a tile on the board. So taps alone take the game
-# from its first splash to a game in play, however slow the machine is.
-tap_through() {
-  for _ in $(seq 1 "$1"); do
+# Taps Space every 0.7 s for $1 seconds: enough to go from the first splash
+# screen into a game, however slow the machine. A tap counts only where the
+# game waits for one: it dismisses a splash that asks for a key, is forgotten
+# while a screen fades or the title opens, takes play once the title lights
+# it (its frames 51 to 249, which taps this close cannot skip), and then moves
+# a tile on the board.
+tap_for() {
+  local taps=$(($1 * 10 / 7))
+  for _ in $(seq 1 "$taps"); do
     press space
-    sleep 1
+    sleep 0.7
   done
 }
 
-# Whether the screen shows the title screen (or its intro): its turning
-# background is deep blue throughout, over three times as blue as red on
-# average, where the splash screens are at most one and a half times.
-on_title() {
-  local shot=$1
-  import -window root "$shot" 2>/dev/null || return 1
-  convert "$shot" -resize 1x1! -format '%[fx:int(255*b)] %[fx:int(255*r)]' info: |
-    awk '{ exit !($1 > 30 && $1 > 2.5 * $2) }'
+# Whether the screen changes in most of its pixels within half a second, as
+# the title's turning background makes it do; a board between moves, or a
+# splash screen waiting for its key, stands still. The second shot is left in
+# $1.
+screen_moves() {
+  import -window root "$1.before.png" 2>/dev/null || return 1
+  sleep 0.5
+  import -window root "$1" 2>/dev/null || return 1
+  local all=$(identify -format '%[fx:w*h]' "$1")
+  [ "$(differing_pixels "$1.before.png" "$1")" -gt $((all * 3 / 10)) ]
+}
+
+# Presses Escape once a second until process $1 ends (at most $2 times):
+# a press that lands while a screen fades in is forgotten.
+escape_until_end() {
+  for _ in $(seq 1 "$2"); do
+    kill -0 "$1" 2>/dev/null || break
+    press Escape
+    sleep 1
+  done
 }
 
 # The largest channel value (0 to 255) in the area WxH+X+Y of picture $1.
