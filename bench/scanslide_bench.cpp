@@ -527,18 +527,22 @@ int RunPacing() {
     SetBlendMode(3);
     std::vector<double> at;
     at.reserve(frames + 1);
-    for (int n = 0; n <= frames; n++) {
+    // The first frames are shown late, however well they are paced: the
+    // renderer makes its shaders and the font's textures as they are first
+    // used. Two seconds of frames first, so the run is timed as it goes on.
+    const int warmUp = 120;
+    for (int n = -warmUp; n <= frames; n++) {
         SetDrawScale(2, 2);
         DrawString(std::to_string(n).c_str(), 40, 40);
         SetDrawScale(1, 1);
         PresentFrame(-1);
-        at.push_back(WallMs());
+        if (n >= 0) at.push_back(WallMs());
         ClearScreen();
     }
     std::vector<double> intervals;
     for (size_t i = 1; i < at.size(); i++) intervals.push_back(at[i] - at[i - 1]);
     Emit(ValueRow("600 frames at PresentFrame(-1) (ms)", at[600] - at[0]));
-    Row jitter = ValueRow("frame interval p1 / p50 / p99 (ms)", Quantile(intervals, 0.5));
+    Row jitter = ValueRow("frame interval p50, then p1 and p99 (ms)", Quantile(intervals, 0.5));
     jitter.n = int(intervals.size());
     jitter.wall[1] = Quantile(intervals, 0.01);
     jitter.wall[2] = Quantile(intervals, 0.99);
@@ -652,8 +656,10 @@ std::string Fixed(double value, int decimals = 2) {
 }
 
 void PrintRow(const Row& row) {
+    // A single value that is a whole number is a count: frames, late intervals.
+    bool count = row.n <= 1 && row.wall[0] == std::floor(row.wall[0]);
     std::printf("  %-46s %5s  %8s %7s %7s  %8s %7s %7s   %-20s %s\n", row.what.c_str(),
-                row.n > 1 ? std::to_string(row.n).c_str() : "", Fixed(row.wall[0]).c_str(),
+                row.n > 1 ? std::to_string(row.n).c_str() : "", Fixed(row.wall[0], count ? 0 : 2).c_str(),
                 Fixed(row.wall[1]).c_str(), Fixed(row.wall[2]).c_str(), Fixed(row.cpu[0]).c_str(),
                 Fixed(row.cpu[1]).c_str(), Fixed(row.cpu[2]).c_str(), row.goal.c_str(),
                 row.met < 0 ? "" : row.met ? "met" : "MISSED");

@@ -39,6 +39,10 @@ SDL_Texture* FontSheets[LargestSheetScale + 1] = {};
 SDL_Rect GlyphInk[96];  // each glyph's lit box in font pixels; empty for a blank
 bool WindowRenderer = false;  // the current renderer is the real window's
 bool SoftwareRenderer = false;  // the current renderer is SDL's own software one
+// Scratch room for a scaled picture cut by the clip on the software renderer.
+SDL_Texture* CutRoom = nullptr;
+int CutRoomWidth = 0, CutRoomHeight = 0;
+std::vector<Uint32> CutPixels;
 
 // The clip rectangle after clamping to the screen; empty means draw nothing.
 SDL_Rect ClipOnScreen = {0, 0, ScreenWidth, ScreenHeight};
@@ -211,6 +215,55 @@ SDL_Texture* FontSheet(int scale) {
     return FontSheets[scale];
 }
 
+bool MakeCutRoom(int width, int height) {
+    if (CutRoom && CutRoomWidth >= width && CutRoomHeight >= height) return true;
+    if (CutRoom) SDL_DestroyTexture(CutRoom);
+    CutRoomWidth = std::max(width, CutRoomWidth);
+    CutRoomHeight = std::max(height, CutRoomHeight);
+    CutRoom = SDL_CreateTexture(CurrentRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, CutRoomWidth,
+                                CutRoomHeight);
+    if (!CutRoom) CutRoomWidth = CutRoomHeight = 0;
+    return CutRoom != nullptr;
+}
+
+// SDL's software renderer cuts a scaled picture at the clip rectangle by
+// scaling a cut piece of the source into the cut destination, which puts its
+// texels a pixel apart here and there from where the whole picture has them.
+// A graphics card's scissor leaves every pixel as the whole picture draws it,
+// and the wipes rely on that: beside the edge of a sliding screen, the screen
+// underneath must look exactly as it does whole. So on the software renderer
+// a cut picture is drawn whole onto a copy of what lies under it, and the
+// part inside the clip is copied back. False when the picture is not scaled
+// or not cut, and the plain draw serves.
+bool DrawCutOnSoftware(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest) {
+    if (!SoftwareRenderer || (dest.w == source.w && dest.h == source.h)) return false;
+    if (std::fabs(dest.x) > 1e6f || std::fabs(dest.y) > 1e6f || dest.w > 16384 || dest.h > 16384) return false;
+    // Where the renderer puts the whole picture, with a pixel to spare on
+    // every side for however it rounds.
+    SDL_Rect box = {int(dest.x) - 1, int(dest.y) - 1, int(dest.w) + 3, int(dest.h) + 3};
+    SDL_Rect shown;
+    if (!SDL_IntersectRect(&box, &ClipOnScreen, &shown)) return true;
+    if (shown.w == box.w && shown.h == box.h) return false;
+    if (!MakeCutRoom(box.w, box.h)) return false;
+    CutPixels.resize(size_t(shown.w) * shown.h);
+    SDL_Rect inRoom = {shown.x - box.x, shown.y - box.y, shown.w, shown.h};
+    if (SDL_RenderReadPixels(CurrentRenderer, &shown, SDL_PIXELFORMAT_ARGB8888, CutPixels.data(), shown.w * 4) != 0 ||
+        SDL_UpdateTexture(CutRoom, &inRoom, CutPixels.data(), shown.w * 4) != 0)
+        return false;
+    SDL_Texture* target = SDL_GetRenderTarget(CurrentRenderer);
+    if (SDL_SetRenderTarget(CurrentRenderer, CutRoom) != 0) return false;
+    SDL_RenderSetClipRect(CurrentRenderer, nullptr);
+    // Moved by whole pixels only, so the renderer rounds it as it would have
+    // on the screen.
+    SDL_FRect whole = {dest.x - float(box.x), dest.y - float(box.y), dest.w, dest.h};
+    SDL_RenderCopyF(CurrentRenderer, texture, &source, &whole);
+    SDL_SetRenderTarget(CurrentRenderer, target);
+    SDL_RenderSetClipRect(CurrentRenderer, &ClipOnScreen);
+    SDL_SetTextureBlendMode(CutRoom, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(CurrentRenderer, CutRoom, &inRoom, &shown);
+    return true;
+}
+
 // Draws `source` of `texture` so that the point (hx, hy), in source pixels from
 // the source's top-left (it may lie outside), lands on (px, py), scaled and
 // then turned clockwise about that point by the drawing state.
@@ -227,7 +280,7 @@ void DrawAbout(SDL_Texture* texture, const SDL_Rect& source, double px, double p
     SDL_FRect dest = {float(px - cx), float(py - cy), float(source.w * (sx > 0 ? sx : -sx)),
                       float(source.h * (sy > 0 ? sy : -sy))};
     if (Draw.rotation == 0 && flip == SDL_FLIP_NONE) {
-        SDL_RenderCopyF(CurrentRenderer, texture, &source, &dest);
+        if (!DrawCutOnSoftware(texture, source, dest)) SDL_RenderCopyF(CurrentRenderer, texture, &source, &dest);
     } else {
         SDL_FPoint centre = {float(cx), float(cy)};
         SDL_RenderCopyExF(CurrentRenderer, texture, &source, &dest, Draw.rotation, &centre,
@@ -418,6 +471,9 @@ void AttachRenderer(SDL_Renderer* renderer) {
 
 void DetachRenderer() {
     DestroyLayers();
+    if (CutRoom) SDL_DestroyTexture(CutRoom);
+    CutRoom = nullptr;
+    CutRoomWidth = CutRoomHeight = 0;
     DestroyFontSheets();
     if (FontTexture) SDL_DestroyTexture(FontTexture);
     FontTexture = nullptr;

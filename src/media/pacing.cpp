@@ -4,6 +4,9 @@
 
 namespace pacing {
 
+// One frame at 60 a second, in microseconds.
+constexpr int64_t FrameUs = 1000 * 1000 / 60;
+
 int64_t DueOffsetMs(int64_t frame) {
     return frame * 1000 / 60;
 }
@@ -15,7 +18,7 @@ void Restart(Schedule& schedule, int64_t nowUs) {
 
 int64_t NextFrameTime(Schedule& schedule, int64_t nowUs) {
     int64_t due = schedule.startUs + DueOffsetMs(schedule.frames + 1) * 1000;
-    if (nowUs > due) {
+    if (nowUs - due > FrameUs) {
         Restart(schedule, nowUs);
         return nowUs;
     }
@@ -25,7 +28,7 @@ int64_t NextFrameTime(Schedule& schedule, int64_t nowUs) {
         schedule.startUs += 1000 * 1000;
         schedule.frames = 0;
     }
-    return due;
+    return nowUs > due ? nowUs : due;
 }
 
 bool IsSixtyHertz(double intervalMs) {

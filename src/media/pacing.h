@@ -20,8 +20,11 @@ struct Schedule {
 void Restart(Schedule& schedule, int64_t nowUs);
 
 // When the next frame is to be shown, and counts it. A frame asked for after
-// its due time is late: it is shown at once and the schedule restarts from
-// it, so the frames after it are not hurried to make up the lost time.
+// its due time is late and is shown at once. Late by less than a frame (a
+// slow present, a busy moment), it keeps the schedule, and the next frame
+// makes up the time, so hiccups never add up to drift. Later than that (the
+// machine stalled, the program was stopped), the schedule restarts from it,
+// so the frames after it are not hurried to make up the lost time.
 int64_t NextFrameTime(Schedule& schedule, int64_t nowUs);
 
 // How frames reach 60 a second: by the display's retrace, or by our timer.

@@ -3,6 +3,11 @@
 // by the clip rectangle to the area it covers, so beside it the screen
 // underneath shows unchanged. No keys are read and no state changes; both
 // screens are drawn from the state their own screens left.
+//
+// Every screen here is opaque over its whole area (its turning background
+// covers it at every angle), so the screen underneath is drawn only where
+// the top one has not yet come: the same pixels as drawing both whole, at
+// the cost of about one screen a frame instead of two.
 #include "screens.h"
 
 // 20 steps span the display exactly: 20 x 32 = 640 across, 20 x 24 = 480 down.
@@ -13,9 +18,14 @@ static void DrawOnTopAt(int x, int y) {
     SetClipRect(x, y, 640, 480);
 }
 
-// The screen underneath covers the whole display. After the last step this
-// also matters to the next screen: the top screen's clip would otherwise stay
-// in force, and ClearScreen clears only inside the clip.
+static void DrawUnderneathIn(int x, int y, int width, int height) {
+    SetDrawOrigin(0, 0);
+    SetClipRect(x, y, width, height);
+}
+
+// After the last step the next screen needs the whole display: the top
+// screen's clip would otherwise stay in force, and ClearScreen clears only
+// inside the clip.
 static void UseWholeDisplay() {
     SetClipRect(0, 0, 640, 480);
     SetDrawOrigin(0, 0);
@@ -29,7 +39,7 @@ static void PresentWipeStep() {
 // The options screen comes in from the right edge.
 void WipeTitleToOptions() {
     for (WipeStep = 20; WipeStep >= 0; WipeStep--) {
-        UseWholeDisplay();
+        DrawUnderneathIn(0, 0, 32 * WipeStep, 480);
         DrawTitleScreen();
         DrawOnTopAt(32 * WipeStep, 0);
         DrawOptionsScreen();
@@ -41,7 +51,7 @@ void WipeTitleToOptions() {
 // The title screen rises from the bottom edge.
 void WipeOptionsToTitle() {
     for (WipeStep = 20; WipeStep >= 0; WipeStep--) {
-        UseWholeDisplay();
+        DrawUnderneathIn(0, 0, 640, 24 * WipeStep);
         DrawOptionsScreen();
         DrawOnTopAt(0, 24 * WipeStep);
         DrawTitleScreen();
@@ -50,17 +60,13 @@ void WipeOptionsToTitle() {
     UseWholeDisplay();
 }
 
-// The title screen leaves through the top and uncovers the solved board. The
-// title hides all that is under it (its background is opaque and covers its
-// whole area at every angle), so the board is shown only in the rows it has
-// uncovered: a whole screen less to fill in most frames of the wipe. In the
-// first frame it has uncovered nothing, and the new board is first drawn in
-// the second, so that the frame right after the set-up has only the title
+// The title screen leaves through the top and uncovers the solved board. In
+// the first frame it has uncovered nothing, and the new board is first drawn
+// in the second, so that the frame right after the set-up has only the title
 // to draw.
 void WipeTitleToGame() {
     for (WipeStep = 0; WipeStep <= 20; WipeStep++) {
-        SetDrawOrigin(0, 0);
-        SetClipRect(0, 480 - 24 * WipeStep, 640, 24 * WipeStep);
+        DrawUnderneathIn(0, 480 - 24 * WipeStep, 640, 24 * WipeStep);
         if (WipeStep > 0) DrawBoard();
         DrawOnTopAt(0, -24 * WipeStep);
         DrawTitleScreen();

@@ -140,20 +140,6 @@ void MakeUnreadable(const std::string& path) {
     }
 }
 
-// Rewrites the size in the first SOF0 marker; JPEG headers carry no checksum.
-Bytes WithJpegSize(Bytes jpeg, int width, int height) {
-    for (size_t i = 2; i + 9 < jpeg.size(); i++) {
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
-            jpeg[i + 5] = uint8_t(height >> 8);
-            jpeg[i + 6] = uint8_t(height);
-            jpeg[i + 7] = uint8_t(width >> 8);
-            jpeg[i + 8] = uint8_t(width);
-            return jpeg;
-        }
-    }
-    throw std::runtime_error("no SOF0 marker");
-}
-
 // Every marker segment between the start marker and the first scan wiped:
 // the tables and the frame header a decoder needs are gone.
 Bytes WithJpegHeadersWiped(Bytes jpeg) {
@@ -252,7 +238,7 @@ void Spoil(const std::string& path, Damage damage) {
         break;
     case Damage::HugeJpegHeader:
         // 65000 x 65000 pixels would take 12 gigabytes to decode.
-        fixtures::WriteFile(path, WithJpegSize(ReadBytes(path), 65000, 65000));
+        fixtures::WriteFile(path, fixtures::JpegWithSize(ReadBytes(path), 65000, 65000));
         break;
     case Damage::HugePngHeader:
         fixtures::WriteFile(path, fixtures::PngWithSize(fixtures::PngBytes(8, 8, 3, fixtures::Solid(8, 8, 3, {1, 2, 3})),

@@ -2,7 +2,8 @@
 // pixel: an unscaled, unturned image on whole pixels is sampled without
 // filtering and only where it is not fully transparent; an opaque image at
 // full opacity replaces what is under it without blending. These tests look
-// for the ways such shortcuts could go wrong.
+// for the ways such shortcuts could go wrong, and for the promise the wipes
+// build on: the clip rectangle only hides, it never moves a pixel.
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -183,6 +184,64 @@ TEST_F(Shortcuts, OpaquePicturesStillMixAddAndTint) {
             EXPECT_NEAR(Green(p), c.wantG, 2) << what;
             EXPECT_NEAR(Blue(p), c.wantB, 2) << what;
         }
+    }
+}
+
+// A scaled picture cut by the clip rectangle shows inside it exactly the
+// pixels it shows drawn whole, and nothing outside it: a screen sliding over
+// another relies on that to leave the one underneath as it was. Each texel
+// has its own colour, so a texel sampled one pixel off shows.
+TEST_F(Shortcuts, TheClipHidesAScaledPictureWithoutMovingIt) {
+    Image picture = Load(20, 12, [](int x, int y) -> Rgba {
+        return {uint8_t(12 * x), uint8_t(20 * y), uint8_t((x * 7 + y * 13) & 255), uint8_t(y == 5 ? 128 : 255)};
+    }, 0);
+    struct Case {
+        const char* what;
+        double scale, alpha, x, y;
+        int clipX, clipY, clipW, clipH;
+    };
+    // The picture's top-left corner lands on (x, y); 20 x 12 texels scaled.
+    const Case cases[] = {
+        {"shrunk, cut on the right", 0.7, 1, 100, 100, 0, 0, 109, 480},
+        {"shrunk, cut on the left", 0.7, 1, 100, 100, 105, 0, 535, 480},
+        {"enlarged, cut on the right", 1.5, 1, 100, 100, 0, 0, 117, 480},
+        {"enlarged, cut at the bottom", 1.5, 1, 100, 100, 0, 0, 640, 111},
+        {"enlarged, cut on the top and left", 1.5, 1, 100, 100, 113, 107, 527, 373},
+        {"enlarged half-transparent, cut on the left", 1.5, 0.5, 100, 100, 121, 0, 519, 480},
+        {"enlarged off whole pixels, cut on the right", 2.5, 1, 100.5, 100.25, 0, 0, 131, 480},
+    };
+    const int left = 90, top = 90, size = 70;  // the pixels compared, round the picture
+    for (const Case& c : cases) {
+        std::vector<uint32_t> whole;
+        for (bool cut : {false, true}) {
+            SetClipRect(0, 0, 640, 480);
+            Paint(0, 0, 200);
+            if (cut) SetClipRect(c.clipX, c.clipY, c.clipW, c.clipH);
+            SetDrawScale(c.scale, c.scale);
+            SetDrawAlpha(c.alpha);
+            DrawImageFrame(picture, c.x, c.y, 0);
+            SetDrawAlpha(1);
+            SetDrawScale(1, 1);
+            SetClipRect(0, 0, 640, 480);
+            long wrong = 0;
+            for (int y = top; y < top + size; y++) {
+                for (int x = left; x < left + size; x++) {
+                    uint32_t p = harness::Pixel(x, y);
+                    if (!cut) {
+                        whole.push_back(p);
+                        continue;
+                    }
+                    bool inside = x >= c.clipX && x < c.clipX + c.clipW && y >= c.clipY && y < c.clipY + c.clipH;
+                    uint32_t want = inside ? whole[(y - top) * size + (x - left)] : 0x0000C8u;
+                    wrong += p != want;
+                }
+            }
+            if (cut) {
+                EXPECT_EQ(wrong, 0) << c.what;
+            }
+        }
+        // The picture did land in the compared square, and the clip cut it.
+        EXPECT_NE(whole[(int(c.y) + 3 - top) * size + (int(c.x) + 3 - left)], 0x0000C8u) << c.what;
     }
 }
 

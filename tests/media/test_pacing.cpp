@@ -56,6 +56,30 @@ TEST(Pacing, LateFrameIsShownAtOnceAndTheScheduleRestartsWithoutCatchingUp) {
     EXPECT_EQ(after[59] - late, 1000 * Ms);
 }
 
+// A slow frame now and then (a present that took longer, a busy moment) is
+// shown as soon as it is ready, and the frame after it is back on time: a
+// minute of such frames still takes exactly a minute.
+TEST(Pacing, AFrameLateByLessThanAFrameIsMadeUpByTheNext) {
+    pacing::Schedule schedule;
+    int64_t now = 0;
+    pacing::Restart(schedule, now);
+    PresentAll(schedule, now, 10, 0);  // frame 10 shown at 166 ms, 11 due at 183
+    EXPECT_EQ(pacing::NextFrameTime(schedule, 188 * Ms), 188 * Ms);
+    EXPECT_EQ(pacing::NextFrameTime(schedule, 188 * Ms), 200 * Ms);
+
+    // Every seventh frame takes 25 ms of work, 8 ms more than a frame.
+    pacing::Restart(schedule, 0);
+    now = 0;
+    int lateFrames = 0;
+    for (int frame = 1; frame <= 3600; frame++) {
+        int64_t ready = now + (frame % 7 == 0 ? 25 * Ms : 2 * Ms);
+        now = pacing::NextFrameTime(schedule, ready);
+        lateFrames += now == ready;
+    }
+    EXPECT_EQ(lateFrames, 3600 / 7);
+    EXPECT_EQ(now, 60000 * Ms);
+}
+
 TEST(Pacing, AFrameExactlyOnTimeIsNotLate) {
     pacing::Schedule schedule;
     pacing::Restart(schedule, 0);

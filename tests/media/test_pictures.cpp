@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
+#include "fixtures.h"
 #include "media.h"
 #include "media_harness.h"
 #include "memory.h"
@@ -142,21 +143,6 @@ Bytes Quadrants(int components, const std::vector<Bytes>& colours) {
         }
     }
     return pixels;
-}
-
-// Rewrites the size in the first SOF0 marker (JPEG headers carry no checksum).
-Bytes WithJpegSize(Bytes jpeg, uint16_t width, uint16_t height) {
-    for (size_t i = 2; i + 9 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
-            jpeg[i + 5] = uint8_t(height >> 8);
-            jpeg[i + 6] = uint8_t(height);
-            jpeg[i + 7] = uint8_t(width >> 8);
-            jpeg[i + 8] = uint8_t(width);
-            return jpeg;
-        }
-    }
-    ADD_FAILURE() << "no SOF0 marker";
-    return jpeg;
 }
 
 // The first scan of a progressive JPEG (the DC values, read the same way
@@ -333,8 +319,8 @@ TEST_F(Pictures, BadFilesGiveNullNeverACrash) {
         {"JPEG cut after its header", Bytes(jpeg.begin(), jpeg.begin() + 700)},
         {"corrupt JPEG", corruptJpeg},
         {"four-component JPEG", cmyk},
-        {"JPEG claiming 20000 x 20000", WithJpegSize(jpeg, 20000, 20000)},
-        {"JPEG claiming 16000 x 16000", WithJpegSize(jpeg, 16000, 16000)},
+        {"JPEG claiming 20000 x 20000", fixtures::JpegWithSize(jpeg, 20000, 20000)},
+        {"JPEG claiming 16000 x 16000", fixtures::JpegWithSize(jpeg, 16000, 16000)},
         {"small progressive JPEG of a thousand scans", WithFirstScanRepeated(tinyProgressive, 1000)},
         {"4-megapixel progressive JPEG of 300 scans", WithFirstScanRepeated(largeProgressive, 300)},
         // 146 bytes claiming 63 megapixels in one progressive scan that is

@@ -44,8 +44,8 @@ protected:
             int dx = 0, dy = 0;
             shiftAt(step, dx, dy);
             long wrongUnder = 0, wrongTop = 0;
-            for (int y = 0; y < 480; y += 2) {
-                for (int x = 0; x < 640; x += 2) {
+            for (int y = 0; y < 480; y++) {
+                for (int x = 0; x < 640; x++) {
                     int tx = x - dx, ty = y - dy;
                     bool covered = tx >= 0 && tx < 640 && ty >= 0 && ty < 480;
                     if (covered) {

@@ -133,6 +133,19 @@ Bytes PngWithSize(Bytes png, uint32_t width, uint32_t height) {
     return png;
 }
 
+Bytes JpegWithSize(Bytes jpeg, uint16_t width, uint16_t height) {
+    for (size_t i = 2; i + 9 < jpeg.size(); i++) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {  // SOF0: length, precision, height, width
+            jpeg[i + 5] = uint8_t(height >> 8);
+            jpeg[i + 6] = uint8_t(height);
+            jpeg[i + 7] = uint8_t(width >> 8);
+            jpeg[i + 8] = uint8_t(width);
+            return jpeg;
+        }
+    }
+    throw std::invalid_argument("no baseline frame header (SOF0) in the JPEG");
+}
+
 Bytes JpegBytes(int width, int height, int components, const Bytes& pixels, int quality) {
     if (components != 1 && components != 3 && components != 4) {
         throw std::invalid_argument("JPEG components are 1, 3 or 4");

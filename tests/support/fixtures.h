@@ -19,6 +19,9 @@ Bytes PalettePngBytes(int width, int height, const Bytes& rgb);
 // The same PNG with the size in its header changed (and its checksum made
 // right again), so that it claims a size its pixel data does not have.
 Bytes PngWithSize(Bytes png, uint32_t width, uint32_t height);
+// The same JPEG with the size in its first baseline frame header changed
+// (JPEG headers carry no checksum).
+Bytes JpegWithSize(Bytes jpeg, uint16_t width, uint16_t height);
 // components 1 grey, 3 RGB or 4 CMYK (pixels then hold C, M, Y, K).
 Bytes JpegBytes(int width, int height, int components, const Bytes& pixels, int quality = 95);
 
