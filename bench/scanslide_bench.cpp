@@ -493,17 +493,21 @@ int RunSession() {
 }
 
 // Games one after another at every grid size and picture, each given up
-// right after its shuffle, as the outer loop runs them. The allocator takes
-// a few dozen games of pictures of every size to reach its level; growth is
-// measured after that.
+// right after its shuffle, as the outer loop runs them.
 int RunGrowth() {
-    const int warmUp = 40, games = 100;
+    // Resident memory settles only slowly. The heap serves picture-sized
+    // blocks (see TuneAllocator), and as pictures of three sizes come and go
+    // it now and then needs room for one more picture (1.2 MB), ever more
+    // rarely: in one run of 700 games after 2, 10, 34, 106 and 247 games, and
+    // then not once in the last 450. A leak grows with every game instead.
+    // So the growth is taken once the heap has mostly settled, between the
+    // least that ten games in a row needed then and the least at the end.
+    const int warmUp = 250, games = 500, window = 10;
     StartHarness();
     ScriptSplashKeys();
     StartUp();
-    double before = 0;
+    double first = 0, before = 1e300, after = 1e300;
     for (int game = 0; game < games; game++) {
-        if (game == warmUp) before = ResidentMb();
         Difficulty = game % 4;
         PictureIndex = (game * 7) % 10;
         SetUpGame();
@@ -512,8 +516,12 @@ int RunGrowth() {
         StartClock();
         harness::TapAt(Now() + 3, 27);
         PlayLoop();
+        if (game == 0) first = ResidentMb();
+        if (game >= warmUp && game < warmUp + window) before = std::min(before, ResidentMb());
+        if (game >= games - window) after = std::min(after, ResidentMb());
     }
-    Emit(ValueRow("growth over " + std::to_string(games - warmUp) + " games (MB)", ResidentMb() - before));
+    Emit(ValueRow("settling over the first " + std::to_string(warmUp) + " games (MB)", before - first));
+    Emit(ValueRow("growth over the next " + std::to_string(games - window - warmUp) + " games (MB)", after - before));
     harness::Stop();
     return 0;
 }
@@ -737,8 +745,10 @@ int RunAll() {
     Section("Memory (no music)");
     for (Row& row : session) PrintRow(row);
     for (Row& row : growth) {
-        row.goal = "none (< 1 MB)";
-        row.met = std::fabs(row.wall[0]) < 1.0;
+        if (row.what.rfind("growth", 0) == 0) {
+            row.goal = "none (< 1 MB)";
+            row.met = row.wall[0] < 1.0;
+        }
         PrintRow(row);
     }
 
