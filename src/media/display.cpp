@@ -222,8 +222,12 @@ bool MakeCutRoom(int width, int height) {
     CutRoomHeight = std::max(height, CutRoomHeight);
     CutRoom = SDL_CreateTexture(CurrentRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, CutRoomWidth,
                                 CutRoomHeight);
-    if (!CutRoom) CutRoomWidth = CutRoomHeight = 0;
-    return CutRoom != nullptr;
+    if (!CutRoom) {
+        CutRoomWidth = CutRoomHeight = 0;
+        return false;
+    }
+    SDL_SetTextureBlendMode(CutRoom, SDL_BLENDMODE_NONE);  // copied back as it is
+    return true;
 }
 
 // SDL's software renderer cuts a scaled picture at the clip rectangle by
@@ -259,7 +263,6 @@ bool DrawCutOnSoftware(SDL_Texture* texture, const SDL_Rect& source, const SDL_F
     SDL_RenderCopyF(CurrentRenderer, texture, &source, &whole);
     SDL_SetRenderTarget(CurrentRenderer, target);
     SDL_RenderSetClipRect(CurrentRenderer, &ClipOnScreen);
-    SDL_SetTextureBlendMode(CutRoom, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(CurrentRenderer, CutRoom, &inRoom, &shown);
     return true;
 }
