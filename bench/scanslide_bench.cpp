@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing_state.h"
 #include "game.h"
 #include "media.h"
 #include "media_harness.h"
@@ -181,13 +182,7 @@ void OnFrame(int frame) {
 // What every screen expects to find when it starts, after a run was cut short
 // in the middle of a frame.
 void FreshDrawingState() {
-    SetClipRect(0, 0, 640, 480);
-    SetDrawOrigin(0, 0);
-    SetDrawColor(255, 255, 255);
-    SetDrawAlpha(1);
-    SetDrawScale(1, 1);
-    SetDrawRotation(0);
-    SetBlendMode(3);
+    ResetDrawingState();
     ClearScreen();
     ClearKeys();
 }

@@ -12,31 +12,9 @@
 #include "media.h"
 #include "media_harness.h"
 #include "paths.h"
+#include "pixels.h"
 
 namespace {
-
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
-};
-
-void PrintTo(const Rgb& c, std::ostream* out) {
-    *out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
-Rgb At(int x, int y) {
-    uint32_t p = harness::Pixel(x, y);
-    return {int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)};
-}
-
-// The software renderer's blends may differ by 1 or 2 from exact arithmetic.
-::testing::AssertionResult Near(Rgb got, Rgb want, int tolerance = 2) {
-    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
-        std::abs(got.b - want.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want ("
-                                         << want.r << ", " << want.g << ", " << want.b << ")";
-}
 
 bool Lit(int x, int y) {
     return harness::Pixel(x, y) != 0;

@@ -15,17 +15,9 @@
 #include "fixtures.h"
 #include "media.h"
 #include "media_harness.h"
+#include "pixels.h"
 
 namespace {
-
-// The headless target, or with SCANSLIDE_TEST_REAL_DISPLAY set the real
-// display's renderer (scripts/real_renderer_drawing.sh runs them so under
-// Xvfb), where the renderer's own shortcuts could differ.
-harness::Options OnTheDisplayAskedFor() {
-    harness::Options options;
-    options.realDisplay = std::getenv("SCANSLIDE_TEST_REAL_DISPLAY") != nullptr;
-    return options;
-}
 
 struct Rgba {
     uint8_t r, g, b, a;

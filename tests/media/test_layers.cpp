@@ -11,39 +11,9 @@
 #include "fixtures.h"
 #include "media.h"
 #include "media_harness.h"
+#include "pixels.h"
 
 namespace {
-
-// The headless target, or with SCANSLIDE_TEST_REAL_DISPLAY set the real
-// display's renderer (scripts/real_renderer_drawing.sh runs them so under
-// Xvfb), where the renderer's own shortcuts could differ.
-harness::Options OnTheDisplayAskedFor() {
-    harness::Options options;
-    options.realDisplay = std::getenv("SCANSLIDE_TEST_REAL_DISPLAY") != nullptr;
-    return options;
-}
-
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
-};
-
-void PrintTo(const Rgb& c, std::ostream* out) {
-    *out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
-Rgb At(int x, int y) {
-    uint32_t p = harness::Pixel(x, y);
-    return {int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)};
-}
-
-::testing::AssertionResult Near(Rgb got, Rgb want, int tolerance = 2) {
-    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
-        std::abs(got.b - want.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want ("
-                                         << want.r << ", " << want.g << ", " << want.b << ")";
-}
 
 class Layers : public ::testing::Test {
 protected:

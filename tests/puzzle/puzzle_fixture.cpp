@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "drawing_state.h"
 #include "game_fixture.h"
 #include "paths.h"
 #include "puzzle.h"
@@ -79,11 +80,7 @@ Shot ShootDrawing(const std::function<void()>& draw) {
     ClearScreen();
     draw();
     Shot shot = ShootBackBuffer();
-    SetDrawColor(255, 255, 255);
-    SetDrawAlpha(1);
-    SetDrawScale(1, 1);
-    SetDrawRotation(0);
-    SetBlendMode(3);
+    ResetDrawingState();
     ClearScreen();
     return shot;
 }

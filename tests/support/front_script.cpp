@@ -8,6 +8,7 @@
 
 #include <jpeglib.h>
 
+#include "drawing_state.h"
 #include "game.h"
 #include "paths.h"
 
@@ -143,13 +144,7 @@ Capture CaptureFrame(int frame) {
 }
 
 Capture DrawnAt(uint32_t millis, const std::function<void()>& draw) {
-    SetClipRect(0, 0, 640, 480);
-    SetDrawOrigin(0, 0);
-    SetDrawColor(255, 255, 255);
-    SetDrawAlpha(1);
-    SetDrawScale(1, 1);
-    SetDrawRotation(0);
-    SetBlendMode(3);
+    ResetDrawingState();
     ClearScreen();
     harness::SetVirtualMillis(millis);
     draw();

@@ -1,0 +1,27 @@
+#include "pixels.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+harness::Options OnTheDisplayAskedFor() {
+    harness::Options options;
+    options.realDisplay = std::getenv("SCANSLIDE_TEST_REAL_DISPLAY") != nullptr;
+    return options;
+}
+
+void PrintTo(const Rgb& c, std::ostream* out) {
+    *out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+Rgb At(int x, int y) {
+    uint32_t p = harness::Pixel(x, y);
+    return {int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)};
+}
+
+::testing::AssertionResult Near(Rgb got, Rgb want, int tolerance) {
+    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+        std::abs(got.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want ("
+                                         << want.r << ", " << want.g << ", " << want.b << ")";
+}

@@ -1,0 +1,25 @@
+// Reading back the drawing tests' pixels, and where they are drawn.
+#pragma once
+
+#include <ostream>
+
+#include <gtest/gtest.h>
+
+#include "media_harness.h"
+
+// The headless target, or with SCANSLIDE_TEST_REAL_DISPLAY set the real
+// display's renderer (scripts/real_renderer_drawing.sh runs the drawing
+// tests so under Xvfb), where the renderer's own shortcuts could differ.
+harness::Options OnTheDisplayAskedFor();
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+void PrintTo(const Rgb& c, std::ostream* out);
+
+// The back buffer's pixel at (x, y).
+Rgb At(int x, int y);
+
+// Renderers' blends may differ by 1 or 2 from exact arithmetic.
+::testing::AssertionResult Near(Rgb got, Rgb want, int tolerance = 2);
