@@ -27,15 +27,8 @@ int Red(uint32_t p) { return p >> 16 & 255; }
 int Green(uint32_t p) { return p >> 8 & 255; }
 int Blue(uint32_t p) { return p & 255; }
 
-class Shortcuts : public ::testing::Test {
+class Shortcuts : public OnTheDisplay {
 protected:
-    void SetUp() override {
-        harness::Start(OnTheDisplayAskedFor());
-        OpenDisplay(640, 480, 32, 60, 0);
-        SetBlendMode(3);
-    }
-    void TearDown() override { harness::Stop(); }
-
     Image Load(int w, int h, const std::function<Rgba(int x, int y)>& texel, int flags, int cellW = 0,
                int cellH = 0, int count = 1) {
         fixtures::Bytes pixels(w * h * 4);

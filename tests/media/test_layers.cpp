@@ -15,15 +15,8 @@
 
 namespace {
 
-class Layers : public ::testing::Test {
+class Layers : public OnTheDisplay {
 protected:
-    void SetUp() override {
-        harness::Start(OnTheDisplayAskedFor());
-        OpenDisplay(640, 480, 32, 60, 0);
-        SetBlendMode(3);
-    }
-    void TearDown() override { harness::Stop(); }
-
     static void Fill(Rgb c, int x, int y, int w, int h) {
         SetDrawColor(c.r, c.g, c.b);
         FillRect(x, y, w, h);

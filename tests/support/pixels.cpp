@@ -3,10 +3,22 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "media.h"
+
 harness::Options OnTheDisplayAskedFor() {
     harness::Options options;
     options.realDisplay = std::getenv("SCANSLIDE_TEST_REAL_DISPLAY") != nullptr;
     return options;
+}
+
+void OnTheDisplay::SetUp() {
+    harness::Start(OnTheDisplayAskedFor());
+    OpenDisplay(640, 480, 32, 60, 0);
+    SetBlendMode(3);
+}
+
+void OnTheDisplay::TearDown() {
+    harness::Stop();
 }
 
 void PrintTo(const Rgb& c, std::ostream* out) {

@@ -12,6 +12,13 @@
 // tests so under Xvfb), where the renderer's own shortcuts could differ.
 harness::Options OnTheDisplayAskedFor();
 
+// A drawing test on that display, opened at 640 x 480 with alpha blending.
+class OnTheDisplay : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
 struct Rgb {
     int r, g, b;
     bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
