@@ -9,8 +9,12 @@ images/01.jpg .. images/10.jpg with images/CREDITS.txt, and music/music.ogg.
 The output is the same on every run: no clock, no unseeded randomness, and the
 Ogg streams get fixed serial numbers.
 
-Needs Debian's python3-pil, python3-numpy, python3-skimage (only for its
-sample photographs), vorbis-tools (oggenc, oggdec) and fonts-dejavu-core.
+Needs Debian's python3-pil, python3-numpy, vorbis-tools (oggenc, oggdec) and
+fonts-dejavu-core, and for the photographs of tools/stock_photos.py the
+packages named there (see tools/README.md).
+
+Groups that come from a module of their own (stock_photos) are imported
+beside this script and called from GROUPS like any other step.
 """
 
 import io
@@ -23,6 +27,8 @@ import wave
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
+import stock_photos
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
 IMAGES = os.path.join(ROOT, "images")
@@ -31,7 +37,6 @@ MUSIC = os.path.join(ROOT, "music")
 FONT_DIR = "/usr/share/fonts/truetype/dejavu"
 BOLD = os.path.join(FONT_DIR, "DejaVuSans-Bold.ttf")
 CONDENSED_BOLD = os.path.join(FONT_DIR, "DejaVuSansCondensed-Bold.ttf")
-SKIMAGE_DATA = "/usr/lib/python3/dist-packages/skimage/data"
 
 RATE = 44100
 
@@ -816,6 +821,28 @@ def music_signal():
     return normalise(stereo, 0.45)
 
 
+def loud_level(signal):
+    """How loud a sound's loud passages are, in dB below full scale: the 95th
+    percentile of the RMS of 50 ms windows taken every 10 ms, both channels
+    together (a mono sound counts as the same on both). The asset tests
+    measure every sound the same way."""
+    x = np.asarray(signal, dtype=np.float64)
+    if x.ndim == 1:
+        x = x[:, None]
+    power = (x ** 2).mean(axis=1)
+    sums = np.concatenate([[0.0], np.cumsum(power)])
+    window, hop = samples_for(0.05), samples_for(0.01)
+    starts = np.arange(0, max(1, len(power) - window + 1), hop)
+    ends = np.minimum(starts + window, len(power))
+    rms = np.sqrt((sums[ends] - sums[starts]) / (ends - starts))
+    return 20 * np.log10(max(1e-12, np.percentile(rms, 95)))
+
+
+# The tick is the only sound of a scan step: the music stays this far below it
+# (the asset tests hold it to at least 6 dB after encoding).
+MUSIC_BELOW_TICK_DB = 8.0
+
+
 def make_sounds():
     write_ogg(os.path.join(ASSETS, "tick.ogg"), tick_sound(), 4, 2001)
     write_ogg(os.path.join(ASSETS, "fanfare.ogg"), fanfare_sound(), 4, 2002)
@@ -825,93 +852,18 @@ def make_sounds():
 
 def make_music():
     os.makedirs(MUSIC, exist_ok=True)
-    write_ogg(os.path.join(MUSIC, "music.ogg"), music_signal(), 0, 2005, channels=2)
+    music = music_signal()
+    target = loud_level(tick_sound()) - MUSIC_BELOW_TICK_DB
+    music = music * 10 ** ((target - loud_level(music)) / 20)
+    write_ogg(os.path.join(MUSIC, "music.ogg"), music, 0, 2005, channels=2)
 
 
 # ---------------------------------------------------------------------------
-# The ten puzzle pictures, from the sample photographs of scikit-image as
-# Debian packages them, each public domain or CC0 by its own terms.
+# The ten puzzle pictures: their own module, since they come from other
+# people's photographs rather than being drawn here.
 # ---------------------------------------------------------------------------
-# The package's coins and immunohistochemistry samples are left out: their
-# terms say only "no known copyright restrictions", neither public domain nor
-# CC0. The blurred clock and the microscope images make poor puzzles.
-PICTURES = [
-    # file, crop centre (fractions of width, height), zoom (1 = largest 4:3), credit
-    ("astronaut.png", (0.5, 0.5), 1.0,
-     "Eileen Collins, NASA astronaut; from the NASA Great Images database. "
-     "Public domain (no known copyright restrictions, released into the public domain)."),
-    ("coffee.png", (0.5, 0.5), 1.0,
-     "Coffee cup, photograph by Rachel Michetti, courtesy of Pikolo Espresso Bar. "
-     "CC0 by the photographer (no copyright restrictions)."),
-    ("camera.png", (0.5, 0.5), 1.0,
-     "The cameraman, photograph by Lav Varshney. CC0 by the photographer (no copyright restrictions)."),
-    ("chelsea.png", (0.5, 0.5), 1.0,
-     "Chelsea the cat, photograph by Stefan van der Walt. CC0 by the photographer (no copyright restrictions)."),
-    ("rocket.jpg", (0.5, 0.5), 1.0,
-     "Launch of DSCOVR on Falcon 9, photograph by SpaceX. Released into the public domain by SpaceX."),
-    ("text.png", (0.5, 0.5), 1.0,
-     "Handwritten text on paper (the \"text\" sample), from Wikipedia (File:Corner.png); author not given. "
-     "Public domain (no known copyright restrictions, released into the public domain)."),
-    ("retina.jpg", (0.5, 0.5), 1.3,
-     "Fundus photograph of a normal left eye, by Mikael H\u00e4ggstr\u00f6m, from Wikimedia Commons. "
-     "CC0 1.0 Universal Public Domain Dedication."),
-    ("hubble_deep_field.jpg", (0.5, 0.5), 1.0,
-     "Hubble eXtreme Deep Field, NASA, from HubbleSite. Public domain (NASA; may be freely used)."),
-    ("brick.png", (0.5, 0.5), 1.0,
-     "Brick wall, from CC0Textures (Bricks25), transformed by the scikit-image team. CC0."),
-    ("grass.png", (0.5, 0.5), 1.0,
-     "Grass, by linolafett on DeviantArt (Grass-01), cropped and made grey by the scikit-image team. CC0."),
-]
-
-
-def open_sample(name):
-    from PIL import ImageFile
-    ImageFile.LOAD_TRUNCATED_IMAGES = False
-    im = Image.open(os.path.join(SKIMAGE_DATA, name))
-    im.load()
-    return im
-
-
-def crop_4_3(im, centre, zoom):
-    w, h = im.size
-    if w * 3 >= h * 4:
-        ch = h / zoom
-        cw = ch * 4 / 3
-    else:
-        cw = w / zoom
-        ch = cw * 3 / 4
-    cx = min(max(centre[0] * w, cw / 2), w - cw / 2)
-    cy = min(max(centre[1] * h, ch / 2), h - ch / 2)
-    return im.resize((640, 480), Image.LANCZOS, box=(cx - cw / 2, cy - ch / 2, cx + cw / 2, cy + ch / 2))
-
-
 def make_pictures():
-    os.makedirs(IMAGES, exist_ok=True)
-    credits = [
-        "The ten puzzle pictures",
-        "=======================",
-        "",
-        "All ten are sample photographs shipped with scikit-image (Debian package",
-        "python3-skimage, folder /usr/lib/python3/dist-packages/skimage/data); their",
-        "terms are those given for each in skimage/data/_fetchers.py of that package.",
-        "Each was cropped to 4:3 and resized to 640 x 480 by tools/make-assets.py.",
-        "",
-    ]
-    for i, (name, centre, zoom, credit) in enumerate(PICTURES, start=1):
-        im = open_sample(name)
-        grey = im.mode in ("L", "I", "I;16")
-        im = im.convert("L" if grey else "RGB")
-        out = crop_4_3(im, centre, zoom)
-        path = os.path.join(IMAGES, f"{i:02d}.jpg")
-        if grey:
-            out.save(path, quality=90, optimize=True)
-        else:
-            out.save(path, quality=90, optimize=True, subsampling=0)
-        credits.append(f"{i:02d}.jpg  (skimage/data/{name}, {'greyscale' if grey else 'colour'})")
-        credits.append(f"        {credit}")
-        credits.append("")
-    with open(os.path.join(IMAGES, "CREDITS.txt"), "w", encoding="utf-8") as f:
-        f.write("\n".join(credits))
+    stock_photos.make_photos(IMAGES)
 
 
 # ---------------------------------------------------------------------------
@@ -938,6 +890,15 @@ def report():
         pcm, rate = decode_ogg(music)
         print(f"music.ogg    {pcm.shape[1]} ch {rate} Hz {pcm.shape[0] / rate:.2f} s "
               f"{os.path.getsize(music)} bytes, loop seam {loop_seam(pcm):.3f}")
+    levels = {}
+    for path in [os.path.join(ASSETS, n) for n in ["tick.ogg", "fanfare.ogg", "move.ogg", "shuffle.ogg"]] + [music]:
+        if os.path.exists(path):
+            pcm, _ = decode_ogg(path)
+            levels[os.path.basename(path)] = loud_level(pcm / 32767.0)
+    print("loud level (95th percentile of 50 ms RMS): " +
+          ", ".join(f"{name} {db:.2f} dBFS" for name, db in levels.items()))
+    if "music.ogg" in levels:
+        print(f"tick above the music: {levels['tick.ogg'] - levels['music.ogg']:.2f} dB")
 
 
 def main(argv):

@@ -451,6 +451,100 @@ TEST_F(Assets, TheSoundsThatPlayOnceEndInSilence) {
     }
 }
 
+// The whole sound as the mixer plays it at full volume, as stereo frames.
+std::vector<int16_t> MixedStereo(Sound sound) {
+    const int frames = harness::SoundFrames(sound);
+    PlaySoundOn(sound, 0);
+    std::vector<int16_t> stereo(static_cast<size_t>(frames) * 2);
+    harness::MixInto(stereo.data(), frames);
+    return stereo;
+}
+
+// How loud the loud passages of a stereo stream at 44100 Hz are: the 95th
+// percentile of the RMS of 50 ms windows taken every 10 ms, over both
+// channels, in dB below full scale. Every sound is measured so.
+double LoudLevelDb(const std::vector<int16_t>& stereo) {
+    const int frames = static_cast<int>(stereo.size() / 2);
+    const int window = 2205, hop = 441;
+    std::vector<double> sums(static_cast<size_t>(frames) + 1, 0.0);
+    for (int i = 0; i < frames; i++) {
+        const double l = stereo[2 * i], r = stereo[2 * i + 1];
+        sums[i + 1] = sums[i] + (l * l + r * r) / 2;
+    }
+    std::vector<double> rms;
+    for (int start = 0; start == 0 || start + window <= frames; start += hop) {
+        const int end = std::min(frames, start + window);
+        rms.push_back(std::sqrt((sums[end] - sums[start]) / std::max(1, end - start)));
+    }
+    std::sort(rms.begin(), rms.end());
+    // Linear interpolation between ranks, as percentiles usually are taken.
+    const double rank = 0.95 * (rms.size() - 1);
+    const size_t below = static_cast<size_t>(rank);
+    const size_t above = std::min(below + 1, rms.size() - 1);
+    const double value = rms[below] + (rms[above] - rms[below]) * (rank - below);
+    return 20 * std::log10(std::max(value, 1e-3) / 32767.0);
+}
+
+TEST(LoudLevel, MeasuresTheLoudPassagesInDecibelsBelowFullScale) {
+    // Square waves, so that the RMS is the amplitude: full scale is 0 dBFS
+    // and half of it -6.02 dBFS; a burst of a fifth of the time keeps its
+    // level (the quiet rest is not averaged in), a click of one window does
+    // not count as a loud passage, and one channel alone is 3 dB down.
+    struct Case {
+        const char* name;
+        double amplitude;
+        double loudSeconds;  // from the start; silence up to one second
+        bool bothChannels;
+        double expected;
+    };
+    const Case cases[] = {
+        {"full scale", 1.0, 1.0, true, 0.0},   {"half", 0.5, 1.0, true, -6.02},
+        {"burst", 0.5, 0.2, true, -6.02},      {"click", 1.0, 0.01, true, -100.0},
+        {"left only", 1.0, 1.0, false, -3.01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int16_t> stereo(44100 * 2, 0);
+        const int loud = static_cast<int>(c.loudSeconds * 44100);
+        for (int i = 0; i < loud; i++) {
+            const int16_t v = static_cast<int16_t>(std::lround((i / 50 % 2 ? 1 : -1) * c.amplitude * 32767));
+            stereo[2 * i] = v;
+            stereo[2 * i + 1] = c.bothChannels ? v : 0;
+        }
+        if (c.expected < -90) {
+            EXPECT_LT(LoudLevelDb(stereo), -60.0);
+        } else {
+            EXPECT_NEAR(LoudLevelDb(stereo), c.expected, 0.05);
+        }
+    }
+}
+
+TEST_F(Assets, TheCuesStandAboveTheMusic) {
+    const std::string path = SourcePath("music/music.ogg");
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no music: nothing for the cues to stand out from";
+    Sound music = LoadSoundFile(path.c_str(), 0);
+    ASSERT_NE(music, nullptr);
+    const double musicDb = LoudLevelDb(MixedStereo(music));
+    std::printf("loud level of music.ogg: %.2f dBFS\n", musicDb);
+    // The tick is the only sound of a scan step, the move sound the only
+    // sign that a press moved a tile, the fanfare the end of a game: each
+    // must be heard over the music. The shuffle only fills the shuffle.
+    for (const SoundCase& c : Sounds) {
+        SCOPED_TRACE(c.name);
+        Sound sound = LoadSoundFile(Url(c.name).c_str(), 0);
+        ASSERT_NE(sound, nullptr);
+        const double db = LoudLevelDb(MixedStereo(sound));
+        std::printf("loud level of %s: %.2f dBFS, %.2f dB above the music\n", c.name, db, db - musicDb);
+        if (!c.loops) {
+            EXPECT_GE(db - musicDb, 6.0) << c.name << " at " << db << " dBFS, music at " << musicDb;
+        }
+        // Loud, with room below full scale, so that a tick over the music
+        // or a move over a tick does not clip in the mix.
+        EXPECT_LE(db, -6.0);
+        EXPECT_GE(db, -30.0) << "hardly audible";
+    }
+}
+
 // ---------------------------------------------------------------------------
 
 std::string PicturePath(int number) {
@@ -478,6 +572,107 @@ TEST_F(Assets, TheTenPicturesAreJpegsOfTheScreenSize) {
     EXPECT_GE(grey, 1) << "at least one greyscale picture";
 }
 
+// What makes a stock picture worth solving at the finest grid, 10 x 10 tiles
+// of 64 x 48 pixels.
+// A near-black pixel (luma below 32) looks like the empty gap of the board.
+constexpr double NearBlackLuma = 32.0;
+constexpr double MostNearBlack = 0.20;
+// A tile whose luma varies less than this (standard deviation) is one flat
+// shade, like any other tile of the same sky or wall.
+constexpr double FlatTileSpread = 4.0;
+constexpr int MostFlatTiles = 10;
+// A colour picture whose channels differ by less than this on average (the
+// mean of max - min over the pixels) looks grey.
+constexpr double LeastColourfulness = 12.0;
+constexpr int MostGrey = 2;
+
+struct PictureLooks {
+    double nearBlack = 0;     // share of the pixels
+    double colourfulness = 0; // mean of max - min channel
+    int flatTiles = 0;        // of the 100 tiles of the 10 x 10 cut
+};
+
+PictureLooks Look(const Pixels& px) {
+    PictureLooks looks;
+    long dark = 0;
+    double spread = 0;
+    for (int y = 0; y < px.height; y++) {
+        for (int x = 0; x < px.width; x++) {
+            dark += px.luma(x, y) < NearBlackLuma;
+            if (px.channels >= 3) {
+                const uint8_t* p = px.at(x, y);
+                spread += std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
+            }
+        }
+    }
+    const double count = static_cast<double>(px.width) * px.height;
+    looks.nearBlack = dark / count;
+    looks.colourfulness = spread / count;
+    const int tileW = px.width / 10, tileH = px.height / 10;
+    for (int row = 0; row < 10; row++) {
+        for (int column = 0; column < 10; column++) {
+            double sum = 0, squares = 0;
+            for (int y = row * tileH; y < (row + 1) * tileH; y++) {
+                for (int x = column * tileW; x < (column + 1) * tileW; x++) {
+                    sum += px.luma(x, y);
+                    squares += px.luma(x, y) * px.luma(x, y);
+                }
+            }
+            const double n = static_cast<double>(tileW) * tileH;
+            const double mean = sum / n;
+            looks.flatTiles += std::sqrt(std::max(0.0, squares / n - mean * mean)) < FlatTileSpread;
+        }
+    }
+    return looks;
+}
+
+TEST(PictureLooks, TellsDarkGreyAndFlatPicturesFromGoodOnes) {
+    // Made-up pictures of 640 x 480: mostly night, a grey gradient, a single
+    // colour and colourful noise.
+    auto make = [](int channels, auto pixel) {
+        Pixels px;
+        px.width = 640;
+        px.height = 480;
+        px.channels = channels;
+        px.bytes.resize(640 * 480 * channels);
+        for (int y = 0; y < 480; y++)
+            for (int x = 0; x < 640; x++)
+                for (int c = 0; c < channels; c++) px.bytes[(y * 640 + x) * channels + c] = pixel(x, y, c);
+        return px;
+    };
+    // Dark on its top quarter and below, a lit strip in between: 75 % near-black.
+    PictureLooks night = Look(make(3, [](int x, int y, int c) { return y >= 120 && y < 240 ? 200 - c * 40 + x % 7 : 10; }));
+    EXPECT_NEAR(night.nearBlack, 0.75, 0.001);
+    PictureLooks gradient = Look(make(1, [](int x, int, int) { return x * 255 / 639; }));
+    EXPECT_EQ(gradient.colourfulness, 0.0);
+    EXPECT_EQ(gradient.flatTiles, 0) << "a tile across 26 shades is not flat";
+    PictureLooks plain = Look(make(3, [](int, int, int c) { return 60 + 80 * c; }));
+    EXPECT_EQ(plain.flatTiles, 100);
+    EXPECT_NEAR(plain.colourfulness, 160.0, 0.001);
+    PictureLooks noise = Look(make(3, [](int x, int y, int c) { return (x * 37 + y * 101 + c * 59) * 2654435761u >> 24; }));
+    EXPECT_EQ(noise.flatTiles, 0);
+    EXPECT_GT(noise.colourfulness, LeastColourfulness);
+}
+
+TEST_F(Assets, TheTenPicturesAreWorthSolving) {
+    int grey = 0;
+    for (int number = 1; number <= 10; number++) {
+        const std::string path = PicturePath(number);
+        SCOPED_TRACE(path);
+        Pixels px = Decode(path);
+        ASSERT_EQ(px.width, 640);
+        ASSERT_EQ(px.height, 480);
+        const PictureLooks looks = Look(px);
+        const bool isGrey = px.channels == 1 || looks.colourfulness < LeastColourfulness;
+        grey += isGrey;
+        std::printf("%s: %.1f %% near-black, colourfulness %.1f%s, %d flat tiles of 100\n", path.c_str(),
+                    looks.nearBlack * 100, looks.colourfulness, isGrey ? " (grey)" : "", looks.flatTiles);
+        EXPECT_LE(looks.nearBlack, MostNearBlack) << "too dark: dark tiles look like the gap";
+        EXPECT_LE(looks.flatTiles, MostFlatTiles) << "too many tiles of one flat shade at 10 x 10";
+    }
+    EXPECT_LE(grey, MostGrey) << "the stock pictures are meant to be colourful";
+}
+
 TEST_F(Assets, TheCreditsNameEveryPictureWithFreeTerms) {
     std::ifstream file(SourcePath("images/CREDITS.txt"));
     ASSERT_TRUE(file);
@@ -502,9 +697,19 @@ TEST_F(Assets, TheCreditsNameEveryPictureWithFreeTerms) {
         ASSERT_NE(entry, paragraphs.end()) << "not credited";
         std::string lower = *entry;
         std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-        EXPECT_TRUE(lower.find("public domain") != std::string::npos || lower.find("cc0") != std::string::npos)
+        // Terms that let the picture be passed on with the game.
+        const size_t licence = lower.find("licence: ");
+        ASSERT_NE(licence, std::string::npos) << "no licence given:\n" << *entry;
+        const std::string terms = lower.substr(licence + 9, lower.find('\n', licence) - licence - 9);
+        const char* free[] = {"public domain", "cc0", "cc-by-4.0", "cc-by-2.0", "cc-by-sa-3.0", "cc-by-sa-4.0",
+                              "gpl-2+"};
+        EXPECT_TRUE(std::any_of(std::begin(free), std::end(free),
+                                [&](const char* f) { return terms.rfind(f, 0) == 0; }))
             << "no free terms given:\n" << *entry;
-        EXPECT_NE(lower.find("skimage/data/"), std::string::npos) << "no source file named";
+        EXPECT_NE(lower.find("by: "), std::string::npos) << "no credit to its maker";
+        // Where it can be found again: a Debian package and the installed file.
+        EXPECT_NE(lower.find("source: debian package "), std::string::npos) << "no package named";
+        EXPECT_NE(lower.find(", file /usr/"), std::string::npos) << "no source file named";
     }
 }
 
