@@ -304,14 +304,18 @@ def completion_screen(m, picture_index, time_text="00h 01m 23s", prompt=True):
     return s
 
 
-def sheet(path, shots, columns=2, label_gap=6):
-    """Puts several 640 x 480 screens side by side in one picture."""
+def sheet(path, shots, columns=2, label_gap=6, scale=1.0):
+    """Puts several 640 x 480 screens side by side in one picture, each
+    shrunk by scale (area averaging) when many share a sheet."""
+    w, h = int(W * scale), int(H * scale)
     rows = (len(shots) + columns - 1) // columns
-    out = Image.new("RGB", (columns * W + (columns - 1) * label_gap, rows * H + (rows - 1) * label_gap),
+    out = Image.new("RGB", (columns * w + (columns - 1) * label_gap, rows * h + (rows - 1) * label_gap),
                     (90, 90, 90))
     for i, s in enumerate(shots):
         im = Image.fromarray(np.clip(np.rint(s.px), 0, 255).astype(np.uint8), "RGB")
-        out.paste(im, ((i % columns) * (W + label_gap), (i // columns) * (H + label_gap)))
+        if scale != 1.0:
+            im = im.resize((w, h), Image.BOX)
+        out.paste(im, ((i % columns) * (w + label_gap), (i // columns) * (h + label_gap)))
     out.save(path)
 
 
@@ -335,8 +339,8 @@ def main(argv):
         "board-10x10": board_screen(m, 3, 4, 4, 3),
         "board-quit": board_screen(m, 0, 6, 5, 0, quit_bar=300),
         "complete-astronaut": completion_screen(m, 0),
-        "complete-hubble": completion_screen(m, 7, "100h 00m 00s"),
-        "complete-grass": completion_screen(m, 9, prompt=False),
+        "complete-long-time": completion_screen(m, 7, "100h 00m 00s"),
+        "complete-no-prompt": completion_screen(m, 9, prompt=False),
         "complete-coffee": completion_screen(m, 1),
     }
     for name, s in shots.items():
@@ -349,13 +353,19 @@ def main(argv):
     sheet(os.path.join(out, "sheet-board.png"),
           [shots[k] for k in ("board-4x4", "board-5x5", "board-8x8", "board-10x10")])
     sheet(os.path.join(out, "sheet-complete.png"),
-          [shots[k] for k in ("complete-astronaut", "complete-hubble", "complete-grass", "board-quit")])
+          [shots[k] for k in ("complete-astronaut", "complete-long-time", "complete-no-prompt", "board-quit")])
+    # Every picture as a half-solved board at the coarsest and the finest
+    # grid: each must read as its picture at 4 x 4 and keep every tile
+    # telling at 10 x 10.
+    for difficulty, n in ((0, 4), (3, 10)):
+        sheet(os.path.join(out, f"sheet-boards-{n}x{n}.png"),
+              [board_screen(m, difficulty, k, 10 + k, k % 4) for k in range(10)], columns=2, scale=0.75)
     # The ten pictures as thumbnails, the way the options screen shows them.
     grid = Image.new("RGB", (5 * 320, 2 * 240))
     for k, p in enumerate(m.pictures):
         grid.paste(Image.open(p).convert("RGB").resize((320, 240), Image.LANCZOS), ((k % 5) * 320, (k // 5) * 240))
     grid.save(os.path.join(out, "sheet-pictures.png"))
-    print("wrote", len(shots), "screens and 6 sheets to", out)
+    print("wrote", len(shots), "screens and 8 sheets to", out)
 
 
 if __name__ == "__main__":
