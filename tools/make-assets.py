@@ -500,45 +500,66 @@ def make_splash_1():
     save_png(im.convert("RGB"), "splash-screen.png", "RGB")
 
 
+def menu_icon(canvas, cx, cy):
+    """The three title entries, QUIT lit, with the red bar filling over it."""
+    d = ImageDraw.Draw(canvas)
+    for i in range(3):
+        y = cy - 27 + i * 19
+        lit = i == 2
+        d.rounded_rectangle((cx - 30, y, cx + 30, y + 14), 4, fill=(AMBER if lit else BLUE) + (255,),
+                            outline=INK + (255,), width=2)
+    d.rectangle((cx - 28, cy + 13, cx + 6, cy + 23), fill=RED + (255,))
+
+
 def make_splash_2():
+    """How the switch is used, screen by screen, in words a carer can read
+    aloud. Every line says what the game really does: on the title a press
+    takes the lit entry at once, quitting needs a hold on QUIT; in a game a
+    short press slides the tile the arrow shows and a long hold gives up."""
     im = splash_ground()
-    fnt = fit_font("How to play", 600, 52, stroke=4)
-    outlined_text(im, (320, 46), "How to play", fnt, AMBER, 4, shadow=4)
+    fnt = fit_font("How to play", 600, 44, stroke=4)
+    outlined_text(im, (320, 34), "How to play", fnt, AMBER, 4, shadow=4)
     items = [
-        ("wait", "The highlight moves by itself,", "with a tick at every step."),
-        ("tap", "Short press of the switch:", "choose what is highlighted."),
-        ("hold", "Hold the switch down:", "a red bar fills, then you quit."),
+        ("wait", "The light moves on by itself with a tick.", "Press the switch when your choice is lit."),
+        ("menu", "Menu: press on PLAY or OPTIONS.", "To quit, hold the switch down on QUIT."),
+        ("tap", "In a game, a short press slides", "the tile that the arrow points at."),
+        ("hold", "Hold the switch down in a game until", "the red bar is full to give the game up."),
     ]
-    top = 100
-    step = 104
-    body = min((fit_font(t, 470, 30, stroke=3) for _, a, b in items for t in (a, b)), key=lambda f: f.size)
+    top, height, step = 66, 80, 86
+    body = min((fit_font(t, 478, 26, stroke=3) for _, a, b in items for t in (a, b)), key=lambda f: f.size)
     for k, (kind, first, second) in enumerate(items):
-        cy = top + k * step + 44
-        # Panel behind each line pair.
-        card = rounded_box(im.size, (24, cy - 44, 616, cy + 44), 14, PANEL + (235,))
+        y0 = top + k * step
+        cy = y0 + height // 2
+        card = rounded_box(im.size, (20, y0, 620, y0 + height), 14, PANEL + (235,))
         im.alpha_composite(card)
         edge = Image.new("RGBA", im.size, (0, 0, 0, 0))
-        ImageDraw.Draw(edge).rounded_rectangle((24, cy - 44, 616, cy + 44), 14, outline=BLUE_LIGHT + (255,), width=2)
+        ImageDraw.Draw(edge).rounded_rectangle((20, y0, 620, y0 + height), 14, outline=BLUE_LIGHT + (255,), width=2)
         im.alpha_composite(edge)
-        icon_x = 82
+        icon_x = 72
         if kind == "wait":
             # Three choices, the middle one lit, and the step to the next.
             d = ImageDraw.Draw(im)
             for i in range(3):
                 x = icon_x - 34 + i * 26
                 lit = i == 1
-                d.rounded_rectangle((x, cy - 16, x + 20, cy + 16), 5,
+                d.rounded_rectangle((x, cy - 18, x + 20, cy + 12), 5,
                                     fill=(AMBER if lit else BLUE) + (255,), outline=INK + (255,), width=2)
-            d.polygon([(icon_x - 6, cy + 22), (icon_x + 14, cy + 22), (icon_x + 4, cy + 32)], fill=WHITE + (255,))
+            d.polygon([(icon_x - 6, cy + 17), (icon_x + 14, cy + 17), (icon_x + 4, cy + 27)], fill=WHITE + (255,))
+        elif kind == "menu":
+            menu_icon(im, icon_x, cy)
         elif kind == "tap":
-            switch_icon(im, icon_x, cy - 2, 30, pressed=True)
+            switch_icon(im, icon_x, cy - 2, 28, pressed=True)
         else:
-            switch_icon(im, icon_x, cy - 8, 26, pressed=True)
+            switch_icon(im, icon_x, cy - 8, 24, pressed=True)
             d = ImageDraw.Draw(im)
-            d.rectangle((icon_x - 40, cy + 26, icon_x + 40, cy + 36), fill=INK + (255,))
-            d.rectangle((icon_x - 38, cy + 28, icon_x + 14, cy + 34), fill=RED + (255,))
-        outlined_text(im, (140, cy - 19), first, body, WHITE, 3, anchor="lm")
-        outlined_text(im, (140, cy + 19), second, body, AMBER, 3, anchor="lm")
+            d.rectangle((icon_x - 40, cy + 22, icon_x + 40, cy + 32), fill=INK + (255,))
+            d.rectangle((icon_x - 38, cy + 24, icon_x + 14, cy + 30), fill=RED + (255,))
+        outlined_text(im, (128, cy - 17), first, body, WHITE, 3, anchor="lm")
+        outlined_text(im, (128, cy + 17), second, body, AMBER, 3, anchor="lm")
+    # The prompt is drawn over rows 434 to 466: the last card ends at 404.
+    note = "For carers: Escape ends a game; on the title, it quits."
+    small = fit_font(note, 600, 20, stroke=2)
+    outlined_text(im, (320, 419), note, small, WHITE, 2)
     out = np.asarray(im.convert("RGB")).copy()
     # Masking would make pure black transparent: there is none here.
     black = (out == 0).all(axis=2)
