@@ -528,7 +528,8 @@ TEST_F(Assets, TheCuesStandAboveTheMusic) {
     std::printf("loud level of music.ogg: %.2f dBFS\n", musicDb);
     // The tick is the only sound of a scan step, the move sound the only
     // sign that a press moved a tile, the fanfare the end of a game: each
-    // must be heard over the music. The shuffle only fills the shuffle.
+    // must be heard over the music. The shuffle sound only goes with the
+    // shuffle, which the player watches.
     for (const SoundCase& c : Sounds) {
         SCOPED_TRACE(c.name);
         Sound sound = LoadSoundFile(Url(c.name).c_str(), 0);
