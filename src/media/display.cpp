@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "backend.h"
 #include "display_internal.h"
 #include "pacing.h"
 
@@ -142,7 +143,7 @@ Uint8 Alpha8() {
 
 // Whether draw calls reach the renderer at all.
 bool Rendering() {
-    return CurrentRenderer && (!HarnessActive() || HarnessRenders());
+    return CurrentRenderer && Back->drawsPixels;
 }
 
 bool CanDraw() {
@@ -503,58 +504,10 @@ void ReturnToFullScreen() {
     pacing::Restart(Schedule, NowUs());
 }
 
-}  // namespace media
 
-using namespace media;
-
-// Harness runs on the real display are measured without any waiting: the
-// retrace is not waited for, and the harness's virtual clock paces nothing.
-static void UseWindowForHarness() {
-    AttachRenderer(WindowsRenderer);
-    WindowRenderer = true;
-    SDL_RenderSetVSync(WindowsRenderer, 0);
-    SDL_SetRenderDrawColor(WindowsRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(WindowsRenderer);
-    ResetKeys();
-}
-
-// Shows a harness frame on the window at once, before the harness's hooks see
-// it: the renderer draws only when it presents, so a hook that times frames
-// must come after that. Events are drained so that the window stays answered;
-// the keys are the script's, so real ones are dropped.
-static void ShowHarnessFrame(int sync) {
-    SDL_RenderPresent(CurrentRenderer);
-    SDL_PumpEvents();
-    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET) > 0) LoseLayers();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    HarnessPresent(sync);
-    SDL_SetRenderDrawColor(CurrentRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(CurrentRenderer);
-}
-
-void OpenDisplay(int width, int height, int /*depth*/, int hz, int /*flags*/) {
-    if (HarnessActive() && HarnessOnRealDisplay() && Window) {
-        UseWindowForHarness();
-        return;
-    }
-    if (HarnessActive() && !HarnessOnRealDisplay()) {
-        // The headless target is always open; opening starts it black with a fresh state.
-        SDL_Renderer* renderer = CurrentRenderer;
-        if (!renderer) return;
-        SetDrawTarget(0);
-        Draw = DrawState();
-        ApplyClip();
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderFillRect(renderer, nullptr);
-        ResetKeys();
-        return;
-    }
-    if (Window) return;
-    // The game is drawn at 640x480 whatever it asks; other sizes would only
-    // scale the same frame.
-    (void)width;
-    (void)height;
+// Opens the window and its renderer once; true when it was made now.
+bool OpenWindow(int hz) {
+    if (Window) return false;
     if (hz > 0) RequestedHz = hz;
 
     InstallEndHandlers();
@@ -594,20 +547,23 @@ void OpenDisplay(int width, int height, int /*depth*/, int hz, int /*flags*/) {
     ChoosePacer();
     PumpEvents();
     ResetKeys();
-    media::OpenAudio();
-    if (HarnessActive()) UseWindowForHarness();
+    return true;
 }
 
-void PresentFrame(int sync) {
-    if (Target != 0) SetDrawTarget(0);
-    if (HarnessActive()) {
-        if (HarnessOnRealDisplay() && WindowRenderer) {
-            ShowHarnessFrame(sync);
-        } else {
-            HarnessPresent(sync);
-        }
-        return;
-    }
+void OpenWindowDisplay(int hz) {
+    if (OpenWindow(hz)) OpenAudio();
+}
+
+void DrawOnWindow() {
+    AttachRenderer(WindowsRenderer);
+    WindowRenderer = true;
+}
+
+bool DrawingOnWindow() {
+    return WindowRenderer;
+}
+
+void PresentOnWindow(int sync) {
     if (!CurrentRenderer) return;
     PumpEvents();
     bool paced = sync != 0;
@@ -633,8 +589,37 @@ void PresentFrame(int sync) {
     PumpEvents();
 }
 
+void HideSystemCursor() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(SDL_DISABLE);
+}
+
+void RestartDrawing() {
+    if (!CurrentRenderer) return;
+    SetDrawTarget(0);
+    Draw = DrawState();
+    ApplyClip();
+    SDL_SetRenderDrawBlendMode(CurrentRenderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(CurrentRenderer, 0, 0, 0, 255);
+    SDL_RenderFillRect(CurrentRenderer, nullptr);
+}
+
+}  // namespace media
+
+using namespace media;
+
+void OpenDisplay(int /*width*/, int /*height*/, int /*depth*/, int hz, int /*flags*/) {
+    // The game is drawn at 640x480 whatever it asks; other sizes would only
+    // scale the same frame.
+    Back->openDisplay(hz);
+}
+
+void PresentFrame(int sync) {
+    if (Target != 0) SetDrawTarget(0);
+    Back->present(sync);
+}
+
 void ClearScreen() {
-    RecordDraw(3, "", 0, Draw.clipX, Draw.clipY, Draw.clipW, Draw.clipH);
+    RecordDraw(DrawnClear, "", 0, Draw.clipX, Draw.clipY, Draw.clipW, Draw.clipH);
     if (!CanDraw()) return;
     SDL_SetRenderDrawColor(CurrentRenderer, 0, 0, 0, 255);
     // SDL_RenderClear ignores the clip rectangle, so it serves only when the
@@ -686,7 +671,7 @@ void SetClipRect(int x, int y, int width, int height) {
 }
 
 void DrawImageFrame(Image image, double x, double y, int frame) {
-    RecordDraw(0, image ? image->source : "", frame, x, y, 0, 0);
+    RecordDraw(DrawnImage, image ? image->source.c_str() : "", frame, x, y, 0, 0);
     if (!image || !image->texture || frame < 0 || frame >= image->frameCount || !CanDraw()) return;
     int cell = image->firstCell + frame;
     SDL_Rect source = {cell % image->cellsPerRow * image->frameWidth, cell / image->cellsPerRow * image->frameHeight,
@@ -713,7 +698,7 @@ void DrawImageFrame(Image image, double x, double y, int frame) {
 }
 
 void FillRect(double x, double y, double width, double height) {
-    RecordDraw(1, "", 0, x, y, width, height);
+    RecordDraw(DrawnRect, "", 0, x, y, width, height);
     if (!(width > 0 && height > 0) || !CanDraw()) return;
     SDL_SetRenderDrawBlendMode(CurrentRenderer, BlendFor(Draw.blend));
     SDL_SetRenderDrawColor(CurrentRenderer, Uint8(Draw.r), Uint8(Draw.g), Uint8(Draw.b), Alpha8());
@@ -722,7 +707,7 @@ void FillRect(double x, double y, double width, double height) {
 }
 
 void DrawString(const char* text, double x, double y) {
-    RecordDraw(2, text ? text : "", 0, x, y, 0, 0);
+    RecordDraw(DrawnText, text ? text : "", 0, x, y, 0, 0);
     if (!text || !FontTexture || !CanDraw()) return;
     double left = x + Draw.originX, top = y + Draw.originY;
     int scale = int(Draw.scaleX);
@@ -797,7 +782,7 @@ int LayerIntact(int layer) {
 }
 
 void ShowLayer(int layer, double x, double y) {
-    RecordDraw(0, "layer " + std::to_string(layer), 0, x, y, 0, 0);
+    if (Records) RecordDraw(DrawnImage, ("layer " + std::to_string(layer)).c_str(), 0, x, y, 0, 0);
     if (layer < 1 || layer > LayerCount || layer == Target || !Layers[layer].intact || !CanDraw()) return;
     SDL_Texture* texture = Layers[layer].texture;
     if (!texture) return;
@@ -814,5 +799,5 @@ int StringWidth(const char* text) {
 }
 
 void HideCursor() {
-    if (!HarnessActive() && SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(SDL_DISABLE);
+    Back->hideCursor();
 }

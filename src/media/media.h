@@ -37,6 +37,8 @@ void SetDrawOrigin(double x, double y);
 void SetClipRect(int x, int y, int width, int height);  // screen pixels, may lie off screen
 
 // Drawing
+// What a draw call drew, as the records of scripted runs name it.
+enum DrawKind { DrawnImage = 0, DrawnRect = 1, DrawnText = 2, DrawnClear = 3 };
 void DrawImageFrame(Image image, double x, double y, int frame);
 void FillRect(double x, double y, double width, double height);
 void DrawString(const char* text, double x, double y);  // built-in 8x16 font

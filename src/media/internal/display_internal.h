@@ -1,5 +1,5 @@
-// The display side of the media layer, shared by its files (display, image,
-// input, system, harness). Never included above the media layer.
+// The display side of the media layer, shared by its files and the test
+// harness. Never included above the media layer.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +42,12 @@ void FreeAllImages();
 void SetAutoMidHandleDefault();
 
 // ---- The window ----
+bool OpenWindow(int hz);    // once; true when it was made now (no audio: that is the caller's)
+void DrawOnWindow();        // makes the open window's renderer current, as OpenWindow left it
+bool DrawingOnWindow();     // the current renderer is the window's
+// Drawing goes to the screen, with the drawing state at its starting values,
+// and the target is filled black: a display opened afresh.
+void RestartDrawing();
 void CheckQuitSignal();     // ends the program after SIGINT or SIGTERM
 void LeaveFullScreen();     // so that a message box shows above the game
 void ReturnToFullScreen();
@@ -55,20 +61,5 @@ void ForgetPresses();
 
 // ---- Clock and chance ----
 void ResetRandom();
-
-// ---- The harness (harness.cpp) ----
-bool HarnessRenders();  // false with Options::render = false
-bool HarnessOnRealDisplay();  // Options::realDisplay while the harness runs
-void HarnessPresent(int sync);
-uint32_t HarnessMillis();
-void HarnessPause(int ms);
-void HarnessApplyDueKeys();
-void HarnessWaitAnyKey();  // throws harness::ScriptExhausted when no key-down is left
-void HarnessMessage(const char* text);
-void HarnessUseProgramFolder();
-[[noreturn]] void HarnessExit();
-// kind: harness::DrawCall::Kind
-void RecordDraw(int kind, const std::string& source, int imageFrame, double x, double y, double w,
-                double h);
 
 }  // namespace media
