@@ -293,7 +293,7 @@ Sound LoadSoundFile(const char* url, int flags) {
     if (!media::ReadUrl(url, bytes)) return nullptr;
     auto sound = std::make_unique<SoundData>();
     if (!media::DecodeSound(bytes.data(), bytes.size(), *sound)) return nullptr;
-    sound->loop = (flags & 1) != 0;
+    sound->loop = (flags & LoopingSound) != 0;
     sound->source = url;
     Sound raw = sound.get();
     State().sounds.push_back(std::move(sound));

@@ -1,8 +1,14 @@
-// The clock, chance, message boxes, the program's end and its folder.
+// The system beneath the game: the clock, chance, message boxes, the
+// program's end and its folder, the handlers that give the desktop its mode
+// back however the program ends, and the allocator's tuning.
 #include <SDL.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -13,11 +19,96 @@
 namespace media {
 
 namespace {
-std::mt19937 Engine;
+
+struct SystemState {
+    std::mt19937 engine;  // the game's random numbers
+    volatile std::sig_atomic_t quitSignal = 0;  // SIGINT or SIGTERM arrived
+    std::terminate_handler previousTerminate = nullptr;
+    bool endHandlersInstalled = false;
+    bool allocatorTuned = false;
+};
+SystemState System;
+
+void OnQuitSignal(int) {
+    if (System.quitSignal) {
+        // Asked twice: the program is stuck somewhere that answers no events
+        // (a message box, say). Same last resort as a crash.
+        alarm(2);
+        SDL_Quit();
+        _exit(1);
+    }
+    System.quitSignal = 1;
 }
 
+void RestoreDesktop() {
+    // Destroying the window (SDL_Quit does) gives the desktop its own mode back.
+    SDL_Quit();
+}
+
+void OnTerminate() {
+    RestoreDesktop();
+    if (System.previousTerminate) System.previousTerminate();
+    std::abort();
+}
+
+#ifndef __SANITIZE_ADDRESS__  // the sanitizer's own report of a crash matters more there
+// A crash must not leave the desktop in 640x480. Restoring it is not safe in
+// a signal handler, but the process is lost anyway; the alarm ends it should
+// the attempt hang.
+void OnCrash(int signal) {
+    alarm(2);
+    SDL_Quit();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+#endif
+
+}  // namespace
+
 void ResetRandom() {
-    Engine.seed(std::mt19937::default_seed);
+    System.engine.seed(std::mt19937::default_seed);
+}
+
+void InstallEndHandlers() {
+    if (System.endHandlersInstalled) return;
+    System.endHandlersInstalled = true;
+    // SDL would turn these signals into SDL_QUIT, which the game ignores as a
+    // close request; the user who sends them means it, so we end cleanly.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action = {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+#ifndef __SANITIZE_ADDRESS__
+    struct sigaction crash = {};
+    crash.sa_handler = OnCrash;
+    crash.sa_flags = SA_RESETHAND;
+    sigemptyset(&crash.sa_mask);
+    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(signal, &crash, nullptr);
+#endif
+    std::atexit(RestoreDesktop);
+    System.previousTerminate = std::set_terminate(OnTerminate);
+}
+
+void CheckQuitSignal() {
+    if (System.quitSignal) ExitProgram();
+}
+
+void TuneAllocator() {
+    // Mesa's software rasteriser (and SDL's software renderer) allocate and
+    // free large buffers around every frame; glibc would give that memory back
+    // to the system each time and page-fault it in again, which made a busy
+    // frame three to four times slower. A generous top pad keeps it. Setting
+    // it also fixes glibc's threshold for serving a block by a mapping of its
+    // own at 128 KB, so every picture decoded, converted or scaled (a
+    // screen-sized one is a megabyte) would still come from the system and go
+    // back to it, faulting in every page anew; loading spent a third of its
+    // time on that. Such blocks come from the heap like any other.
+    if (System.allocatorTuned) return;
+    mallopt(M_TOP_PAD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    System.allocatorTuned = true;
 }
 
 // ---- The real table's operations ----
@@ -77,13 +168,13 @@ void PauseMillis(int ms) {
 }
 
 void SeedRandom(int32_t seed) {
-    Engine.seed(static_cast<uint32_t>(seed));
+    System.engine.seed(static_cast<uint32_t>(seed));
 }
 
 int RandomInt(int low, int high) {
     if (low > high) std::swap(low, high);
     // The distribution rejects the engine's surplus values: no modulo bias.
-    return std::uniform_int_distribution<int>(low, high)(Engine);
+    return std::uniform_int_distribution<int>(low, high)(System.engine);
 }
 
 void ShowMessage(const char* text, int serious) {

@@ -8,8 +8,6 @@
 
 #include "puzzle.h"
 
-static const int SpaceKey = 32;
-static const int EscapeKey = 27;
 // A press that ends by this hold length is a move; past it the player is
 // heading for the quit bar.
 static const int ShortPressLimit = 100;

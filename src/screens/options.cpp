@@ -33,7 +33,7 @@ static void CycleRowValues() {
         ClearScreen();
         OptionsCounter += 1;
         KeepOptionsCounterInRange();
-    } while (!KeyPressed(32));
+    } while (!KeyPressed(SpaceKey));
     OptionsCounter = 0;
 }
 
@@ -46,14 +46,14 @@ void OptionsScreen() {
         Action = -1;
         OptionsChoice = (OptionsCounter / 100) % 3;
         if (OptionsCounter % 100 == 99) PlayOptionsTick();
-        if (KeyPressed(32)) Action = OptionsChoice;
+        if (KeyPressed(SpaceKey)) Action = OptionsChoice;
         DrawOptionsScreen();
         PresentFrame(1);
         ClearScreen();
         if (Action == 0 || Action == 1) CycleRowValues();
         // Not looked at while a row cycles: an Escape pressed then waits
         // until the value is fixed, and then leaves with it.
-        if (KeyPressed(27)) Action = 2;
+        if (KeyPressed(EscapeKey)) Action = 2;
         OptionsCounter += 1;
         KeepOptionsCounterInRange();
     } while (Action != 2);

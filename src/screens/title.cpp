@@ -111,7 +111,7 @@ void QuitConfirmation() {
         ClearScreen();
         HoldCounter += 5;
         if (HoldCounter > 512) ExitProgram();
-    } while (KeyHeld(32));
+    } while (KeyHeld(SpaceKey));
 }
 
 static void PlayMenuTick() {
@@ -123,7 +123,7 @@ void TitleScreen() {
     for (;;) {
         SetDrawAlpha(1);
         Action = -1;
-        if (KeyPressed(27)) ExitProgram();
+        if (KeyPressed(EscapeKey)) ExitProgram();
         // Truncating division: the counter's first 51 values, -300 to -200,
         // give -1, which lights no entry and makes a press choose nothing.
         TitleChoice = (TitleCounter / 200) % 3;
@@ -131,7 +131,7 @@ void TitleScreen() {
         // comes without one.
         if (TitleCounter > 100 && TitleCounter % 200 == 198) PlayMenuTick();
         DrawTitleScreen();
-        if (KeyPressed(32)) Action = TitleChoice;
+        if (KeyPressed(SpaceKey)) Action = TitleChoice;
         PresentFrame(1);
         ClearScreen();
         if (Action == 1) OptionsScreen();

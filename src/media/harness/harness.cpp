@@ -125,7 +125,7 @@ void OpenScripted(int hz) {
 }
 
 void Present(int sync) {
-    if (Settings.realDisplay && media::DrawingOnWindow()) {
+    if (Settings.realDisplay && media::Canvas.onWindow) {
         ShowOnWindow(sync);
     } else {
         PresentScripted(sync);
