@@ -22,15 +22,15 @@ static void RegisterEmbeddedResources() {
 }
 
 static void LoadSplashImages() {
-    SplashImage = LoadImageFile("incbin::splash-screen.png", -1);
-    SplashImage2 = LoadImageFile("incbin::splash-screen-2.png", -1);
-    PressKeyImage = LoadImageFile("incbin::press-a-key.png", -1);
+    SplashImage = LoadImageFile("incbin::splash-screen.png", AutomaticLoad);
+    SplashImage2 = LoadImageFile("incbin::splash-screen-2.png", AutomaticLoad);
+    PressKeyImage = LoadImageFile("incbin::press-a-key.png", AutomaticLoad);
 }
 
 // The music is a treat, not a need: without the file the game is silent
 // apart from its effects. Its channel is never touched again, so it is not kept.
 static void StartMusic() {
-    MusicSound = LoadSoundFile("music.ogg", 3);
+    MusicSound = LoadSoundFile("music.ogg", 3);  // LoopingSound, and a bit that does nothing
     if (MusicSound) PlaySoundOn(MusicSound, 0);
 }
 
@@ -50,25 +50,25 @@ static void SetFirstChoices() {
 // The 8x8 pair is written with a capital scheme on purpose: the scheme is
 // matched in any letter case, and these two loads keep that honest.
 static void LoadArrowsAndFrames() {
-    Arrows[0] = LoadImageFile("incbin::arrow-4x4.png", -1);
-    Arrows[1] = LoadImageFile("incbin::arrow-5x5.png", -1);
-    Arrows[2] = LoadImageFile("Incbin::arrow-8x8.png", -1);
-    Arrows[3] = LoadImageFile("incbin::arrow-10x10.png", -1);
-    Frames[0] = LoadImageFile("incbin::frame-4x4.png", -1);
-    Frames[1] = LoadImageFile("incbin::frame-5x5.png", -1);
-    Frames[2] = LoadImageFile("Incbin::frame-8x8.png", -1);
-    Frames[3] = LoadImageFile("incbin::frame-10x10.png", -1);
+    Arrows[0] = LoadImageFile("incbin::arrow-4x4.png", AutomaticLoad);
+    Arrows[1] = LoadImageFile("incbin::arrow-5x5.png", AutomaticLoad);
+    Arrows[2] = LoadImageFile("Incbin::arrow-8x8.png", AutomaticLoad);
+    Arrows[3] = LoadImageFile("incbin::arrow-10x10.png", AutomaticLoad);
+    Frames[0] = LoadImageFile("incbin::frame-4x4.png", AutomaticLoad);
+    Frames[1] = LoadImageFile("incbin::frame-5x5.png", AutomaticLoad);
+    Frames[2] = LoadImageFile("Incbin::frame-8x8.png", AutomaticLoad);
+    Frames[3] = LoadImageFile("incbin::frame-10x10.png", AutomaticLoad);
 }
 
 static void LoadScreenImages() {
-    DifficultyLevelsImage = LoadImageStrip("incbin::difficulty-levels.png", 128, 64, 0, 4, -1);
-    TitleImage = LoadImageFile("incbin::title.png", -1);
-    BackgroundImage = LoadImageFile("incbin::background.png", -1);
-    ConfirmQuitImage = LoadImageFile("incbin::confirm-quit.png", -1);
-    CongratulationsImage = LoadImageFile("incbin::congratulations.png", -1);
-    TimeTakenImage = LoadImageFile("incbin::time-taken.png", -1);
-    TitleOptionsImage = LoadImageStrip("incbin::title-options.png", 160, 32, 0, 3, -1);
-    OptionsImage = LoadImageStrip("incbin::options-2.png", 640, 64, 0, 3, -1);
+    DifficultyLevelsImage = LoadImageStrip("incbin::difficulty-levels.png", 128, 64, 0, 4, AutomaticLoad);
+    TitleImage = LoadImageFile("incbin::title.png", AutomaticLoad);
+    BackgroundImage = LoadImageFile("incbin::background.png", AutomaticLoad);
+    ConfirmQuitImage = LoadImageFile("incbin::confirm-quit.png", AutomaticLoad);
+    CongratulationsImage = LoadImageFile("incbin::congratulations.png", AutomaticLoad);
+    TimeTakenImage = LoadImageFile("incbin::time-taken.png", AutomaticLoad);
+    TitleOptionsImage = LoadImageStrip("incbin::title-options.png", 160, 32, 0, 3, AutomaticLoad);
+    OptionsImage = LoadImageStrip("incbin::options-2.png", 640, 64, 0, 3, AutomaticLoad);
 }
 
 // A picture that cannot be read ends the game before it starts: every game
@@ -98,7 +98,7 @@ static void LoadThumbnails() {
         // Neither is needed once the thumbnail is an image: kept, ten large
         // photographs would hold their memory for the whole run.
         FreePicture(picture);
-        Thumbnails[number - 1] = LoadImageFile(thumbnail, 0);
+        Thumbnails[number - 1] = LoadImageFile(thumbnail, PlainLoad);
         FreePicture(thumbnail);
     }
 }
@@ -107,7 +107,7 @@ static void LoadSounds() {
     TickSound = LoadSoundFile("incbin::tick.ogg", 0);
     FanfareSound = LoadSoundFile("incbin::fanfare.ogg", 0);
     MoveSound = LoadSoundFile("incbin::move.ogg", 0);
-    ShuffleSound = LoadSoundFile("incbin::shuffle.ogg", 1);
+    ShuffleSound = LoadSoundFile("incbin::shuffle.ogg", LoopingSound);
 }
 
 void StartUp() {
@@ -117,7 +117,7 @@ void StartUp() {
     RegisterEmbeddedResources();
     SeedRandom(static_cast<int32_t>(Millis()));
     OpenDisplay(640, 480, 32, 60, 0);
-    SetBlendMode(3);
+    SetBlendMode(AlphaBlend);
     HideCursor();
     SetAutoMidHandle(1);
     LoadSplashImages();

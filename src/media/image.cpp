@@ -120,9 +120,9 @@ ImageData* MakeImage(const PictureData& picture, int cellWidth, int cellHeight, 
     int perRow = picture.width / cellWidth;
     long long cells = (long long)perRow * (picture.height / cellHeight);
     if (cells < (long long)first + count) return nullptr;
-    if (flags == -1) flags = 3;
+    if (flags == AutomaticLoad) flags = MaskedLoad | FilteredLoad;
 
-    Texels texels = ToArgb(picture, flags & 1);
+    Texels texels = ToArgb(picture, flags & MaskedLoad);
     if (texels.argb.empty()) return nullptr;
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                              texels.width, texels.height);
@@ -131,11 +131,11 @@ ImageData* MakeImage(const PictureData& picture, int cellWidth, int cellHeight, 
         SDL_DestroyTexture(texture);
         return nullptr;
     }
-    SDL_SetTextureScaleMode(texture, (flags & 2) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(texture, (flags & FilteredLoad) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 
     auto* image = new ImageData;
     // A picture without alpha that is not masked is opaque throughout.
-    image->opaque = (picture.channels != 4 && !(flags & 1)) || Opaque(texels);
+    image->opaque = (picture.channels != 4 && !(flags & MaskedLoad)) || Opaque(texels);
     image->visible.resize(count);
     for (int k = 0; k < count; k++) {
         int cell = first + k;
@@ -146,7 +146,7 @@ ImageData* MakeImage(const PictureData& picture, int cellWidth, int cellHeight, 
                                              cellWidth, cellHeight);
         }
     }
-    image->sampledNearest = !(flags & 2);
+    image->sampledNearest = !(flags & FilteredLoad);
 
     image->texture = texture;
     image->frameWidth = cellWidth;

@@ -1,7 +1,8 @@
 // The keyboard: press counts and held flags per key code, fed from SDL's key
-// events (or, under the harness, from scripted ones built the same way).
+// events (or, in scripted runs, from events built the same way).
 #include <SDL.h>
 
+#include "backend.h"
 #include "display_internal.h"
 
 namespace media {
@@ -72,34 +73,7 @@ uint64_t KeyDownsSoFar() {
     return KeyDowns;
 }
 
-}  // namespace media
-
-using namespace media;
-
-int KeyPressed(int code) {
-    if (HarnessActive()) HarnessApplyDueKeys();
-    if (!Valid(code)) return 0;
-    int count = Presses[code];
-    Presses[code] = 0;
-    return count;
-}
-
-int KeyHeld(int code) {
-    if (HarnessActive()) HarnessApplyDueKeys();
-    return Valid(code) && Held[code] ? 1 : 0;
-}
-
-void ClearKeys() {
-    if (HarnessActive()) HarnessApplyDueKeys();
-    ForgetPresses();
-    for (bool& held : Held) held = false;
-}
-
-void WaitAnyKey() {
-    if (HarnessActive()) {
-        HarnessWaitAnyKey();
-        return;
-    }
+void WaitForRealKey() {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;  // no display, no keyboard: nothing to wait for
     PumpEvents();
     ForgetPresses();
@@ -109,4 +83,31 @@ void WaitAnyKey() {
         if (SDL_WaitEventTimeout(&event, 20)) HandleEvent(event);
         PumpEvents();
     }
+}
+
+}  // namespace media
+
+using namespace media;
+
+int KeyPressed(int code) {
+    Back->deliverKeys();
+    if (!Valid(code)) return 0;
+    int count = Presses[code];
+    Presses[code] = 0;
+    return count;
+}
+
+int KeyHeld(int code) {
+    Back->deliverKeys();
+    return Valid(code) && Held[code] ? 1 : 0;
+}
+
+void ClearKeys() {
+    Back->deliverKeys();
+    ForgetPresses();
+    for (bool& held : Held) held = false;
+}
+
+void WaitAnyKey() {
+    Back->waitAnyKey();
 }

@@ -22,6 +22,22 @@ typedef SoundData* Sound;
 // ended is stale: calls on it change nothing, even after its slot is reused.
 typedef uint32_t Channel;
 
+// The game's fixed numbers
+// Key codes are SDL's: ASCII for the keys that have an ASCII meaning.
+constexpr int SpaceKey = 32;
+constexpr int EscapeKey = 27;
+// Blend modes. Until the game sets one the mode is 1, which, like every mode
+// but AdditiveBlend, blends by alpha.
+constexpr int AlphaBlend = 3;     // source x opacity + destination x (1 - opacity)
+constexpr int AdditiveBlend = 4;  // source x opacity + destination
+// Image load flags, added together; AutomaticLoad means masked and filtered.
+constexpr int PlainLoad = 0;
+constexpr int MaskedLoad = 1;    // pure black is transparent in a picture without alpha
+constexpr int FilteredLoad = 2;  // sampled bilinearly when scaled or turned
+constexpr int AutomaticLoad = -1;
+// Sound load flags
+constexpr int LoopingSound = 1;
+
 // Display and presenting
 void OpenDisplay(int width, int height, int depth, int hz, int flags);
 void PresentFrame(int sync);  // 1: next retrace (paced to 60 Hz), -1: paced to 60 Hz
@@ -30,13 +46,15 @@ void ClearScreen();           // fills the current clip rectangle, and only that
 // Drawing state: stays in force across frames until changed
 void SetDrawColor(int r, int g, int b);
 void SetDrawAlpha(double alpha);  // clamped to 0..1, used as alpha * 255 truncated
-void SetBlendMode(int mode);      // 3 alpha blending, 4 additive
+void SetBlendMode(int mode);      // AlphaBlend or AdditiveBlend
 void SetDrawRotation(double degrees);  // clockwise on screen, about the drawing position
 void SetDrawScale(double sx, double sy);
 void SetDrawOrigin(double x, double y);
 void SetClipRect(int x, int y, int width, int height);  // screen pixels, may lie off screen
 
 // Drawing
+// What a draw call drew, as the records of scripted runs name it.
+enum DrawKind { DrawnImage = 0, DrawnRect = 1, DrawnText = 2, DrawnClear = 3 };
 void DrawImageFrame(Image image, double x, double y, int frame);
 void FillRect(double x, double y, double width, double height);
 void DrawString(const char* text, double x, double y);  // built-in 8x16 font
@@ -57,7 +75,7 @@ int LayerIntact(int layer);    // 1 while it holds all that was drawn on it sinc
 // top-left corner: at (x, y) plus the origin, in the current drawing state.
 void ShowLayer(int layer, double x, double y);
 
-// Keyboard (key codes: 32 Space, 27 Escape)
+// Keyboard (key codes: SpaceKey, EscapeKey and the rest of SDL's)
 int KeyPressed(int code);  // presses since the last ask or ClearKeys; resets the count
 int KeyHeld(int code);     // 1 while the key is down
 void ClearKeys();
@@ -84,14 +102,14 @@ Picture ScalePicture(Picture picture, int width, int height);  // bilinear, exac
 void PictureSize(Picture picture, int* width, int* height);  // in pixels; 0 x 0 for null
 void FreePicture(Picture picture);  // gives back a picture no longer needed; null is ignored
 void SetAutoMidHandle(int on);
-Image LoadImageFile(const char* url, int flags);  // flags: 1 masked, 2 filtered, -1 automatic
+Image LoadImageFile(const char* url, int flags);  // load flags above
 Image LoadImageFile(Picture picture, int flags);
 Image LoadImageStrip(const char* url, int cellWidth, int cellHeight, int first, int count,
                      int flags);
 void FreeImage(Image image);  // gives back an image that will not be drawn again; null is ignored
 
 // Sound
-Sound LoadSoundFile(const char* url, int flags);  // Ogg Vorbis; flag 1 loops
+Sound LoadSoundFile(const char* url, int flags);  // Ogg Vorbis; LoopingSound loops, other bits do nothing
 Channel PlaySoundOn(Sound sound, Channel channel);  // channel 0: a new one
 void StopPlayback(Channel channel);
 void SetPlaybackRate(Channel channel, double rate);

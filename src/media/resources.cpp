@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "backend.h"
 #include "media.h"
 #include "media_internal.h"
 
@@ -113,7 +114,6 @@ bool ReadUrl(const char* url, std::vector<uint8_t>& bytes) {
 void ResetResources() {
     Resources().clear();
     ResetPictures();
-    ResetOpenRecords();
 }
 
 }  // namespace media

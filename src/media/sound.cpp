@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "media.h"
-#include "media_harness.h"
+#include "backend.h"
 #include "media_internal.h"
 
 namespace {
@@ -241,8 +241,7 @@ int ActiveChannelCount() {
 
 void OpenAudio() {
     Mixer& mixer = State();
-    // Headless runs are driven by harness::MixInto alone.
-    if (mixer.device || HarnessActive()) return;
+    if (mixer.device) return;
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
         mixer.ownsAudioSubsystem = true;
@@ -279,13 +278,12 @@ void CloseAudio() {
 }
 
 void ResetSound() {
-    // Headless runs mix only through harness::MixInto, and nothing may still
-    // play the sounds freed below.
+    // Scripted runs mix only by hand, and nothing may still play the sounds
+    // freed below.
     CloseAudio();
     Mixer& mixer = State();
     for (Voice& voice : mixer.voices) voice.sound = nullptr;  // generations live on
     mixer.sounds.clear();
-    ResetSoundRecords();
 }
 
 }  // namespace media
@@ -295,7 +293,7 @@ Sound LoadSoundFile(const char* url, int flags) {
     if (!media::ReadUrl(url, bytes)) return nullptr;
     auto sound = std::make_unique<SoundData>();
     if (!media::DecodeSound(bytes.data(), bytes.size(), *sound)) return nullptr;
-    sound->loop = (flags & 1) != 0;
+    sound->loop = (flags & LoopingSound) != 0;
     sound->source = url;
     Sound raw = sound.get();
     State().sounds.push_back(std::move(sound));
@@ -342,8 +340,8 @@ Channel PlaySoundOn(Sound sound, Channel channel) {
         handle = HandleOf(chosen, voice.generation);
     }
     Unlock();
-    if (replaced) media::RecordSound(harness::SoundEvent::Stop, replaced->source, channel, 0.0);
-    if (handle) media::RecordSound(harness::SoundEvent::Play, sound->source, handle, 1.0);
+    if (replaced) media::RecordSound(media::SoundRecord::Stop, replaced->source, channel, 0.0);
+    if (handle) media::RecordSound(media::SoundRecord::Play, sound->source, handle, 1.0);
     return handle;
 }
 
@@ -355,7 +353,7 @@ void StopPlayback(Channel channel) {
         voice->sound = nullptr;
     }
     Unlock();
-    media::RecordSound(harness::SoundEvent::Stop, sound ? sound->source : std::string(), channel, 0.0);
+    media::RecordSound(media::SoundRecord::Stop, sound ? sound->source : std::string(), channel, 0.0);
 }
 
 void SetPlaybackRate(Channel channel, double rate) {
@@ -369,5 +367,5 @@ void SetPlaybackRate(Channel channel, double rate) {
         }
         Unlock();
     }
-    media::RecordSound(harness::SoundEvent::Rate, sound ? sound->source : std::string(), channel, rate);
+    media::RecordSound(media::SoundRecord::Rate, sound ? sound->source : std::string(), channel, rate);
 }

@@ -1,41 +1,126 @@
-// The clock, chance, message boxes, the program's end and its folder.
+// The system beneath the game: the clock, chance, message boxes, the
+// program's end and its folder, the handlers that give the desktop its mode
+// back however the program ends, and the allocator's tuning.
 #include <SDL.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <random>
 #include <thread>
 
+#include "backend.h"
 #include "display_internal.h"
 
 namespace media {
 
 namespace {
-std::mt19937 Engine;
+
+struct SystemState {
+    std::mt19937 engine;  // the game's random numbers
+    volatile std::sig_atomic_t quitSignal = 0;  // SIGINT or SIGTERM arrived
+    std::terminate_handler previousTerminate = nullptr;
+    bool endHandlersInstalled = false;
+    bool allocatorTuned = false;
+};
+SystemState System;
+
+void OnQuitSignal(int) {
+    if (System.quitSignal) {
+        // Asked twice: the program is stuck somewhere that answers no events
+        // (a message box, say). Same last resort as a crash.
+        alarm(2);
+        SDL_Quit();
+        _exit(1);
+    }
+    System.quitSignal = 1;
 }
+
+void RestoreDesktop() {
+    // Destroying the window (SDL_Quit does) gives the desktop its own mode back.
+    SDL_Quit();
+}
+
+void OnTerminate() {
+    RestoreDesktop();
+    if (System.previousTerminate) System.previousTerminate();
+    std::abort();
+}
+
+#ifndef __SANITIZE_ADDRESS__  // the sanitizer's own report of a crash matters more there
+// A crash must not leave the desktop in 640x480. Restoring it is not safe in
+// a signal handler, but the process is lost anyway; the alarm ends it should
+// the attempt hang.
+void OnCrash(int signal) {
+    alarm(2);
+    SDL_Quit();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+#endif
+
+}  // namespace
 
 void ResetRandom() {
-    Engine.seed(std::mt19937::default_seed);
+    System.engine.seed(std::mt19937::default_seed);
 }
 
-}  // namespace media
+void InstallEndHandlers() {
+    if (System.endHandlersInstalled) return;
+    System.endHandlersInstalled = true;
+    // SDL would turn these signals into SDL_QUIT, which the game ignores as a
+    // close request; the user who sends them means it, so we end cleanly.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action = {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+#ifndef __SANITIZE_ADDRESS__
+    struct sigaction crash = {};
+    crash.sa_handler = OnCrash;
+    crash.sa_flags = SA_RESETHAND;
+    sigemptyset(&crash.sa_mask);
+    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(signal, &crash, nullptr);
+#endif
+    std::atexit(RestoreDesktop);
+    System.previousTerminate = std::set_terminate(OnTerminate);
+}
 
-using namespace media;
+void CheckQuitSignal() {
+    if (System.quitSignal) ExitProgram();
+}
 
-uint32_t Millis() {
-    if (HarnessActive()) return HarnessMillis();
+void TuneAllocator() {
+    // Mesa's software rasteriser (and SDL's software renderer) allocate and
+    // free large buffers around every frame; glibc would give that memory back
+    // to the system each time and page-fault it in again, which made a busy
+    // frame three to four times slower. A generous top pad keeps it. Setting
+    // it also fixes glibc's threshold for serving a block by a mapping of its
+    // own at 128 KB, so every picture decoded, converted or scaled (a
+    // screen-sized one is a megabyte) would still come from the system and go
+    // back to it, faulting in every page anew; loading spent a third of its
+    // time on that. Such blocks come from the heap like any other.
+    if (System.allocatorTuned) return;
+    mallopt(M_TOP_PAD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    System.allocatorTuned = true;
+}
+
+// ---- The real table's operations ----
+
+uint32_t SystemMillis() {
     // Time since the system started, not since the program did: the game seeds
     // its random numbers from the first reading, which must differ between runs.
     auto now = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
-void PauseMillis(int ms) {
-    if (HarnessActive()) {
-        HarnessPause(ms);
-        return;
-    }
+void SleepMillis(int ms) {
     if (ms <= 0) return;
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     // In short slices, so that the system's events (and a quit signal) are answered.
@@ -47,21 +132,7 @@ void PauseMillis(int ms) {
     }
 }
 
-void SeedRandom(int32_t seed) {
-    Engine.seed(static_cast<uint32_t>(seed));
-}
-
-int RandomInt(int low, int high) {
-    if (low > high) std::swap(low, high);
-    // The distribution rejects the engine's surplus values: no modulo bias.
-    return std::uniform_int_distribution<int>(low, high)(Engine);
-}
-
-void ShowMessage(const char* text, int serious) {
-    if (HarnessActive()) {
-        HarnessMessage(text);
-        return;
-    }
+void ShowMessageBox(const char* text, int serious) {
     // An exclusive full-screen window would hide the box and leave the player
     // waiting on something they cannot see.
     LeaveFullScreen();
@@ -70,21 +141,51 @@ void ShowMessage(const char* text, int serious) {
     ReturnToFullScreen();
 }
 
-void ExitProgram() {
-    if (HarnessActive()) HarnessExit();
-    media::CloseAudio();
+void EndProcess() {
+    CloseAudio();
     SDL_Quit();  // gives the desktop its own display mode back
     std::exit(0);
 }
 
-void UseProgramFolder() {
-    if (HarnessActive()) {
-        HarnessUseProgramFolder();
-        return;
-    }
+void EnterFolderOfProgram() {
     char* base = SDL_GetBasePath();
     if (!base) return;
     std::error_code ignored;
     std::filesystem::current_path(base, ignored);
     SDL_free(base);
+}
+
+}  // namespace media
+
+using namespace media;
+
+uint32_t Millis() {
+    return Back->millis();
+}
+
+void PauseMillis(int ms) {
+    Back->pause(ms);
+}
+
+void SeedRandom(int32_t seed) {
+    System.engine.seed(static_cast<uint32_t>(seed));
+}
+
+int RandomInt(int low, int high) {
+    if (low > high) std::swap(low, high);
+    // The distribution rejects the engine's surplus values: no modulo bias.
+    return std::uniform_int_distribution<int>(low, high)(System.engine);
+}
+
+void ShowMessage(const char* text, int serious) {
+    Back->showMessage(text, serious);
+}
+
+void ExitProgram() {
+    Back->exitProgram();
+    std::abort();  // no table returns from it
+}
+
+void UseProgramFolder() {
+    Back->useProgramFolder();
 }

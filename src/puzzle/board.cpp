@@ -113,9 +113,9 @@ void SetUpGame() {
     FreeImage(PuzzleImage);
     FreeImage(PictureImage);
     SetAutoMidHandle(0);
-    PuzzleImage = LoadImageStrip(path.c_str(), TileWidth, TileHeight, 0, TileCount, 0);
+    PuzzleImage = LoadImageStrip(path.c_str(), TileWidth, TileHeight, 0, TileCount, PlainLoad);
     SetAutoMidHandle(1);
-    PictureImage = LoadImageFile(path.c_str(), -1);
+    PictureImage = LoadImageFile(path.c_str(), AutomaticLoad);
     if (!PuzzleImage || !PictureImage) ReportMissingPicture(path);
     // The board last drawn showed the old picture, which the new one may even
     // have taken the place of in memory.

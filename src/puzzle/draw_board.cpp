@@ -129,7 +129,7 @@ static void DrawCells(const std::vector<int>& cells, int n) {
 
     // The frame's border added twice in the number's colour makes the whole
     // tile's edge glow green or red, visible from across the room.
-    SetBlendMode(4);
+    SetBlendMode(AdditiveBlend);
     SetDrawScale(1, 1);
     SetDrawColor(0, 255, 0);
     for (int cell : home) {
@@ -142,7 +142,7 @@ static void DrawCells(const std::vector<int>& cells, int n) {
         DrawImageFrame(Frames[Difficulty], x0(cell, n) + halfX, y0(cell, n) + halfY, 0);
     }
     SetDrawColor(255, 255, 255);
-    SetBlendMode(3);
+    SetBlendMode(AlphaBlend);
 }
 
 void DrawBoard() {
@@ -161,7 +161,7 @@ void DrawBoard() {
             SetDrawTarget(0);
         }
         SetDrawColor(255, 255, 255);
-        SetBlendMode(3);
+        SetBlendMode(AlphaBlend);
         ShowLayer(BoardLayer, 0, 0);
     } else {
         // A display without layers: every cell, straight onto the screen.
@@ -169,6 +169,6 @@ void DrawBoard() {
         for (int cell = 0; cell < n * n; cell++) all[cell] = cell;
         DrawCells(all, n);
         SetDrawColor(255, 255, 255);
-        SetBlendMode(3);
+        SetBlendMode(AlphaBlend);
     }
 }

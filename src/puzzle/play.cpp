@@ -8,8 +8,6 @@
 
 #include "puzzle.h"
 
-static const int SpaceKey = 32;
-static const int EscapeKey = 27;
 // A press that ends by this hold length is a move; past it the player is
 // heading for the quit bar.
 static const int ShortPressLimit = 100;
@@ -92,13 +90,11 @@ static void DrawArrow() {
 }
 
 // The quit panel with its red bar growing from the left as the hold goes on.
-static void DrawQuitBar() {
+void DrawQuitBar() {
     DrawImageFrame(ConfirmQuitImage, 320, 240, 0);
     SetDrawAlpha(0.5);
     SetDrawColor(255, 0, 0);
     FillRect(64, 208, HoldCounter, 64);
-    SetDrawColor(255, 255, 255);
-    SetDrawAlpha(1);
 }
 
 // A press of Space: the board without the arrow while the key is down, the
@@ -110,7 +106,11 @@ static void HandleSpacePress() {
     do {
         DrawBoard();
         UpdateClock();
-        if (HoldCounter > ShortPressLimit) DrawQuitBar();
+        if (HoldCounter > ShortPressLimit) {
+            DrawQuitBar();
+            SetDrawColor(255, 255, 255);
+            SetDrawAlpha(1);
+        }
         HoldCounter += 5;
         PresentFrame(-1);
         ClearScreen();

@@ -40,6 +40,10 @@ int IsSolved();
 void MakeTimeText();  // TimeText from Seconds
 void UpdateClock();
 void DrawBoard();
+// The quit panel with a red bar HoldCounter pixels wide across it, drawn
+// over the title screen and the board alike. It leaves the red and the half
+// alpha set: the title screen relies on the alpha staying in force.
+void DrawQuitBar();
 void ForgetDrawnBoard();  // the next DrawBoard draws every cell afresh (a new picture)
 void ShuffleBoard(int steps);
 

@@ -4,7 +4,6 @@
 #include "puzzle.h"
 #include "screens.h"
 
-static const int SpaceKey = 32;
 // The fade and the banner's slide take this many frames.
 static const int FadeFrames = 100;
 // Space is looked at only after this many frames, so that a press meant for

@@ -13,11 +13,6 @@ static void KeepOptionsCounterInRange() {
     if (OptionsCounter >= OptionsCounterTurn) OptionsCounter -= OptionsCounterTurn;
 }
 
-static void PlayOptionsTick() {
-    EffectChannel = PlaySoundOn(TickSound, 0);
-    SetPlaybackRate(EffectChannel, 1.2);
-}
-
 // The row's current value stays lit for 25 frames, so a quick second press
 // keeps it; then the next lights up every 100 frames, a tick one frame before.
 // Whatever is lit is already the chosen value when the press comes.
@@ -26,14 +21,14 @@ static void CycleRowValues() {
     int values = Action == 0 ? 10 : 4;
     OptionsCounter = value * 100 + 75;
     do {
-        if (OptionsCounter % 100 == 99) PlayOptionsTick();
+        if (OptionsCounter % 100 == 99) PlayMenuTick();
         value = (OptionsCounter / 100) % values;
         DrawOptionsScreen();
         PresentFrame(1);
         ClearScreen();
         OptionsCounter += 1;
         KeepOptionsCounterInRange();
-    } while (!KeyPressed(32));
+    } while (!KeyPressed(SpaceKey));
     OptionsCounter = 0;
 }
 
@@ -45,15 +40,15 @@ void OptionsScreen() {
         SetDrawAlpha(1);
         Action = -1;
         OptionsChoice = (OptionsCounter / 100) % 3;
-        if (OptionsCounter % 100 == 99) PlayOptionsTick();
-        if (KeyPressed(32)) Action = OptionsChoice;
+        if (OptionsCounter % 100 == 99) PlayMenuTick();
+        if (KeyPressed(SpaceKey)) Action = OptionsChoice;
         DrawOptionsScreen();
         PresentFrame(1);
         ClearScreen();
         if (Action == 0 || Action == 1) CycleRowValues();
         // Not looked at while a row cycles: an Escape pressed then waits
         // until the value is fixed, and then leaves with it.
-        if (KeyPressed(27)) Action = 2;
+        if (KeyPressed(EscapeKey)) Action = 2;
         OptionsCounter += 1;
         KeepOptionsCounterInRange();
     } while (Action != 2);
@@ -67,11 +62,7 @@ void DrawOptionsScreen() {
     // Green-tinted and turning the other way, so the screen is told apart
     // from the title screen at a glance.
     SetDrawColor(0, 255, 128);
-    SetDrawRotation(360 - static_cast<int>((Millis() / 10) % 360));
-    SetDrawScale(2, 2);
-    DrawImageFrame(BackgroundImage, 320, 240, 0);
-    SetDrawScale(1, 1);
-    SetDrawRotation(0);
+    DrawTurningBackground(360 - BackgroundAngle());
     SetDrawColor(255, 255, 255);
 
     static const int RowY[3] = {40, 310, 430};

@@ -18,6 +18,11 @@ extern int& OptionsCounter;  // the same integer as HoldCounter
 
 void PlaySplash();
 
+// Shared by the title and options screens:
+int BackgroundAngle();                  // the background's turn now, in degrees
+void DrawTurningBackground(int degrees);  // the background over the whole display
+void PlayMenuTick();                    // the tick before the highlight moves on
+
 void TitleIntro();
 void TitleScreen();  // returns when the play entry is taken
 void DrawTitleScreen();

@@ -25,8 +25,24 @@ int& OptionsCounter = HoldCounter;
 static const int TitleCounterLimit = 6000;
 
 // One degree every 10 milliseconds: a full turn every 3.6 seconds.
-static int BackgroundAngle() {
+int BackgroundAngle() {
     return static_cast<int>((Millis() / 10) % 360);
+}
+
+// Drawn at twice its size about the centre, the background covers the
+// display at every angle. It is drawn in the caller's colour and alpha.
+void DrawTurningBackground(int degrees) {
+    SetDrawRotation(degrees);
+    SetDrawScale(2, 2);
+    DrawImageFrame(BackgroundImage, 320, 240, 0);
+    SetDrawScale(1, 1);
+    SetDrawRotation(0);
+}
+
+// The menus' tick, a little higher than the play clock's.
+void PlayMenuTick() {
+    EffectChannel = PlaySoundOn(TickSound, 0);
+    SetPlaybackRate(EffectChannel, 1.2);
 }
 
 void TitleIntro() {
@@ -67,13 +83,8 @@ static double PreviewAlpha() {
 
 void DrawTitleScreen() {
     SetDrawColor(255, 255, 255);
-    SetDrawRotation(BackgroundAngle());
-    SetDrawScale(2, 2);
-    // Drawn at twice its size about the centre, the background covers the
-    // display at every angle; it keeps whatever alpha the caller left.
-    DrawImageFrame(BackgroundImage, 320, 240, 0);
-    SetDrawScale(1, 1);
-    SetDrawRotation(0);
+    // In whatever alpha the caller left.
+    DrawTurningBackground(BackgroundAngle());
 
     DrawImageFrame(TitleImage, 240, TitleCounter < 0 ? TitleCounter + 140 : 140, 0);
 
@@ -103,27 +114,19 @@ void QuitConfirmation() {
     HoldCounter = 0;
     do {
         DrawTitleScreen();
-        DrawImageFrame(ConfirmQuitImage, 320, 240, 0);
-        SetDrawAlpha(0.5);
-        SetDrawColor(255, 0, 0);
-        FillRect(64, 208, HoldCounter, 64);
+        DrawQuitBar();
         PresentFrame(1);
         ClearScreen();
         HoldCounter += 5;
         if (HoldCounter > 512) ExitProgram();
-    } while (KeyHeld(32));
-}
-
-static void PlayMenuTick() {
-    EffectChannel = PlaySoundOn(TickSound, 0);
-    SetPlaybackRate(EffectChannel, 1.2);
+    } while (KeyHeld(SpaceKey));
 }
 
 void TitleScreen() {
     for (;;) {
         SetDrawAlpha(1);
         Action = -1;
-        if (KeyPressed(27)) ExitProgram();
+        if (KeyPressed(EscapeKey)) ExitProgram();
         // Truncating division: the counter's first 51 values, -300 to -200,
         // give -1, which lights no entry and makes a press choose nothing.
         TitleChoice = (TitleCounter / 200) % 3;
@@ -131,7 +134,7 @@ void TitleScreen() {
         // comes without one.
         if (TitleCounter > 100 && TitleCounter % 200 == 198) PlayMenuTick();
         DrawTitleScreen();
-        if (KeyPressed(32)) Action = TitleChoice;
+        if (KeyPressed(SpaceKey)) Action = TitleChoice;
         PresentFrame(1);
         ClearScreen();
         if (Action == 1) OptionsScreen();

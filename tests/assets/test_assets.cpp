@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "embedded.h"
+#include "harness_fixture.h"
 #include "media.h"
 #include "media_harness.h"
 #include "paths.h"
@@ -176,7 +177,7 @@ std::vector<int> OpaqueRowWidths(const Pixels& px, std::vector<double>* centres 
     return widths;
 }
 
-class Assets : public ::testing::Test {
+class Assets : public HarnessTest {
 protected:
     void SetUp() override {
         harness::Start();
@@ -187,7 +188,6 @@ protected:
         }
         SetAutoMidHandle(1);
     }
-    void TearDown() override { harness::Stop(); }
 };
 
 // ---------------------------------------------------------------------------

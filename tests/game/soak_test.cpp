@@ -14,7 +14,6 @@
 
 #include "front_script.h"
 #include "media_harness.h"
-#include "media_internal.h"
 #include "memory.h"
 #include "paths.h"
 #include "player.h"
@@ -100,8 +99,7 @@ TEST(Soak, ManyGamesAtEveryGridSizeWithoutGrowthAcrossEveryWrap) {
                 seen.back().replans = Player().replans;
                 seen.back().trouble = Player().trouble;
             }
-            media::ResetSoundRecords();
-            media::ResetOpenRecords();
+            harness::ClearRecords();
             soundsSeen = 0;
             PlayerJoins(false);
             seen.emplace_back();

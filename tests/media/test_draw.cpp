@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
+#include "harness_fixture.h"
 #include "media.h"
 #include "media_harness.h"
 #include "paths.h"
@@ -27,13 +28,12 @@ int LitPixels() {
     return count;
 }
 
-class Drawing : public ::testing::Test {
+class Drawing : public HarnessTest {
 protected:
     void SetUp() override {
         harness::Start();
         OpenDisplay(640, 480, 32, 60, 0);
     }
-    void TearDown() override { harness::Stop(); }
 
     // An Image from pixels, through a PNG resource as the game's own artwork.
     Image Load(int w, int h, int channels, const fixtures::Bytes& pixels, int flags) {

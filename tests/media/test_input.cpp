@@ -2,6 +2,7 @@
 // held flags, ClearKeys and WaitAnyKey, and the script's own limits.
 #include <gtest/gtest.h>
 
+#include "harness_fixture.h"
 #include "media.h"
 #include "media_harness.h"
 
@@ -9,13 +10,12 @@ namespace {
 
 constexpr int Space = 32, Escape = 27, LetterA = 'a';
 
-class Keys : public ::testing::Test {
+class Keys : public HarnessTest {
 protected:
     void SetUp() override {
         harness::Start();
         OpenDisplay(640, 480, 32, 60, 0);
     }
-    void TearDown() override { harness::Stop(); }
     void Present(int frames) {
         for (int i = 0; i < frames; i++) PresentFrame(-1);
     }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "harness_fixture.h"
 #include "media.h"
 #include "media_harness.h"
 #include "media_internal.h"
@@ -52,7 +53,7 @@ int FramesUntilSilent(int limit) {
     return frames;
 }
 
-class Mixer : public ::testing::Test {
+class Mixer : public HarnessTest {
 protected:
     void SetUp() override {
         harness::Start();
@@ -61,7 +62,6 @@ protected:
         ASSERT_NE(mono, nullptr);
         ASSERT_NE(stereo, nullptr);
     }
-    void TearDown() override { harness::Stop(); }
 
     // What one channel of the sound sounds like at rate 1, as the reference
     // for everything that mixes more.

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 
 #include "fixtures.h"
+#include "harness_fixture.h"
 #include "media.h"
 #include "media_harness.h"
 #include "memory.h"
@@ -104,32 +104,8 @@ Bytes MakePng(const PngLayout& layout) {
 
 // ---- JPEG through libjpeg itself -------------------------------------------
 
-Bytes MakeJpeg(int width, int height, int components, J_COLOR_SPACE space, const Bytes& pixels,
-               bool progressive = false) {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = width;
-    info.image_height = height;
-    info.input_components = components;
-    info.in_color_space = space;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    if (progressive) jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<uint8_t*>(pixels.data()) + size_t(info.next_scanline) * width * components;
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    Bytes out(buffer, buffer + size);
-    free(buffer);
-    return out;
+Bytes MakeJpeg(int width, int height, int components, const Bytes& pixels, bool progressive = false) {
+    return fixtures::JpegBytes(width, height, components, pixels, 95, progressive);
 }
 
 // Four flat 16 x 16 quadrants: one colour per whole block of the encoder, so
@@ -177,11 +153,8 @@ Bytes Gradient(size_t size, int step) {
     return out;
 }
 
-class Pictures : public ::testing::Test {
+class Pictures : public StartedHarnessTest {
 protected:
-    void SetUp() override { harness::Start(); }
-    void TearDown() override { harness::Stop(); }
-
     Picture FromBytes(const std::string& name, const Bytes& bytes) {
         RegisterResource(name.c_str(), bytes.data(), bytes.size());
         return LoadPicture(("incbin::" + name).c_str());
@@ -234,16 +207,15 @@ TEST_F(Pictures, JpegGreyAndColourDecodeCloseToTheirInput) {
     struct Case {
         const char* what;
         int channels;
-        J_COLOR_SPACE space;
         const std::vector<Bytes>& quadrants;
     } cases[] = {
-        {"grey", 1, JCS_GRAYSCALE, grey},
-        {"colour", 3, JCS_RGB, colour},
+        {"grey", 1, grey},
+        {"colour", 3, colour},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Picture picture =
-            FromBytes(c.what, MakeJpeg(32, 32, c.channels, c.space, Quadrants(c.channels, c.quadrants)));
+            FromBytes(c.what, MakeJpeg(32, 32, c.channels, Quadrants(c.channels, c.quadrants)));
         ASSERT_NE(picture, nullptr);
         ASSERT_EQ(harness::PictureWidth(picture), 32);
         ASSERT_EQ(harness::PictureHeight(picture), 32);
@@ -261,7 +233,7 @@ TEST_F(Pictures, JpegGreyAndColourDecodeCloseToTheirInput) {
 
 TEST_F(Pictures, FormatComesFromTheContentNotTheName) {
     Bytes png = MakePng({2, 1, 8, Rgb, {9, 8, 7, 6, 5, 4}});
-    Bytes jpeg = MakeJpeg(8, 8, 1, JCS_GRAYSCALE, Bytes(64, 128));
+    Bytes jpeg = MakeJpeg(8, 8, 1, Bytes(64, 128));
 
     Picture pngAsJpg = FromBytes("photo.jpg", png);
     ASSERT_NE(pngAsJpg, nullptr);
@@ -283,8 +255,8 @@ TEST_F(Pictures, FormatComesFromTheContentNotTheName) {
 
 TEST_F(Pictures, BadFilesGiveNullNeverACrash) {
     Bytes png = MakePng({64, 64, 8, Rgb, Gradient(64 * 64 * 3, 7)});
-    Bytes jpeg = MakeJpeg(64, 64, 3, JCS_RGB, Gradient(64 * 64 * 3, 5));
-    Bytes cmyk = MakeJpeg(16, 16, 4, JCS_CMYK, Bytes(16 * 16 * 4, 60));
+    Bytes jpeg = MakeJpeg(64, 64, 3, Gradient(64 * 64 * 3, 5));
+    Bytes cmyk = MakeJpeg(16, 16, 4, Bytes(16 * 16 * 4, 60));
     // Valid as far as the header goes; the pixel data behind it is tiny.
     Bytes hugePng = MakePng({100000, 100000, 8, Rgb, {}});
     Bytes widePng = MakePng({20000, 1, 8, Grey, Bytes(20000, 0)});
@@ -292,10 +264,10 @@ TEST_F(Pictures, BadFilesGiveNullNeverACrash) {
     Bytes corruptPng = png;
     corruptPng[png.size() / 2] ^= 0x55;  // inside IDAT: the checksum no longer matches
     Bytes corruptJpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00, 0x42, 0x99, 0x13};
-    Bytes tinyProgressive = MakeJpeg(16, 16, 1, JCS_GRAYSCALE, Gradient(16 * 16, 3), true);
+    Bytes tinyProgressive = MakeJpeg(16, 16, 1, Gradient(16 * 16, 3), true);
     // Four megapixels: more than 256 scans are more work than a good file of
     // that size ever asks for, though far fewer than a thousand.
-    Bytes largeProgressive = MakeJpeg(2048, 2048, 1, JCS_GRAYSCALE, Gradient(2048 * 2048, 1), true);
+    Bytes largeProgressive = MakeJpeg(2048, 2048, 1, Gradient(2048 * 2048, 1), true);
     // Both decode as they were made, and with a few scans said twice.
     ASSERT_NE(FromBytes("tiny progressive", tinyProgressive), nullptr);
     ASSERT_NE(FromBytes("tiny progressive, 5 more scans", WithFirstScanRepeated(tinyProgressive, 5)), nullptr);

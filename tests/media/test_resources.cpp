@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "harness_fixture.h"
 #include "media.h"
 #include "media_harness.h"
 #include "media_internal.h"
@@ -26,11 +27,7 @@ void WriteFile(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
 }
 
-class Resources : public ::testing::Test {
-protected:
-    void SetUp() override { harness::Start(); }
-    void TearDown() override { harness::Stop(); }
-};
+class Resources : public StartedHarnessTest {};
 
 TEST_F(Resources, SchemeIgnoresCaseButNameMustMatchExactly) {
     const auto arrow = Bytes("arrow bytes");

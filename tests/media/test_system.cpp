@@ -7,17 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include "harness_fixture.h"
 #include "media.h"
 #include "media_harness.h"
 #include "paths.h"
 
 namespace {
 
-class System : public ::testing::Test {
-protected:
-    void SetUp() override { harness::Start(); }
-    void TearDown() override { harness::Stop(); }
-};
+class System : public StartedHarnessTest {};
 
 TEST_F(System, RandomIntCoversItsWholeRangeEvenly) {
     SeedRandom(1);

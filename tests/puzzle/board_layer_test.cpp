@@ -59,7 +59,7 @@ void DrawBoardCallByCall() {
 }
 
 // The first row (from the top) where two shots differ, or -1.
-int FirstDifferingRow(const Shot& a, const Shot& b, int fromRow = 0) {
+int FirstDifferingRow(const Capture& a, const Capture& b, int fromRow = 0) {
     for (int y = fromRow; y < 480; y++) {
         for (int x = 0; x < 640; x++) {
             if (a.At(x, y) != b.At(x, y)) return y;
@@ -69,8 +69,8 @@ int FirstDifferingRow(const Shot& a, const Shot& b, int fromRow = 0) {
 }
 
 void ExpectAsDrawnAfresh(const std::string& what) {
-    Shot kept = ShootDrawing(DrawBoard);
-    Shot afresh = ShootDrawing(DrawBoardCallByCall);
+    Capture kept = ShootDrawing(DrawBoard);
+    Capture afresh = ShootDrawing(DrawBoardCallByCall);
     EXPECT_EQ(FirstDifferingRow(kept, afresh), -1) << what;
 }
 
@@ -133,8 +133,8 @@ TEST_F(BoardLayerTest, EveryShuffleFrameShowsTheBoardOfItsMoment) {
         DrawBoard();
         int frames = 0, differing = 0;
         onFrame = [&](int) {
-            Shot shown = ShootBackBuffer();
-            Shot afresh = ShootDrawing(DrawBoardCallByCall);
+            Capture shown = ReadBackBuffer();
+            Capture afresh = ShootDrawing(DrawBoardCallByCall);
             frames++;
             differing += FirstDifferingRow(shown, afresh) >= 0;
         };
@@ -155,9 +155,9 @@ TEST_F(BoardLayerTest, TheWipeIntoAGameUncoversTheNewBoard) {
     std::vector<int> badRows;
     int step = 0;
     onFrame = [&](int) {
-        Shot shown = ShootBackBuffer();
+        Capture shown = ReadBackBuffer();
         int uncovered = 480 - 24 * step;
-        Shot afresh = ShootDrawing(DrawBoardCallByCall);
+        Capture afresh = ShootDrawing(DrawBoardCallByCall);
         int row = FirstDifferingRow(shown, afresh, uncovered);
         if (row >= 0) badRows.push_back(step);
         step++;

@@ -146,7 +146,7 @@ TEST_F(BoardTest, SetUpLoadsThePictureAfterTheChosenIndex) {
             EXPECT_NE(files[i].find("images"), std::string::npos) << files[i];
             EXPECT_EQ(files[i].substr(files[i].size() - 6), row.file) << files[i];
         }
-        Shot shot = ShootDrawing(DrawBoard);
+        Capture shot = ShootDrawing(DrawBoard);
         EXPECT_EQ(shot.At(40, 30), PictureColour(row.pictureIndex + 1, 40, 30));
     }
 }
@@ -164,7 +164,7 @@ TEST_F(BoardTest, SmallerGameAfterLargerLeavesNothingOfTheLargerBoard) {
     }
     EXPECT_EQ(GapX, 3);
     EXPECT_EQ(GapY, 3);
-    Shot shot = ShootDrawing(DrawBoard);
+    Capture shot = ShootDrawing(DrawBoard);
     // Away from frames and numbers each 160 x 120 cell shows its own piece.
     for (int y = 0; y < 480; y += 7) {
         for (int x = 0; x < 640; x += 7) {

@@ -80,8 +80,8 @@ TEST_F(CompletionTest, CounterStopsAt1000) {
 TEST_F(CompletionTest, PhasesShowFadeBannerTimeAndPrompt) {
     NewGame(0);
     TimeText = "12h 34m 56s";
-    Shot board = ShootDrawing(DrawBoard);
-    Shot panel = ShootDrawing([] { DrawImageFrame(TimeTakenImage, 320, 280, 0); });
+    Capture board = ShootDrawing(DrawBoard);
+    Capture panel = ShootDrawing([] { DrawImageFrame(TimeTakenImage, 320, 280, 0); });
     std::vector<char> text = TextMask(TimeText, 320 - 8 * 11, 280);
     int start = harness::PresentedFrames();
     size_t soundsBefore = harness::SoundEvents().size();
@@ -91,7 +91,7 @@ TEST_F(CompletionTest, PhasesShowFadeBannerTimeAndPrompt) {
     CaptureFrames(frames);
     harness::TapAt(start + 1102, Space);
     CompletionScreen();
-    auto shot = [&](int c) -> const Shot& { return shots.at(start + c); };
+    auto shot = [&](int c) -> const Capture& { return shots.at(start + c); };
 
     // Frame 1: the board alone, everything else still transparent.
     EXPECT_TRUE(shot(0).pixels == board.pixels);

@@ -36,7 +36,7 @@ struct NumberPixels {
     int green = 0, red = 0, astray = 0;  // astray: pure colour outside the number's box
 };
 
-NumberPixels CountNumberPixels(const Shot& shot, int column, int row, int tile) {
+NumberPixels CountNumberPixels(const Capture& shot, int column, int row, int tile) {
     NumberPixels count;
     int x0 = column * TileWidth, y0 = row * TileHeight;
     int cx = x0 + TileWidth / 2, cy = y0 + TileHeight / 2;
@@ -58,7 +58,7 @@ NumberPixels CountNumberPixels(const Shot& shot, int column, int row, int tile) 
 // One cell as the board says it should look: the gap solid black; a tile
 // showing its own piece of the picture, and its number in green at home and
 // in red elsewhere, inside the number's box.
-void ExpectCellDrawn(const Shot& shot, int column, int row) {
+void ExpectCellDrawn(const Capture& shot, int column, int row) {
     int x0 = column * TileWidth, y0 = row * TileHeight;
     int tile = Board[column][row];
     std::string where = "n " + std::to_string(GridSize) + ", cell (" + std::to_string(column) + ", " +
@@ -90,13 +90,13 @@ TEST_F(DrawBoardTest, EveryCellShowsItsPieceAndNumberAtEveryGridSize) {
     for (int difficulty = 0; difficulty < 4; difficulty++) {
         NewGame(difficulty);
         Slide({0, 0, 1, 1, 2, 3, 0, 1, 1, 2});
-        Shot shot = ShootDrawing(DrawBoard);
+        Capture shot = ShootDrawing(DrawBoard);
         for (int row = 0; row < GridSize; row++) {
             for (int column = 0; column < GridSize; column++) ExpectCellDrawn(shot, column, row);
         }
         // Drawn over a white screen instead of a cleared one, not a pixel
         // of the white is left: the board covers every pixel itself.
-        Shot overWhite = ShootDrawing([] {
+        Capture overWhite = ShootDrawing([] {
             FillRect(0, 0, 640, 480);
             DrawBoard();
         });
@@ -132,7 +132,7 @@ TEST_F(DrawBoardTest, NumberAndShadowSitWhereTheExamplePutsThem) {
         Board[1][2] = row.frame;
         std::vector<char> number = TextMask(row.text, row.x, row.y);
         std::vector<char> shadow = TextMask(row.text, row.x + 2, row.y + 2);
-        Shot shot = ShootDrawing(DrawBoard);
+        Capture shot = ShootDrawing(DrawBoard);
         int numberPixels = 0;
         for (int y = 240; y < 360; y++) {
             for (int x = 160; x < 320; x++) {
@@ -163,12 +163,12 @@ TEST_F(DrawBoardTest, NumberAndShadowSitWhereTheExamplePutsThem) {
 // twice the overlay's green added and the stray one twice its red.
 TEST_F(DrawBoardTest, SlidingATileOutOfItsHomeTurnsItRedAndBackGreen) {
     NewGame(0);
-    Shot overlay = ShootDrawing([] { DrawImageFrame(Frames[0], 80, 60, 0); });
-    Shot home = ShootDrawing(DrawBoard);
+    Capture overlay = ShootDrawing([] { DrawImageFrame(Frames[0], 80, 60, 0); });
+    Capture home = ShootDrawing(DrawBoard);
     Slide({0});
-    Shot away = ShootDrawing(DrawBoard);
+    Capture away = ShootDrawing(DrawBoard);
     Slide({2});
-    Shot back = ShootDrawing(DrawBoard);
+    Capture back = ShootDrawing(DrawBoard);
 
     NumberPixels atHome = CountNumberPixels(home, 2, 3, 14);
     EXPECT_GT(atHome.green, 0);
@@ -204,7 +204,7 @@ TEST_F(DrawBoardTest, LeavesTheDrawingStateForAnUntintedAlphaBlendedImage) {
         NewGame(0);
         Slide(walk);
         std::string what = "after " + std::to_string(walk.size()) + " slides";
-        Shot plain = ShootDrawing([] {
+        Capture plain = ShootDrawing([] {
             DrawBoard();
             DrawImageFrame(PictureImage, 320, 240, 0);
         });
@@ -216,8 +216,8 @@ TEST_F(DrawBoardTest, LeavesTheDrawingStateForAnUntintedAlphaBlendedImage) {
                 ASSERT_NEAR(Blue(pixel), Blue(expected), 1) << what << " at " << x << ", " << y;
             }
         }
-        Shot board = ShootDrawing(DrawBoard);
-        Shot mixed = ShootDrawing([] {
+        Capture board = ShootDrawing(DrawBoard);
+        Capture mixed = ShootDrawing([] {
             DrawBoard();
             SetDrawAlpha(0.5);
             DrawImageFrame(PictureImage, 320, 240, 0);

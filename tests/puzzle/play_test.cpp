@@ -37,7 +37,7 @@ protected:
         StartClock();
         return harness::PresentedFrames();
     }
-    bool GapShownAt(const Shot& shot, int column, int row) {
+    bool GapShownAt(const Capture& shot, int column, int row) {
         int x = column * TileWidth + TileWidth / 2, y = row * TileHeight + TileHeight / 4;
         return shot.At(x, y) == 0;
     }
@@ -63,7 +63,7 @@ ArrowPlace ExpectedArrow(int direction, int gapX, int gapY) {
 
 // The arrow image alone, as the platform draws it turned and halved there.
 std::vector<char> ArrowMask(double x, double y, double rotation) {
-    Shot shot = ShootDrawing([&] {
+    Capture shot = ShootDrawing([&] {
         SetDrawScale(0.5, 0.5);
         SetDrawRotation(rotation);
         DrawImageFrame(Arrows[Difficulty], x, y, 0);
@@ -74,7 +74,7 @@ std::vector<char> ArrowMask(double x, double y, double rotation) {
 }
 
 // Pixels where the frame differs from the board alone: the arrow.
-std::vector<char> Difference(const Shot& frame, const Shot& board) {
+std::vector<char> Difference(const Capture& frame, const Capture& board) {
     std::vector<char> mask(640 * 480);
     for (size_t i = 0; i < mask.size(); i++) mask[i] = frame.pixels[i] != board.pixels[i];
     return mask;
@@ -94,7 +94,7 @@ int Count(const std::vector<char>& mask) {
 
 // The direction whose arrow the frame shows for the gap, or -1 when none
 // of the four matches (a misplaced or missing arrow).
-int ArrowShown(const Shot& frame, const Shot& board, int gapX, int gapY) {
+int ArrowShown(const Capture& frame, const Capture& board, int gapX, int gapY) {
     std::vector<char> seen = Difference(frame, board);
     int best = -1, bestMismatch = 0;
     for (int direction = 0; direction < 4; direction++) {
@@ -124,7 +124,7 @@ TEST_F(PlayTest, ArrowSitsOnTheGapsEdgeTurnedTowardsTheGap) {
             NewGame(row.difficulty);
             Slide(row.walk);
             Direction = direction;
-            Shot board = ShootDrawing(DrawBoard);
+            Capture board = ShootDrawing(DrawBoard);
             int start = StartPlay();
             CaptureFrames({start});
             harness::TapAt(start + 1, Escape);
@@ -167,10 +167,10 @@ TEST_F(PlayTest, HoldLengthDecidesBetweenMoveNothingAndQuit) {
     };
     const Row table[] = {{1, true, false},    {20, true, false},  {21, false, false}, {22, false, false},
                          {102, false, false}, {103, false, true}, {150, false, true}};
-    Shot panel = ShootDrawing([] { DrawImageFrame(ConfirmQuitImage, 320, 240, 0); });
+    Capture panel = ShootDrawing([] { DrawImageFrame(ConfirmQuitImage, 320, 240, 0); });
     for (const Row& row : table) {
         NewNearlySolvedGame();
-        Shot board = ShootDrawing(DrawBoard);
+        Capture board = ShootDrawing(DrawBoard);
         int start = StartPlay();
         int down = start + 5;
         harness::KeyDownAt(down, Space);
@@ -195,7 +195,7 @@ TEST_F(PlayTest, HoldLengthDecidesBetweenMoveNothingAndQuit) {
                            std::abs(Green(inside) - Green(under) / 2) <= 2 && beyond == panel.At(64 + width, 240);
                 if (!bar) wrongBars.insert(j);
             } else if (j == 1 || j == 20 || j == 21) {
-                if (ShootBackBuffer().pixels != board.pixels) notPlainBoard.insert(j);
+                if (ReadBackBuffer().pixels != board.pixels) notPlainBoard.insert(j);
             }
         };
         size_t movesBefore = SoundFramesOf("move.ogg", harness::SoundEvent::Play).size();
@@ -227,7 +227,7 @@ TEST_F(PlayTest, HoldLengthDecidesBetweenMoveNothingAndQuit) {
 // frame of the move itself shows the board as it was, without the arrow.
 TEST_F(PlayTest, MoveShowsInTheFrameAfterTheRelease) {
     NewNearlySolvedGame();
-    Shot before = ShootDrawing(DrawBoard);
+    Capture before = ShootDrawing(DrawBoard);
     int start = StartPlay();
     int down = start + 3;
     harness::TapAt(down, Space, 1);
@@ -239,7 +239,7 @@ TEST_F(PlayTest, MoveShowsInTheFrameAfterTheRelease) {
     EXPECT_TRUE(shots[down + 1].pixels == before.pixels);  // the frame of the move
     EXPECT_TRUE(GapShownAt(shots[down + 2], 1, 3));
     EXPECT_EQ(SoundFramesOf("move.ogg", harness::SoundEvent::Play, start), std::vector<int>{down + 1});
-    Shot after = ShootDrawing(DrawBoard);
+    Capture after = ShootDrawing(DrawBoard);
     EXPECT_EQ(ArrowShown(shots[down + 2], after, 1, 3), 0);
 }
 
@@ -263,7 +263,7 @@ TEST_F(PlayTest, MoveOntoTheLeftColumnTurnsTheArrow) {
         PlayLoop();
         EXPECT_EQ(GapX, 0);
         EXPECT_EQ(GapY, row.gapY);
-        Shot board = ShootDrawing(DrawBoard);
+        Capture board = ShootDrawing(DrawBoard);
         EXPECT_EQ(ArrowShown(shots[start + 3], board, 0, row.gapY), row.expected) << "row " << row.gapY;
     }
 }
@@ -300,26 +300,26 @@ TEST_F(PlayTest, EvenTicksTurnTheArrowPastClosedWays) {
     NewGame(0);
     Slide({0, 0, 0, 1});  // the gap at (0, 2)
     Direction = 1;
-    Shot board = ShootDrawing(DrawBoard);
+    Capture board = ShootDrawing(DrawBoard);
     int start = StartPlay();
     int end = start + 8 * 61 + 30;
     harness::TapAt(end, Escape);
     std::vector<int> ticks;
-    std::vector<Shot> tickFrames;
+    std::vector<Capture> tickFrames;
     onFrame = [&](int frame) {
         // A tick of this frame's clock reading already shows in this frame.
         for (const harness::SoundEvent& event : harness::SoundEvents()) {
             if (event.kind == harness::SoundEvent::Play && event.frame == frame &&
                 event.sound.find("tick.ogg") != std::string::npos) {
                 ticks.push_back(frame);
-                tickFrames.push_back(ShootBackBuffer());
+                tickFrames.push_back(ReadBackBuffer());
             }
         }
     };
     PlayLoop();
     onFrame = nullptr;
     std::vector<int> shown;
-    for (const Shot& frame : tickFrames) shown.push_back(ArrowShown(frame, board, 0, 2));
+    for (const Capture& frame : tickFrames) shown.push_back(ArrowShown(frame, board, 0, 2));
     ASSERT_EQ(ticks.size(), 8u);
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 2, 3, 3, 1, 1, 2}));
     std::vector<double> rates;

@@ -1,12 +1,11 @@
 #include "puzzle_fixture.h"
 
-#include <png.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
 #include "drawing_state.h"
+#include "fixtures.h"
 #include "game_fixture.h"
 #include "paths.h"
 #include "puzzle.h"
@@ -19,32 +18,15 @@ uint32_t PictureColour(int number, int x, int y) {
 }
 
 void WritePicture(const std::string& path, int number, int width, int height) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) throw std::runtime_error("cannot write " + path);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        throw std::runtime_error("libpng failed on " + path);
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(width * 3);
+    fixtures::Bytes rgb;
+    rgb.reserve(size_t(width) * height * 3);
     for (int y = 0; y < height; y++) {
         for (int x = 0; x < width; x++) {
             uint32_t colour = PictureColour(number, x, y);
-            row[x * 3] = (colour >> 16) & 255;
-            row[x * 3 + 1] = (colour >> 8) & 255;
-            row[x * 3 + 2] = colour & 255;
+            rgb.insert(rgb.end(), {uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)});
         }
-        png_write_row(png, row.data());
     }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
+    fixtures::WritePng(path, width, height, 3, rgb);
 }
 
 void WritePictures(const std::string& folder) {
@@ -65,28 +47,19 @@ const std::string& SharedPictureFolder() {
     return folder;
 }
 
-Shot ShootBackBuffer() {
-    Shot shot;
-    shot.pixels.resize(640 * 480);
-    for (int y = 0; y < 480; y++) {
-        for (int x = 0; x < 640; x++) shot.pixels[y * 640 + x] = harness::Pixel(x, y);
-    }
-    return shot;
-}
-
-Shot ShootDrawing(const std::function<void()>& draw) {
+Capture ShootDrawing(const std::function<void()>& draw) {
     SetClipRect(0, 0, 640, 480);
     SetDrawOrigin(0, 0);
     ClearScreen();
     draw();
-    Shot shot = ShootBackBuffer();
+    Capture shot = ReadBackBuffer();
     ResetDrawingState();
     ClearScreen();
     return shot;
 }
 
 std::vector<char> TextMask(const std::string& text, int x, int y) {
-    Shot shot = ShootDrawing([&] {
+    Capture shot = ShootDrawing([&] {
         SetDrawColor(255, 255, 255);
         SetDrawAlpha(1);
         SetDrawScale(2, 2);
@@ -106,10 +79,6 @@ void PuzzleTest::SetUp() {
     Restart(options);
 }
 
-void PuzzleTest::TearDown() {
-    harness::Stop();
-}
-
 void PuzzleTest::Restart(harness::Options options) {
     if (options.programFolder.empty()) options.programFolder = SharedPictureFolder();
     if (started) harness::Stop();
@@ -119,7 +88,7 @@ void PuzzleTest::Restart(harness::Options options) {
     StartHeadlessGame(options);
     started = true;
     harness::OnPresent([this](int frame) {
-        if (framesToCapture.count(frame)) shots[frame] = ShootBackBuffer();
+        if (framesToCapture.count(frame)) shots[frame] = ReadBackBuffer();
         if (onFrame) onFrame(frame);
     });
 }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "frames.h"
+#include "harness_fixture.h"
 #include "media_harness.h"
 
 // ---- Pictures that tell where each pixel came from ----
@@ -27,14 +29,9 @@ void WritePicture(const std::string& path, int number, int width, int height);
 const std::string& SharedPictureFolder();
 
 // ---- Frames as pixels ----
-struct Shot {
-    std::vector<uint32_t> pixels;  // 640 x 480, 0xRRGGBB
-    uint32_t At(int x, int y) const { return pixels[y * 640 + x]; }
-};
-Shot ShootBackBuffer();  // the frame being presented (in a hook) or the back buffer
 // Clears the screen, lets `draw` draw, and returns what it drew, without
 // presenting anything.
-Shot ShootDrawing(const std::function<void()>& draw);
+Capture ShootDrawing(const std::function<void()>& draw);
 // Text at scale 2 drawn white on black by the platform's own font: the
 // shape that the game's text should take at that place.
 std::vector<char> TextMask(const std::string& text, int x, int y);
@@ -44,12 +41,11 @@ int Green(uint32_t pixel);
 int Blue(uint32_t pixel);
 
 // ---- The game on the test pictures ----
-class PuzzleTest : public ::testing::Test {
+class PuzzleTest : public HarnessTest {
 protected:
     // Starts the real program on the shared pictures; a test that needs
     // other options starts it again with Restart.
     void SetUp() override;
-    void TearDown() override;
     void Restart(harness::Options options);
     // A game set up at this grid size (Difficulty) and picture (PictureIndex).
     void NewGame(int difficulty, int pictureIndex = 0);
@@ -58,7 +54,7 @@ protected:
     // Captures the frames with these harness numbers while the game runs,
     // into `shots`.
     void CaptureFrames(const std::set<int>& frames);
-    std::map<int, Shot> shots;
+    std::map<int, Capture> shots;
     // Called at every presented frame, after any capture; a test sets it
     // for one run and clears it before the things it refers to are gone.
     std::function<void(int frame)> onFrame;

@@ -9,20 +9,15 @@
 #include <vector>
 
 #include "front_script.h"
+#include "harness_fixture.h"
 #include "media_harness.h"
 #include "paths.h"
 #include "screens.h"
 
 namespace {
 
-class Options : public ::testing::Test {
-protected:
-    void TearDown() override { harness::Stop(); }
-};
+class Options : public HarnessTest {};
 
-// Options is lit on the title screen in title frames 250 to 349.
-constexpr int OptionsPress = 260;
-constexpr int OptionsFrame(int j) { return TitleFrame(OptionsPress) + 1 + WipeFrames + j; }
 // A press in options frame j on the picture or grid-size row starts the
 // cycling; cycle frame c is then presented as harness frame CycleFrame(j, c).
 constexpr int CycleFrame(int j, int c) { return OptionsFrame(j) + 1 + c; }

@@ -6,15 +6,13 @@
 #include <vector>
 
 #include "front_script.h"
+#include "harness_fixture.h"
 #include "media_harness.h"
 #include "paths.h"
 
 namespace {
 
-class Splash : public ::testing::Test {
-protected:
-    void TearDown() override { harness::Stop(); }
-};
+class Splash : public HarnessTest {};
 
 // Frames of the sequence when each splash is dismissed at once.
 constexpr int FirstHold = 10, FirstPrompt = 11, FirstFadeOut = 12;

@@ -8,16 +8,14 @@
 #include <vector>
 
 #include "front_script.h"
+#include "harness_fixture.h"
 #include "media_harness.h"
 #include "paths.h"
 #include "screens.h"
 
 namespace {
 
-class Title : public ::testing::Test {
-protected:
-    void TearDown() override { harness::Stop(); }
-};
+class Title : public HarnessTest {};
 
 // A game has started once the shuffle noise plays; it follows the press's
 // title frame and the 21 frames of the wipe down to the board.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "front_script.h"
+#include "harness_fixture.h"
 #include "media_harness.h"
 #include "paths.h"
 #include "puzzle.h"
@@ -17,10 +18,8 @@
 
 namespace {
 
-class Wipes : public ::testing::Test {
+class Wipes : public HarnessTest {
 protected:
-    void TearDown() override { harness::Stop(); }
-
     // Captures the 21 frames presented from `first` on, then stops the run.
     void RecordWipe(int first) {
         StartProgramIn(SourcePath(""), true, first + 100);
@@ -74,9 +73,7 @@ protected:
     std::vector<Capture> frames;
 };
 
-// Options is lit in title frames 250 to 349, play in 51 to 249.
-constexpr int OptionsPress = 260;
-constexpr int OptionsFrame(int j) { return TitleFrame(OptionsPress) + 1 + WipeFrames + j; }
+// Play is lit in title frames 51 to 249 (options at OptionsPress).
 
 TEST_F(Wipes, OptionsComeInFromTheRight) {
     RecordWipe(TitleFrame(OptionsPress) + 1);

@@ -43,7 +43,7 @@ void JumpBack(j_common_ptr info) {
     std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->back, 1);
 }
 
-bool CompressJpeg(int width, int height, int components, const uint8_t* pixels, int quality,
+bool CompressJpeg(int width, int height, int components, const uint8_t* pixels, int quality, bool progressive,
                   unsigned char** out, unsigned long* size) {
     jpeg_compress_struct info;
     JpegErrors errors;
@@ -61,6 +61,7 @@ bool CompressJpeg(int width, int height, int components, const uint8_t* pixels, 
     info.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
+    if (progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(pixels + size_t(info.next_scanline) * width * components);
@@ -146,14 +147,14 @@ Bytes JpegWithSize(Bytes jpeg, uint16_t width, uint16_t height) {
     throw std::invalid_argument("no baseline frame header (SOF0) in the JPEG");
 }
 
-Bytes JpegBytes(int width, int height, int components, const Bytes& pixels, int quality) {
+Bytes JpegBytes(int width, int height, int components, const Bytes& pixels, int quality, bool progressive) {
     if (components != 1 && components != 3 && components != 4) {
         throw std::invalid_argument("JPEG components are 1, 3 or 4");
     }
     CheckSize(width, height, components, pixels);
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
-    bool ok = CompressJpeg(width, height, components, pixels.data(), quality, &buffer, &size);
+    bool ok = CompressJpeg(width, height, components, pixels.data(), quality, progressive, &buffer, &size);
     Bytes out;
     if (ok) out.assign(buffer, buffer + size);
     std::free(buffer);

@@ -23,7 +23,9 @@ Bytes PngWithSize(Bytes png, uint32_t width, uint32_t height);
 // (JPEG headers carry no checksum).
 Bytes JpegWithSize(Bytes jpeg, uint16_t width, uint16_t height);
 // components 1 grey, 3 RGB or 4 CMYK (pixels then hold C, M, Y, K).
-Bytes JpegBytes(int width, int height, int components, const Bytes& pixels, int quality = 95);
+// Progressive: the scans of a progressive JPEG instead of one baseline scan.
+Bytes JpegBytes(int width, int height, int components, const Bytes& pixels, int quality = 95,
+                bool progressive = false);
 
 void WriteFile(const std::string& path, const Bytes& bytes);
 void WritePng(const std::string& path, int width, int height, int channels, const Bytes& pixels);

@@ -6,9 +6,8 @@
 #include <set>
 #include <stdexcept>
 
-#include <jpeglib.h>
-
 #include "drawing_state.h"
+#include "fixtures.h"
 #include "game.h"
 #include "paths.h"
 
@@ -22,16 +21,6 @@ std::vector<uint32_t> ClockAtPresent;
 uint32_t DrawnAtMillis(int frame) {
     if (frame <= 0) return StartMillis;
     return ClockAtPresent.at(frame - 1);
-}
-
-Capture CaptureBackBuffer(uint32_t millis) {
-    Capture capture;
-    capture.millis = millis;
-    capture.pixels.resize(640 * 480);
-    for (int y = 0; y < 480; y++) {
-        for (int x = 0; x < 640; x++) capture.pixels[y * 640 + x] = harness::Pixel(x, y);
-    }
-    return capture;
 }
 
 }  // namespace
@@ -67,9 +56,9 @@ RunEnd RunProgram() {
 
 namespace {
 
-// Options is lit on the title screen in title frames 250 to 349 and play
-// in 450 to 549 whenever the title starts afresh.
-constexpr int OptionsPress = 260, PlayPress = 460;
+// Play is lit on the title screen in title frames 450 to 549 whenever the
+// title starts afresh (options before it, at OptionsPress).
+constexpr int PlayPress = 460;
 // The picture row is lit while the options counter is 0 to 99, the grid-size
 // row 100 to 199 and the back row 200 to 299; it counts presented frames.
 constexpr int PictureRow = 10, GridRow = 110, BackRow = 210;
@@ -140,7 +129,7 @@ std::vector<std::string> OpenedFilesStartingWith(const std::string& prefix) {
 }
 
 Capture CaptureFrame(int frame) {
-    return CaptureBackBuffer(DrawnAtMillis(frame));
+    return ReadBackBuffer(DrawnAtMillis(frame));
 }
 
 Capture DrawnAt(uint32_t millis, const std::function<void()>& draw) {
@@ -148,7 +137,7 @@ Capture DrawnAt(uint32_t millis, const std::function<void()>& draw) {
     ClearScreen();
     harness::SetVirtualMillis(millis);
     draw();
-    return CaptureBackBuffer(millis);
+    return ReadBackBuffer(millis);
 }
 
 double DifferingShare(const Capture& a, const Capture& b, int x0, int y0, int x1, int y1) {
@@ -168,45 +157,21 @@ bool SameArea(const Capture& a, const Capture& b, int x0, int y0, int x1, int y1
 
 void WriteJpegPicture(const std::string& path, int width, int height, int components,
                const std::function<Rgb(int x, int y)>& colourAt) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) throw std::runtime_error("cannot write " + path);
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
-    info.image_width = width;
-    info.image_height = height;
-    info.input_components = components;
-    info.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(static_cast<size_t>(width) * components);
-    while (info.next_scanline < info.image_height) {
-        int y = static_cast<int>(info.next_scanline);
+    fixtures::Bytes pixels;
+    pixels.reserve(static_cast<size_t>(width) * height * components);
+    for (int y = 0; y < height; y++) {
         for (int x = 0; x < width; x++) {
             Rgb c = colourAt(x, y);
-            JSAMPLE* p = &row[static_cast<size_t>(x) * components];
             if (components == 1) {
-                p[0] = static_cast<JSAMPLE>((c.r + c.g + c.b) / 3);
+                pixels.push_back(static_cast<uint8_t>((c.r + c.g + c.b) / 3));
             } else if (components == 3) {
-                p[0] = static_cast<JSAMPLE>(c.r);
-                p[1] = static_cast<JSAMPLE>(c.g);
-                p[2] = static_cast<JSAMPLE>(c.b);
+                pixels.insert(pixels.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)});
             } else {
-                p[0] = static_cast<JSAMPLE>(255 - c.r);
-                p[1] = static_cast<JSAMPLE>(255 - c.g);
-                p[2] = static_cast<JSAMPLE>(255 - c.b);
-                p[3] = 0;
+                pixels.insert(pixels.end(), {uint8_t(255 - c.r), uint8_t(255 - c.g), uint8_t(255 - c.b), 0});
             }
         }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
     }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::fclose(file);
+    fixtures::WriteJpeg(path, width, height, components, pixels);
 }
 
 std::string PicturePath(const std::string& folder, int number) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "colour.h"
+#include "frames.h"
 #include "media_harness.h"
 
 // The opening, when each splash is dismissed the moment it asks for a key:
@@ -23,6 +25,12 @@ constexpr int FirstTitleFrame = SplashFrames + IntroFrames;
 constexpr int TitleFrame(int n) { return FirstTitleFrame + n; }
 
 constexpr int WipeFrames = 21;
+
+// Options is lit on the title screen in title frames 250 to 349 whenever the
+// title starts afresh; a press in title frame OptionsPress takes it, and
+// options frame j of the screen that follows is harness frame OptionsFrame(j).
+constexpr int OptionsPress = 260;
+constexpr int OptionsFrame(int j) { return TitleFrame(OptionsPress) + 1 + WipeFrames + j; }
 
 // ---- A switch user's presses on the title and options screens ----
 // Worked out as a switch user does, from the pace of the highlight and from
@@ -60,11 +68,6 @@ std::vector<int> MenuTickFrames();
 std::vector<std::string> OpenedFilesStartingWith(const std::string& prefix);
 
 // ---- Frames as pixels ----
-struct Capture {
-    uint32_t millis = 0;           // the clock the frame was drawn at
-    std::vector<uint32_t> pixels;  // 640 x 480, 0xRRGGBB
-    uint32_t At(int x, int y) const { return pixels[y * 640 + x]; }
-};
 // Inside a presentation hook: the frame being presented, with the clock
 // reading it was drawn at (presenting moves the clock on before the hooks run).
 Capture CaptureFrame(int frame);
@@ -76,9 +79,6 @@ double DifferingShare(const Capture& a, const Capture& b, int x0, int y0, int x1
 bool SameArea(const Capture& a, const Capture& b, int x0, int y0, int x1, int y1);
 
 // ---- Picture files ----
-struct Rgb {
-    int r, g, b;
-};
 // A baseline JPEG of the given size; components 1 (grey), 3 (colour) or 4
 // (CMYK, which the game cannot decode).
 void WriteJpegPicture(const std::string& path, int width, int height, int components,

@@ -17,14 +17,6 @@ void OnTheDisplay::SetUp() {
     SetBlendMode(3);
 }
 
-void OnTheDisplay::TearDown() {
-    harness::Stop();
-}
-
-void PrintTo(const Rgb& c, std::ostream* out) {
-    *out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
 Rgb At(int x, int y) {
     uint32_t p = harness::Pixel(x, y);
     return {int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)};

@@ -1,10 +1,10 @@
 // Reading back the drawing tests' pixels, and where they are drawn.
 #pragma once
 
-#include <ostream>
-
 #include <gtest/gtest.h>
 
+#include "colour.h"
+#include "harness_fixture.h"
 #include "media_harness.h"
 
 // The headless target, or with SCANSLIDE_TEST_REAL_DISPLAY set the real
@@ -13,17 +13,10 @@
 harness::Options OnTheDisplayAskedFor();
 
 // A drawing test on that display, opened at 640 x 480 with alpha blending.
-class OnTheDisplay : public ::testing::Test {
+class OnTheDisplay : public HarnessTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 };
-
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
-};
-void PrintTo(const Rgb& c, std::ostream* out);
 
 // The back buffer's pixel at (x, y).
 Rgb At(int x, int y);

@@ -1,5 +1,6 @@
 // The headless harness: a software render target in place of the window, a
-// virtual clock, a scripted keyboard and records of what the game did.
+// virtual clock, a scripted keyboard and records of what the game did, all
+// put in through the media layer's back-end table for the length of a run.
 #include <SDL.h>
 #include <png.h>
 
@@ -7,7 +8,9 @@
 #include <map>
 #include <set>
 
+#include "backend.h"
 #include "display_internal.h"
+#include "harness_records.h"
 #include "media_harness.h"
 #include "pacing.h"
 
@@ -56,27 +59,18 @@ void Schedule_(int frame, bool down, int code) {
     Script.emplace(frame, ScriptedKey{down, code});
 }
 
-}  // namespace
-
-namespace media {
-
-bool HarnessActive() {
-    return Active;
+void ApplyDueKeys() {
+    while (!Script.empty() && Script.begin()->first <= Presented) {
+        ScriptedKey key = Script.begin()->second;
+        Script.erase(Script.begin());
+        Apply(key);
+    }
 }
 
-int CurrentFrame() {
-    return Presented;
-}
-
-bool HarnessRenders() {
-    return Settings.render;
-}
-
-bool HarnessOnRealDisplay() {
-    return Active && Settings.realDisplay;
-}
-
-void HarnessPresent(int sync) {
+// The frame is complete: the virtual clock moves on as pacing would have
+// moved the real one, the hooks look at the frame, and the keys due by the
+// next frame arrive.
+void PresentScripted(int sync) {
     if (Presented >= Settings.maxFrames) {
         throw harness::ScriptExhausted{"more than " + std::to_string(Settings.maxFrames) + " frames presented"};
     }
@@ -86,32 +80,65 @@ void HarnessPresent(int sync) {
         hook(Presented);
     }
     Presented++;
-    HarnessApplyDueKeys();
+    ApplyDueKeys();
 }
 
-uint32_t HarnessMillis() {
-    return uint32_t(VirtualMs);
+// Runs on the real display are measured without any waiting: the retrace is
+// not waited for, and the virtual clock paces nothing.
+void UseWindow() {
+    media::DrawOnWindow();
+    SDL_Renderer* window = media::Renderer();
+    SDL_RenderSetVSync(window, 0);
+    SDL_SetRenderDrawColor(window, 0, 0, 0, 255);
+    SDL_RenderClear(window);
+    media::ResetKeys();
 }
 
-void HarnessPause(int ms) {
-    if (ms > 0) VirtualMs += ms;
+// Shows a frame on the window at once, before the hooks see it: the renderer
+// draws only when it presents, so a hook that times frames must come after
+// that. Events are drained so that the window stays answered; the keys are
+// the script's, so real ones are dropped.
+void ShowOnWindow(int sync) {
+    SDL_Renderer* window = media::Renderer();
+    SDL_RenderPresent(window);
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET) > 0)
+        media::LoseLayers();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    PresentScripted(sync);
+    SDL_SetRenderDrawColor(window, 0, 0, 0, 255);
+    SDL_RenderClear(window);
 }
 
-void HarnessApplyDueKeys() {
-    while (!Script.empty() && Script.begin()->first <= Presented) {
-        ScriptedKey key = Script.begin()->second;
-        Script.erase(Script.begin());
-        Apply(key);
+// ---- The scripted run's table ----
+
+void OpenScripted(int hz) {
+    if (Settings.realDisplay) {
+        media::OpenWindow(hz);
+        UseWindow();
+        return;
+    }
+    // The headless target is always open; opening starts it black with a fresh state.
+    if (!media::Renderer()) return;
+    media::RestartDrawing();
+    media::ResetKeys();
+}
+
+void Present(int sync) {
+    if (Settings.realDisplay && media::Canvas.onWindow) {
+        ShowOnWindow(sync);
+    } else {
+        PresentScripted(sync);
     }
 }
 
-void HarnessWaitAnyKey() {
-    HarnessApplyDueKeys();
-    ForgetPresses();
-    uint64_t before = KeyDownsSoFar();
+void WaitForScriptedKey() {
+    ApplyDueKeys();
+    media::ForgetPresses();
+    uint64_t before = media::KeyDownsSoFar();
     // The waiting is instant: the script's next real key-down ends it, whatever
     // its frame, with everything scripted before it.
-    while (KeyDownsSoFar() == before) {
+    while (media::KeyDownsSoFar() == before) {
         if (Script.empty()) throw harness::ScriptExhausted{"WaitAnyKey: no scripted key-down is left"};
         ScriptedKey key = Script.begin()->second;
         Script.erase(Script.begin());
@@ -119,20 +146,30 @@ void HarnessWaitAnyKey() {
     }
 }
 
-void HarnessMessage(const char* text) {
+uint32_t ReadVirtualClock() {
+    return uint32_t(VirtualMs);
+}
+
+void PassVirtualTime(int ms) {
+    if (ms > 0) VirtualMs += ms;
+}
+
+void KeepMessage(const char* text, int) {
     MessageLog.push_back(text ? text : "");
 }
 
-void HarnessUseProgramFolder() {
-    if (!Settings.programFolder.empty()) std::filesystem::current_path(Settings.programFolder);
-}
-
-void HarnessExit() {
+void EndRun() {
     throw harness::ProgramExited{};
 }
 
-void RecordDraw(int kind, const std::string& source, int imageFrame, double x, double y, double w, double h) {
-    if (!Active || !Settings.recordDraws) return;
+void EnterScriptedFolder() {
+    if (!Settings.programFolder.empty()) std::filesystem::current_path(Settings.programFolder);
+}
+
+void KeepCursor() {}  // the window is the test's, and there may be none
+
+void RecordDrawCall(DrawKind kind, const char* source, int imageFrame, double x, double y, double w, double h) {
+    if (!Settings.recordDraws) return;
     harness::DrawCall call;
     call.kind = harness::DrawCall::Kind(kind);
     call.frame = Presented;
@@ -142,18 +179,39 @@ void RecordDraw(int kind, const std::string& source, int imageFrame, double x, d
     call.y = y;
     call.w = w;
     call.h = h;
-    call.r = Draw.r;
-    call.g = Draw.g;
-    call.b = Draw.b;
-    call.alpha = Draw.alpha;
-    call.blend = Draw.blend;
-    call.scaleX = Draw.scaleX;
-    call.scaleY = Draw.scaleY;
-    call.rotation = Draw.rotation;
+    const media::DrawState& state = media::Draw;
+    call.r = state.r;
+    call.g = state.g;
+    call.b = state.b;
+    call.alpha = state.alpha;
+    call.blend = state.blend;
+    call.scaleX = state.scaleX;
+    call.scaleY = state.scaleY;
+    call.rotation = state.rotation;
     DrawLog.push_back(call);
 }
 
-}  // namespace media
+media::Backend Scripted = {
+    .openDisplay = OpenScripted,
+    .present = Present,
+    .deliverKeys = ApplyDueKeys,
+    .waitAnyKey = WaitForScriptedKey,
+    .millis = ReadVirtualClock,
+    .pause = PassVirtualTime,
+    .showMessage = KeepMessage,
+    .exitProgram = EndRun,
+    .useProgramFolder = EnterScriptedFolder,
+    .hideCursor = KeepCursor,
+    .drawsPixels = true,
+};
+
+const media::Recorder Recorder = {
+    .draw = RecordDrawCall,
+    .sound = harness::RecordSoundCall,
+    .opened = harness::RecordOpenedFile,
+};
+
+}  // namespace
 
 namespace harness {
 
@@ -161,11 +219,15 @@ void Start(const Options& options) {
     Stop();
     Active = true;
     Settings = options;
+    Scripted.drawsPixels = options.render;
+    media::UseBackend(&Scripted, &Recorder);
     std::error_code ignored;
     FolderBefore = std::filesystem::current_path(ignored);
 
     media::ResetSound();
     media::ResetResources();
+    ForgetSoundRecords();
+    ForgetOpenedFiles();
     media::FreeAllImages();
 
     if (options.realDisplay) {
@@ -206,11 +268,14 @@ void Stop() {
     Target = nullptr;
     media::ResetSound();
     media::ResetResources();
+    ForgetSoundRecords();
+    ForgetOpenedFiles();
     Hooks.clear();
     Script.clear();
     ScriptedDown.clear();
     std::error_code ignored;
     if (!FolderBefore.empty()) std::filesystem::current_path(FolderBefore, ignored);
+    media::UseBackend(nullptr, nullptr);
     Active = false;
 }
 

@@ -6,9 +6,14 @@
 
 #include "media.h"
 #include "media_harness.h"
+#include "harness_records.h"
 #include "media_internal.h"
 
 namespace {
+
+static_assert(int(harness::SoundEvent::Play) == int(media::SoundRecord::Play) &&
+              int(harness::SoundEvent::Stop) == int(media::SoundRecord::Stop) &&
+              int(harness::SoundEvent::Rate) == int(media::SoundRecord::Rate));
 
 struct Records {
     std::vector<harness::SoundEvent> sounds;
@@ -22,41 +27,41 @@ Records& State() {
 
 }  // namespace
 
-namespace media {
+namespace harness {
 
-void RecordSound(int kind, const std::string& sound, Channel channel, double rate) {
-    if (!HarnessActive()) return;
+void RecordSoundCall(media::SoundRecord kind, const std::string& sound, Channel channel, double rate) {
     auto& events = State().sounds;
     std::string name = sound;
     // A stale channel no longer knows its sound; its own Play event still does.
     if (name.empty() && channel != 0) {
         for (auto event = events.rbegin(); event != events.rend(); ++event) {
-            if (event->kind == harness::SoundEvent::Play && event->channel == channel) {
+            if (event->kind == SoundEvent::Play && event->channel == channel) {
                 name = event->sound;
                 break;
             }
         }
     }
-    events.push_back({static_cast<harness::SoundEvent::Kind>(kind), CurrentFrame(), name, channel, rate});
+    events.push_back({static_cast<SoundEvent::Kind>(kind), PresentedFrames(), name, channel, rate});
 }
 
-void RecordOpen(const std::string& path) {
-    if (HarnessActive()) State().files.push_back(path);
+void RecordOpenedFile(const std::string& path) {
+    State().files.push_back(path);
 }
 
 // Both give their memory back, so that a long run that clears its records
 // now and then holds no more than the latest of them.
-void ResetOpenRecords() {
+void ForgetOpenedFiles() {
     std::vector<std::string>().swap(State().files);
 }
 
-void ResetSoundRecords() {
-    std::vector<harness::SoundEvent>().swap(State().sounds);
+void ForgetSoundRecords() {
+    std::vector<SoundEvent>().swap(State().sounds);
 }
 
-}  // namespace media
-
-namespace harness {
+void ClearRecords() {
+    ForgetSoundRecords();
+    ForgetOpenedFiles();
+}
 
 const std::vector<SoundEvent>& SoundEvents() {
     return State().sounds;

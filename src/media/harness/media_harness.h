@@ -83,9 +83,12 @@ struct SoundEvent {
 const std::vector<SoundEvent>& SoundEvents();
 const std::vector<std::string>& Messages();      // texts given to ShowMessage
 const std::vector<std::string>& OpenedFiles();   // file paths the layer tried to open, in order
+// Drops the sound and file records kept so far and gives back their memory,
+// for long runs that look at them a stretch at a time.
+void ClearRecords();
 
 struct DrawCall {
-    enum Kind { Image, Rect, Text, Clear } kind;
+    enum Kind { Image = DrawnImage, Rect = DrawnRect, Text = DrawnText, Clear = DrawnClear } kind;
     int frame;
     std::string source;  // image URL ("" for a Picture), or the text
     int imageFrame;

@@ -65,22 +65,12 @@ ImageData* MakeImage(const PictureData& picture, int cellWidth, int cellHeight, 
 void OpenAudio();
 void CloseAudio();
 
-// Resetting for the harness (also frees what was loaded).
+// Starting a scripted run afresh (each also frees what was loaded).
 void ResetSound();
 void ResetResources();
-bool HarnessActive();
-int CurrentFrame();  // presented frames so far (for records)
+void ResetPictures();  // frees every Picture (ResetResources)
 
-// Records kept while the harness runs
-void RecordSound(int kind, const std::string& sound, Channel channel, double rate);
-void RecordOpen(const std::string& path);
-
-// Pieces of the resets above, each kept beside the state it clears.
-void ResetPictures();      // frees every Picture (ResetResources)
-void ResetOpenRecords();   // (ResetResources)
-void ResetSoundRecords();  // (ResetSound)
-
-// The mixer that both the audio device and harness::MixInto pull from.
+// The mixer that both the audio device and scripted runs pull from.
 void MixAudio(int16_t* stereo, int frames);
 int ActiveChannelCount();
 
