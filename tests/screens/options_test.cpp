@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,9 @@ struct Revisit {
     int seenBy;       // options frame that acts on it (Escape is asked for after the frame)
     int rowLeftLit;
 };
+
+// Named in test listings by its name rather than by its bytes.
+void PrintTo(const Revisit& visit, std::ostream* out) { *out << visit.name; }
 
 class OptionsRevisit : public Options, public ::testing::WithParamInterface<Revisit> {};
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,9 @@ struct EscapeDuringQuit {
     int escapeHeldFrames;
     int panelFrames;
 };
+
+// Named in test listings by its name rather than by its bytes.
+void PrintTo(const EscapeDuringQuit& row, std::ostream* out) { *out << row.name; }
 
 class QuitEscape : public Title, public ::testing::WithParamInterface<EscapeDuringQuit> {};
 
