@@ -8,8 +8,10 @@
 // renderer and shown at once, neither paced nor waiting for the retrace
 // (harness::Options::realDisplay). Each figure is the time from one frame to
 // the next, drawing and presenting included, in wall time and in CPU time of
-// the whole process (the renderer's threads too). Start-up is timed on the
-// real program from outside; pacing on the real display with the real pacer.
+// the whole process (the renderer's threads too). Each screen's median is
+// also given as a ratio to its floor: bare SDL drawing the same pixels
+// (floor_frame.cpp), timed in the same run. Start-up is timed on the real
+// program from outside; pacing on the real display with the real pacer.
 //
 // bench/run.sh runs it under its own Xvfb. The parts run as child processes
 // of this program (see Usage below), so that each starts from a fresh
@@ -84,6 +86,9 @@ struct Row {
     double cpu[3] = {NAN, NAN, NAN};
     std::string goal;  // filled in by the parent
     int met = -1;      // -1: no goal
+    // A screen's medians over those of its floor, and which floor that is.
+    double overFloor[2] = {NAN, NAN};  // wall, cpu
+    std::string floor;
 };
 
 Row RowOf(const std::string& what, const std::vector<double>& wall, const std::vector<double>& cpu) {
@@ -623,32 +628,73 @@ double TimeToFirstFrame(const std::vector<std::string>& argv, bool probe) {
     return result;
 }
 
-Row FloorFrames(std::string& rendererName) {
-    std::string command = "'" + Here + "/floor_frame' 630";
-    FILE* child = popen(command.c_str(), "r");
+// ---- Floors: bare SDL doing each screen's pixel work ---------------------------
+// floor_frame draws each scene with plain SDL calls (see there). A screen's
+// cost is read as its ratio to its own floor: both move with the load of a
+// shared machine, their ratio much less. The floors are measured before and
+// after the screens, and both runs count, so that they straddle them.
+struct Floor {
+    const char* scene;  // floor_frame's name for it
+    const char* tag;    // how the screens' rows name it
+    const char* what;
+};
+
+const Floor Floors[] = {
+    {"empty", "empty", "floor: empty frame, bare SDL"},
+    {"background", "bg", "floor bg: turning background at scale 2"},
+    {"background-twice", "bg2", "floor bg2: bg, and bg over half the screen"},
+    {"board-4", "b4", "floor b4: a 4 x 4 board's tiles"},
+    {"board-10", "b10", "floor b10: a 10 x 10 board's tiles"},
+    {"board-10-background", "b10+bg", "floor b10+bg: b10, bg over half of it"},
+    {"board-10-picture", "b10+pic", "floor b10+pic: b10, picture at half alpha"},
+    {"picture", "pic", "floor pic: a whole 640 x 480 picture"},
+};
+
+// The floor each screen's row is read against, by the start of its name.
+const char* FloorOf(const std::string& what) {
+    auto starts = [&](const char* prefix) { return what.rfind(prefix, 0) == 0; };
+    auto has = [&](const char* part) { return what.find(part) != std::string::npos; };
+    if (starts("title screen") || starts("title quit panel") || starts("options screen")) return "bg";
+    if (starts("wipe title -> options") || starts("wipe options -> title")) return "bg2";
+    if (starts("wipe title -> game")) return "b10+bg";
+    if (starts("completion fade")) return "b10+pic";
+    if (starts("completion after")) return "pic";
+    if (starts("shuffle frame") || starts("play frame") || starts("hold frame")) return has("10x10") ? "b10" : "b4";
+    return nullptr;
+}
+
+struct FloorSamples {
     std::vector<double> wall, cpu;
-    char line[512];
-    while (child && std::fgets(line, sizeof line, child)) {
-        if (line[0] == '#') {
-            rendererName = line + 1;
-            while (!rendererName.empty() && (rendererName.back() == '\n' || rendererName.front() == ' ')) {
-                if (rendererName.back() == '\n') rendererName.pop_back();
-                else rendererName.erase(0, 1);
+};
+
+void MeasureFloors(std::map<std::string, FloorSamples>& samples, std::string& rendererName) {
+    for (const Floor& floor : Floors) {
+        std::string command = "'" + Here + "/floor_frame' 330 " + floor.scene;
+        FILE* child = popen(command.c_str(), "r");
+        std::vector<double> wall, cpu;
+        char line[512];
+        while (child && std::fgets(line, sizeof line, child)) {
+            if (line[0] == '#') {
+                rendererName = line + 1;
+                while (!rendererName.empty() && (rendererName.back() == '\n' || rendererName.front() == ' ')) {
+                    if (rendererName.back() == '\n') rendererName.pop_back();
+                    else rendererName.erase(0, 1);
+                }
+                continue;
             }
-            continue;
+            double w, c;
+            if (std::sscanf(line, "%lf %lf", &w, &c) == 2) {
+                wall.push_back(w);
+                cpu.push_back(c);
+            }
         }
-        double w, c;
-        if (std::sscanf(line, "%lf %lf", &w, &c) == 2) {
-            wall.push_back(w);
-            cpu.push_back(c);
+        if (child && pclose(child) != 0) std::fprintf(stderr, "scanslide_bench: floor %s failed\n", floor.scene);
+        if (wall.size() > 30) {  // the first frames settle the driver
+            FloorSamples& kept = samples[floor.tag];
+            kept.wall.insert(kept.wall.end(), wall.begin() + 30, wall.end());
+            kept.cpu.insert(kept.cpu.end(), cpu.begin() + 30, cpu.end());
         }
     }
-    if (child) pclose(child);
-    if (wall.size() > 30) {  // the first frames settle the driver
-        wall.erase(wall.begin(), wall.begin() + 30);
-        cpu.erase(cpu.begin(), cpu.begin() + 30);
-    }
-    return RowOf("floor: empty frame, bare SDL", wall, cpu);
 }
 
 std::string Fixed(double value, int decimals = 2) {
@@ -661,10 +707,11 @@ std::string Fixed(double value, int decimals = 2) {
 void PrintRow(const Row& row) {
     // A single value that is a whole number is a count: frames, late intervals.
     bool count = row.n <= 1 && row.wall[0] == std::floor(row.wall[0]);
-    std::printf("  %-46s %5s  %8s %7s %7s  %8s %7s %7s   %-20s %s\n", row.what.c_str(),
+    std::printf("  %-46s %5s  %8s %7s %7s  %8s %7s %7s  %5s %5s %-8s  %-20s %s\n", row.what.c_str(),
                 row.n > 1 ? std::to_string(row.n).c_str() : "", Fixed(row.wall[0], count ? 0 : 2).c_str(),
                 Fixed(row.wall[1]).c_str(), Fixed(row.wall[2]).c_str(), Fixed(row.cpu[0]).c_str(),
-                Fixed(row.cpu[1]).c_str(), Fixed(row.cpu[2]).c_str(), row.goal.c_str(),
+                Fixed(row.cpu[1]).c_str(), Fixed(row.cpu[2]).c_str(), Fixed(row.overFloor[0]).c_str(),
+                Fixed(row.overFloor[1]).c_str(), row.floor.c_str(), row.goal.c_str(),
                 row.met < 0 ? "" : row.met ? "met" : "MISSED");
 }
 
@@ -674,9 +721,16 @@ void Section(const char* title) {
 
 int RunAll() {
     std::string rendererName;
-    Row floor = FloorFrames(rendererName);
-
+    std::map<std::string, FloorSamples> floorSamples;
+    MeasureFloors(floorSamples, rendererName);
     std::vector<Row> frames = RunChild("--frames");
+    MeasureFloors(floorSamples, rendererName);
+    std::map<std::string, Row> floors;
+    for (const Floor& floor : Floors) {
+        Row row = RowOf(floor.what, floorSamples[floor.tag].wall, floorSamples[floor.tag].cpu);
+        row.floor = std::string("= ") + floor.tag;
+        floors[floor.tag] = row;
+    }
 
     std::vector<double> floorFirst, gameFirst;
     for (int run = 0; run < 10; run++) {
@@ -702,15 +756,24 @@ int RunAll() {
     std::printf("\nScanSlide benchmark: %s, 640 x 480, the game's own code, pacing off unless stated.\n",
                 rendererName.empty() ? "renderer unknown" : rendererName.c_str());
     std::printf("Times in ms: median, 10th and 90th percentile of wall time and of the process's CPU time.\n\n");
-    std::printf("  %-46s %5s  %8s %7s %7s  %8s %7s %7s   %-20s %s\n", "", "n", "wall p50", "p10", "p90",
-                "cpu p50", "p10", "p90", "goal", "");
+    std::printf("x floor: each screen's wall and CPU medians over those of its floor, bare SDL drawing the same\n"
+                "pixels, measured before and after the screens. On a busy machine the CPU ratio is the steadier.\n\n");
+    std::printf("  %-46s %5s  %8s %7s %7s  %8s %7s %7s  %5s %5s %-8s  %-20s %s\n", "", "n", "wall p50", "p10",
+                "p90", "cpu p50", "p10", "p90", "wall", "cpu", "x floor", "goal", "");
+
+    Section("Floors: bare SDL, the same pixel work as the screens");
+    for (const Floor& floor : Floors) PrintRow(floors[floor.tag]);
 
     Section("Frames, drawn and presented");
-    PrintRow(floor);
     for (Row& row : frames) {
         if (row.what.rfind("set-up", 0) == 0) continue;
         row.goal = "wall p50 <= 4 ms";
         row.met = row.wall[0] <= FrameGoalMs;
+        if (const char* tag = FloorOf(row.what)) {
+            row.overFloor[0] = row.wall[0] / floors[tag].wall[0];
+            row.overFloor[1] = row.cpu[0] / floors[tag].cpu[0];
+            row.floor = tag;
+        }
         PrintRow(row);
     }
 

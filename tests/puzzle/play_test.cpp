@@ -156,6 +156,55 @@ TEST_F(PlayTest, ArrowSitsOnTheGapsEdgeTurnedTowardsTheGap) {
     }
 }
 
+// Each grid's game is drawn with the program's own arrow and tile frame of
+// that grid, which start-up loads from the embedded pictures of its size
+// (the 8 x 8 pair through a scheme written "Incbin::"): the play frames
+// draw no other arrow or frame, and those images have that grid's sizes.
+TEST_F(PlayTest, EachGridDrawsItsOwnArrowAndTileFrame) {
+    struct Row {
+        int difficulty;
+        const char* arrow;
+        const char* frame;
+        int side, frameWidth, frameHeight;
+    };
+    const Row table[] = {{0, "arrow-4x4.png", "frame-4x4.png", 120, 160, 120},
+                         {1, "arrow-5x5.png", "frame-5x5.png", 96, 128, 96},
+                         {2, "arrow-8x8.png", "frame-8x8.png", 60, 80, 60},
+                         {3, "arrow-10x10.png", "frame-10x10.png", 48, 64, 48}};
+    harness::Options options;
+    options.recordDraws = true;
+    options.render = false;
+    Restart(options);
+    for (const Row& row : table) {
+        std::string what = "grid " + std::to_string(GridSizes[row.difficulty]);
+        NewGame(row.difficulty);
+        Slide({0, 1});  // the gap inside the board: an arrow in every direction
+        Direction = 0;
+        int start = StartPlay();
+        harness::TapAt(start + 3, Escape);
+        PlayLoop();
+
+        // The resource names drawn from, whatever the letter case of the scheme.
+        std::set<std::string> arrows, frames;
+        for (const harness::DrawCall& call : harness::DrawCalls()) {
+            if (call.frame < start || call.kind != harness::DrawCall::Image) continue;
+            size_t scheme = call.source.find("::");
+            std::string name = scheme == std::string::npos ? call.source : call.source.substr(scheme + 2);
+            if (name.rfind("arrow-", 0) == 0) arrows.insert(name);
+            if (name.rfind("frame-", 0) == 0) frames.insert(name);
+        }
+        EXPECT_EQ(arrows, std::set<std::string>{row.arrow}) << what;
+        EXPECT_EQ(frames, std::set<std::string>{row.frame}) << what;
+
+        ASSERT_NE(Arrows[row.difficulty], nullptr) << what;
+        ASSERT_NE(Frames[row.difficulty], nullptr) << what;
+        EXPECT_EQ(harness::ImageWidth(Arrows[row.difficulty]), row.side) << what;
+        EXPECT_EQ(harness::ImageHeight(Arrows[row.difficulty]), row.side) << what;
+        EXPECT_EQ(harness::ImageWidth(Frames[row.difficulty]), row.frameWidth) << what;
+        EXPECT_EQ(harness::ImageHeight(Frames[row.difficulty]), row.frameHeight) << what;
+    }
+}
+
 // The length of a press decides: up to 20 hold frames a move, 21 nothing,
 // from 22 on the quit panel with its growing red bar, and at 103 the game is
 // given up, even with Space still down.

@@ -4,7 +4,9 @@
 // picture file it opens and the number of frames its shuffle lasts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -194,6 +196,92 @@ INSTANTIATE_TEST_SUITE_P(
                       WayBack{"EscapeOnPictureRow", 27, 3}, WayBack{"EscapeOnGridRow", 27, 150},
                       WayBack{"EscapeAfterATick", 27, 100}),
     [](const ::testing::TestParamInfo<WayBack>& info) { return std::string(info.param.name); });
+
+// The options screen as drawn with row `row` lit, at the clock of `frame`,
+// against the part of `frame` it covers when its left edge is at `left`.
+bool ShowsOptionsWithRowLit(const Capture& frame, int left, int row) {
+    Capture options = DrawnAt(frame.millis, [row] {
+        OptionsChoice = row;
+        DrawOptionsScreen();
+    });
+    for (int y = 0; y < 480; y++) {
+        for (int x = left; x < 640; x++) {
+            if (frame.At(x, y) != options.At(x - left, y)) return false;
+        }
+    }
+    return true;
+}
+
+std::vector<int> RowsMatching(const Capture& frame, int left) {
+    std::vector<int> rows;
+    for (int row = 0; row < 3; row++) {
+        if (ShowsOptionsWithRowLit(frame, left, row)) rows.push_back(row);
+    }
+    return rows;
+}
+
+// Coming back to the options screen, the wipe in shows the row that was lit
+// when the screen was last left; only its first frame of its own lights the
+// picture row again. The first visit is left from the grid-size row or the
+// back row, and the title, options still lit, opens the screen again.
+struct Revisit {
+    const char* name;
+    int key;          // leaves the first visit
+    int pressedAt;    // options frame of the key
+    int seenBy;       // options frame that acts on it (Escape is asked for after the frame)
+    int rowLeftLit;
+};
+
+// Named in test listings by its name rather than by its bytes.
+void PrintTo(const Revisit& visit, std::ostream* out) { *out << visit.name; }
+
+class OptionsRevisit : public Options, public ::testing::WithParamInterface<Revisit> {};
+
+TEST_P(OptionsRevisit, WipeInShowsTheRowLeftLit) {
+    const Revisit& visit = GetParam();
+    // Every frame is drawn here, so the title starts where title frame 260
+    // would have it, options lit, and takes the press in its second frame.
+    const int firstPress = TitleFrame(1);
+    auto optionsFrame = [&](int j) { return firstPress + 1 + WipeFrames + j; };
+    // Keys due while the wipe back ends are forgotten with it: the press
+    // comes in the title's second frame after the return.
+    const int secondPress = optionsFrame(visit.seenBy) + 1 + WipeFrames + 1;
+    const int wipeIn = secondPress + 1, firstOptionsFrame = wipeIn + WipeFrames;
+    std::vector<Capture> frames;
+    StartProgramIn(SourcePath(""), true, firstOptionsFrame + 20);
+    harness::OnPresent([&](int frame) {
+        if (frame == TitleFrame(0)) TitleCounter = -300 + 2 * (OptionsPress - 1);
+        if (frame < wipeIn) return;
+        frames.push_back(CaptureFrame(frame));
+        if (frame == firstOptionsFrame) throw StopRun{};
+    });
+    DismissSplashes();
+    harness::TapAt(firstPress, 32);
+    harness::TapAt(optionsFrame(visit.pressedAt), visit.key);
+    harness::TapAt(secondPress, 32);
+
+    ASSERT_EQ(RunProgram(), RunEnd::Stopped);
+    ASSERT_EQ(frames.size(), static_cast<size_t>(WipeFrames + 1));
+    // Only the options screen ticked: each press on the title opened it.
+    EXPECT_EQ(MenuTickFrames().size(), static_cast<size_t>(visit.seenBy / 100));
+
+    // Every step of the wipe shows the rows lit as they were left: where the
+    // part in view tells the rows apart, as that row alone.
+    for (int step = 0; step < WipeFrames; step++) {
+        const int left = 32 * (20 - step);
+        std::vector<int> rows = RowsMatching(frames[step], left);
+        EXPECT_TRUE(std::find(rows.begin(), rows.end(), visit.rowLeftLit) != rows.end())
+            << "wipe step " << step << " does not show row " << visit.rowLeftLit << " lit";
+    }
+    EXPECT_EQ(RowsMatching(frames[WipeFrames - 1], 0), std::vector<int>{visit.rowLeftLit});
+    EXPECT_EQ(RowsMatching(frames[WipeFrames], 0), std::vector<int>{0});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, OptionsRevisit,
+    ::testing::Values(Revisit{"LeftByEscapeOnTheGridRow", 27, 105, 104, 1},
+                      Revisit{"LeftFromTheBackRow", 32, 250, 250, 2}),
+    [](const ::testing::TestParamInfo<Revisit>& info) { return std::string(info.param.name); });
 
 // With ten plain-coloured pictures the lit thumbnail is the one shown in its
 // own colour; the others are drawn at half alpha over the background.

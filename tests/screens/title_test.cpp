@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,46 @@ INSTANTIATE_TEST_SUITE_P(Title, QuitHold,
                          ::testing::Values(Hold{1, 1, false}, Hold{2, 1, false},
                                            Hold{50, 49, false}, Hold{103, 102, false},
                                            Hold{104, 103, true}, Hold{400, 103, true}));
+
+// Escape is not looked at while the quit panel is up, but a press made then
+// is kept: the first title frame after the panel ends the program before
+// drawing anything. So the run ends with the panel's last frame, neither
+// sooner (Escape seen during the hold) nor a title frame later.
+struct EscapeDuringQuit {
+    const char* name;
+    int heldFrames;      // Space, from the press on quit to the release
+    int escapeAfter;     // Escape tapped this many frames into the panel
+    int escapeHeldFrames;
+    int panelFrames;
+};
+
+// Named in test listings by its name rather than by its bytes.
+void PrintTo(const EscapeDuringQuit& row, std::ostream* out) { *out << row.name; }
+
+class QuitEscape : public Title, public ::testing::WithParamInterface<EscapeDuringQuit> {};
+
+TEST_P(QuitEscape, IsKeptAndEndsTheProgramInTheNextTitleFrame) {
+    const EscapeDuringQuit& row = GetParam();
+    StartProgramIn(SourcePath(""), false, TitleFrame(449) + 110);
+    DismissSplashes();
+    harness::KeyDownAt(TitleFrame(QuitPress), 32);
+    harness::KeyUpAt(TitleFrame(QuitPress) + row.heldFrames, 32);
+    harness::TapAt(FirstPanelFrame + row.escapeAfter, 27, row.escapeHeldFrames);
+
+    EXPECT_EQ(RunProgram(), RunEnd::Exited);
+    EXPECT_EQ(harness::PresentedFrames(), FirstPanelFrame + row.panelFrames);
+    EXPECT_TRUE(harness::Messages().empty());
+    // The title's ticks before options and before quit, and none after.
+    EXPECT_EQ(MenuTickFrames(), (std::vector<int>{TitleFrame(249), TitleFrame(349)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Title, QuitEscape,
+    ::testing::Values(EscapeDuringQuit{"TappedMidHold", 50, 20, 1, 49},
+                      EscapeDuringQuit{"HeldUntilAfterTheRelease", 50, 10, 60, 49},
+                      EscapeDuringQuit{"InTheOnlyPanelFrameOfATap", 2, 0, 1, 1},
+                      EscapeDuringQuit{"InTheLastPanelFrame", 103, 101, 1, 102}),
+    [](const ::testing::TestParamInfo<EscapeDuringQuit>& info) { return std::string(info.param.name); });
 
 // What the panel shows: a tap puts it up for one frame with an empty bar, and
 // while quit is still lit the next tap puts it up again; a hold fills the bar

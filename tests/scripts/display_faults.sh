@@ -14,7 +14,7 @@ fi
 program=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 for tool in xvfb-run xdotool xwininfo; do
-  command -v $tool >/dev/null || { echo "SKIP: $tool is not installed"; exit 0; }
+  command -v $tool >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 export SDL_AUDIODRIVER=dummy
 # See play_under_xvfb.sh: the X and GL libraries' leftovers are not ours.

@@ -15,7 +15,7 @@ program=$(realpath "$1")
 tool="$(dirname "$program")/tests/real_display"
 here=$(dirname "$(realpath "$0")")
 for needed in xvfb-run xdotool import convert; do
-  command -v $needed >/dev/null || { echo "SKIP: $needed is not installed"; exit 0; }
+  command -v $needed >/dev/null || { echo "SKIP: $needed is not installed"; exit 77; }
 done
 if [ ! -x "$tool" ]; then
   echo "missing $tool (build the real_display target)"

@@ -17,7 +17,7 @@ if [ ! -d "$(dirname "$program")/images" ]; then
   exit 1
 fi
 for tool in xvfb-run xdotool; do
-  command -v $tool >/dev/null || { echo "SKIP: $tool is not installed"; exit 0; }
+  command -v $tool >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 export SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER

@@ -10,6 +10,7 @@ if [ ! -x "$tool" ]; then
   echo "missing $tool (build the real_display target)"
   exit 1
 fi
+command -v xvfb-run >/dev/null || { echo "SKIP: xvfb-run is not installed"; exit 77; }
 export SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER
 # In a sanitizer build, SDL_Quit unloads the GL driver before the leak check

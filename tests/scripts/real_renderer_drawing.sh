@@ -11,7 +11,7 @@ if [ ! -x "$tests" ]; then
   echo "missing $tests (build the media_tests target)"
   exit 1
 fi
-command -v xvfb-run >/dev/null || { echo "SKIP: xvfb-run is not installed"; exit 0; }
+command -v xvfb-run >/dev/null || { echo "SKIP: xvfb-run is not installed"; exit 77; }
 export SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER
 # See real_display.sh: the unloaded GL driver's leftovers are not ours.
