@@ -40,7 +40,7 @@ std::string FolderWithABlackCell() {
 }
 
 // Pixels of `shot` in [x0, x1) x [y0, y1) that are not black.
-int NotBlack(const Shot& shot, int x0, int y0, int x1, int y1) {
+int NotBlack(const Capture& shot, int x0, int y0, int x1, int y1) {
     int count = 0;
     for (int y = y0; y < y1; y++) {
         for (int x = x0; x < x1; x++) count += shot.At(x, y) != 0;
@@ -48,7 +48,7 @@ int NotBlack(const Shot& shot, int x0, int y0, int x1, int y1) {
     return count;
 }
 
-int Differing(const Shot& a, const Shot& b, int x0, int y0, int x1, int y1) {
+int Differing(const Capture& a, const Capture& b, int x0, int y0, int x1, int y1) {
     int count = 0;
     for (int y = y0; y < y1; y++) {
         for (int x = x0; x < x1; x++) count += a.At(x, y) != b.At(x, y);
@@ -111,9 +111,9 @@ TEST_F(BlackPixels, BlackInThumbnailAndTilesTransparentInTheWholePicture) {
     } catch (const StopRun&) {
     }
     onFrame = nullptr;
-    const Shot& board = shots.at(start);
-    const Shot& fading = shots.at(start + 50);
-    const Shot& after = shots.at(start + 150);
+    const Capture& board = shots.at(start);
+    const Capture& fading = shots.at(start + 50);
+    const Capture& after = shots.at(start + 150);
 
     // During the fade the board shows unchanged through the black: its number
     // and the glow of its frame as bright as on the board alone...
