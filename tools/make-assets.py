@@ -23,6 +23,8 @@ import wave
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
+import make_icon
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
 IMAGES = os.path.join(ROOT, "images")
@@ -922,6 +924,7 @@ GROUPS = {
     "sounds": [make_sounds],
     "photos": [make_pictures],
     "music": [make_music],
+    "icon": [make_icon.make_icon],
 }
 
 
