@@ -65,7 +65,7 @@ void HarnessPause(int ms);
 void HarnessApplyDueKeys();
 void HarnessWaitAnyKey();  // throws harness::ScriptExhausted when no key-down is left
 void HarnessMessage(const char* text);
-void HarnessUseProgramFolder();
+bool HarnessUseProgramFolder();  // false: no folder given, the working folder stays
 [[noreturn]] void HarnessExit();
 // kind: harness::DrawCall::Kind
 void RecordDraw(int kind, const std::string& source, int imageFrame, double x, double y, double w,

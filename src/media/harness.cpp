@@ -123,8 +123,10 @@ void HarnessMessage(const char* text) {
     MessageLog.push_back(text ? text : "");
 }
 
-void HarnessUseProgramFolder() {
-    if (!Settings.programFolder.empty()) std::filesystem::current_path(Settings.programFolder);
+bool HarnessUseProgramFolder() {
+    if (Settings.programFolder.empty()) return false;
+    std::filesystem::current_path(Settings.programFolder);
+    return true;
 }
 
 void HarnessExit() {
