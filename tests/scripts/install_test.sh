@@ -1,0 +1,290 @@
+#!/usr/bin/env bash
+# The game as `make install` puts it on a desktop: the build is installed into
+# a temporary DESTDIR, which stands for a moved or unpacked tree, and there
+# - exactly the expected files are installed, the icons at their sizes;
+# - desktop-file-validate accepts the menu entry, whose program and icon are
+#   there; appstreamcli accepts the AppStream metainfo; the manual page
+#   renders with groff without a warning;
+# - the installed program, started from another folder, shows both splash
+#   screens and reaches the title, whose preview is one of the ten pictures;
+# - with one picture taken out of the installed data folder it stops before
+#   the title instead: the pictures it showed came from there;
+# - uninstalling from the list cmake --install made removes those files and
+#   the game's own folders, and leaves the rest alone.
+# $1 is the program (build/scanslide); its build folder is the one installed.
+# Exits 77 (skipped) when a tool it needs is not installed. Set
+# SCANSLIDE_SHOTS to a folder to keep the screenshots.
+set -uo pipefail
+if [ $# -lt 1 ] || [ ! -x "$1" ]; then
+  echo "usage: $0 path/to/scanslide"
+  exit 2
+fi
+program=$(realpath "$1")
+build=$(dirname "$program")
+here=$(dirname "$(realpath "$0")")
+source=$(realpath "$here/../..")
+for tool in cmake desktop-file-validate appstreamcli groff xvfb-run xdotool xwininfo import compare convert identify; do
+  command -v $tool >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+export SDL_AUDIODRIVER=dummy
+unset SDL_VIDEODRIVER
+# See play_under_xvfb.sh: the X and GL libraries' leftovers are not ours.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+source "$here/lib/xsession.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# ---- Installed into a staging folder, the prefix chosen at install time ----
+prefix=/usr/local
+stage=$work/stage
+root=$stage$prefix
+# cmake --install lists what it installed in the build folder, where `make
+# uninstall` reads it: the user's own list is put back afterwards.
+manifest=$build/install_manifest.txt
+[ -f "$manifest" ] && cp -p "$manifest" "$work/install_manifest.txt"
+DESTDIR=$stage cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1
+installed_ok=$?
+cp "$manifest" "$work/staged_manifest.txt" 2>/dev/null
+if [ -f "$work/install_manifest.txt" ]; then cp -p "$work/install_manifest.txt" "$manifest"; else rm -f "$manifest"; fi
+if [ $installed_ok -ne 0 ]; then
+  cat "$work/install.log"
+  echo "FAIL: cmake --install failed"
+  exit 1
+fi
+
+expected=$(
+  echo games/scanslide
+  for n in 01 02 03 04 05 06 07 08 09 10; do echo share/games/scanslide/images/$n.jpg; done
+  echo share/games/scanslide/images/CREDITS.txt
+  [ -f "$source/music/music.ogg" ] && echo share/games/scanslide/music.ogg
+  echo share/applications/scanslide.desktop
+  echo share/metainfo/$(cd "$root/share/metainfo" 2>/dev/null && ls *.metainfo.xml 2>/dev/null | head -n 1)
+  echo share/man/man6/scanslide.6.gz
+  echo share/doc/scanslide/copyright
+  echo share/doc/scanslide/changelog.Debian.gz
+  for size in 16 22 24 32 48 64 128 256; do echo share/icons/hicolor/${size}x$size/apps/scanslide.png; done
+  echo share/icons/hicolor/scalable/apps/scanslide.svg
+)
+installed=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||')
+if [ "$(echo "$expected" | sort)" != "$(echo "$installed" | sort)" ]; then
+  fail "installed files differ from the expected ones:"
+  diff <(echo "$expected" | sort) <(echo "$installed" | sort) | grep '^[<>]' | sed 's/^/    /'
+fi
+outside=$(cd "$stage" && find . -type f | grep -v "^\.$prefix/")
+[ -z "$outside" ] || fail "files installed outside the prefix: $outside"
+[ -x "$root/games/scanslide" ] || fail "the installed program is not executable"
+
+# ---- The menu entry and its icon ----
+desktop=$root/share/applications/scanslide.desktop
+if ! desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1 || [ -s "$work/desktop.log" ]; then
+  fail "desktop-file-validate: $(cat "$work/desktop.log")"
+fi
+key() { sed -n "s/^$1=//p" "$desktop" | head -n 1; }
+[ -x "$root/games/$(key Exec | cut -d' ' -f1)" ] || fail "the entry runs '$(key Exec)', which is not installed in games/"
+grep -q '^Categories=.*Game;.*LogicGame;' "$desktop" || fail "the entry is not in Game;LogicGame;"
+icon=$(key Icon)
+[ -f "$root/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no scalable icon $icon.svg"
+for size in 16 22 24 32 48 64 128 256; do
+  png=$root/share/icons/hicolor/${size}x$size/apps/$icon.png
+  if [ ! -f "$png" ]; then
+    fail "no ${size}x$size icon $icon.png"
+  elif [ "$(identify -format '%wx%h' "$png")" != "${size}x$size" ]; then
+    fail "$icon.png in ${size}x$size is $(identify -format '%wx%h' "$png")"
+  fi
+done
+
+# ---- AppStream metainfo ----
+metainfo=$(ls "$root"/share/metainfo/*.metainfo.xml 2>/dev/null | head -n 1)
+if [ -z "$metainfo" ]; then
+  fail "no metainfo installed"
+else
+  appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
+    fail "appstreamcli validate: $(cat "$work/appstream.log")"
+  grep -q '<launchable type="desktop-id">scanslide.desktop</launchable>' "$metainfo" ||
+    fail "the metainfo does not launch scanslide.desktop"
+  grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "the metainfo has no OARS content rating"
+  [ "$(grep -c '<caption>' "$metainfo")" -ge 1 ] || fail "the metainfo has no captioned screenshot"
+fi
+
+# ---- The manual page ----
+man=$root/share/man/man6/scanslide.6.gz
+if [ -f "$man" ]; then
+  zcat "$man" | LC_ALL=C.UTF-8 groff -man -ww -Tutf8 >"$work/man.txt" 2>"$work/man.log"
+  [ $? -eq 0 ] && [ ! -s "$work/man.log" ] || fail "groff -man -ww: $(cat "$work/man.log")"
+  for section in NAME SYNOPSIS DESCRIPTION CONTROLS OPTIONS FILES "EXIT STATUS"; do
+    grep -q "^$section\$" <(sed 's/\x1b\[[0-9;]*m//g; s/.\x08//g' "$work/man.txt") ||
+      fail "the manual page has no $section section"
+  done
+fi
+
+# ---- The installed program under Xvfb ----
+# A 640 x 480 screen, so that a screenshot holds the game's frame pixel for
+# pixel and can be set against the artwork and the pictures themselves.
+cat >"$work/session.sh" <<'SESSION'
+source "$1/lib/xsession.sh"
+program=$2
+out=$3
+source=$4
+mode=$5
+mkdir -p "$out/started-from"
+cd "$out/started-from" || exit 90
+HOME=$out/started-from "$program" >"$out/program.log" 2>&1 &
+pid=$!
+window=$(wait_for_window "$pid")
+if [ -z "$window" ]; then
+  echo "no window appeared" >"$out/problem"
+  wait_for_end "$pid" 1
+  exit 0
+fi
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+# until TEST SECONDS [KEY]: shoots the screen until TEST passes on it, pressing
+# KEY between shots, for up to SECONDS; the shot that passed is kept.
+until_screen() {
+  local test=$1 seconds=$2 key=${3:-}
+  for _ in $(seq 1 $((seconds * 2))); do
+    kill -0 "$pid" 2>/dev/null || return 1
+    import -window root "$out/now.png" 2>/dev/null && $test && return 0
+    [ -n "$key" ] && press "$key"
+    sleep 0.5
+  done
+  return 1
+}
+# like PICTURE AREA: how far (0 to 1) the screen differs from PICTURE in the
+# area WxH+X+Y of both. (ImageMagick's policy forbids reading pipes.)
+like() {
+  convert "$out/now.png" -crop "$2" +repage "$out/area.png"
+  convert "$1" -crop "$2" +repage "$out/wanted.png"
+  compare -metric RMSE "$out/area.png" "$out/wanted.png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p'
+}
+close() { awk -v d="$1" -v limit="$2" 'BEGIN { exit !(d != "" && d < limit) }'; }
+# Above the prompt line, which comes and goes.
+first_splash() { close "$(like "$source/assets/splash-screen.png" 640x430+0+0)" 0.03; }
+second_splash() { close "$(like "$source/assets/splash-screen-2.png" 640x430+0+0)" 0.03; }
+# The preview at (460, 290), 1.5 times 160 x 120, inside its tile frame: the
+# closest of the ten pictures made as small and as large again.
+preview_picture() {
+  best=""
+  convert "$out/now.png" -crop 200x140+360+220 +repage "$out/area.png"
+  for n in 01 02 03 04 05 06 07 08 09 10; do
+    d=$(compare -metric RMSE "$out/area.png" "$out/preview-$n.png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
+    if [ -z "$best" ] || close "$d" "$best"; then best=$d; picture=$n; fi
+  done
+  echo "$picture $best" >"$out/preview"
+  close "$best" 0.08
+}
+for n in 01 02 03 04 05 06 07 08 09 10; do
+  convert "$source/images/$n.jpg" -filter Triangle -resize '160x120!' -filter Point -resize '240x180!' \
+    -crop 200x140+20+20 +repage "$out/preview-$n.png"
+done
+# press_until_gone TEST: Space until the screen stops passing TEST. After
+# each press it waits up to 3 s for the screen to change before pressing
+# again: a press is forgotten during a splash screen's hold and fade, and a
+# second press must not reach the screen after it.
+press_until_gone() {
+  local test=$1
+  for _ in $(seq 1 30); do
+    press space
+    for _ in $(seq 1 15); do
+      kill -0 "$pid" 2>/dev/null || return 1
+      sleep 0.2
+      import -window root "$out/now.png" 2>/dev/null && ! $test && return 0
+    done
+  done
+  return 1
+}
+if ! until_screen first_splash 30; then
+  echo "the first splash screen did not show" >"$out/problem"
+elif ! { cp "$out/now.png" "$out/splash-1.png"; press_until_gone first_splash && until_screen second_splash 20; }; then
+  echo "the second splash screen did not follow the first" >"$out/problem"
+elif ! { cp "$out/now.png" "$out/splash-2.png"; press_until_gone second_splash; }; then
+  echo "the second splash screen did not go" >"$out/problem"
+elif [ "$mode" = missing ]; then
+  # The pictures are read once the splash screens are gone: the program must
+  # end by itself, after its message where a box can be shown (SDL cannot
+  # show one on an X server without its core fonts), and not reach the title.
+  for _ in $(seq 1 40); do
+    kill -0 "$pid" 2>/dev/null || break
+    if xwininfo -root -tree 2>/dev/null | grep -q '"ScanSlide": ()'; then
+      dismiss_message_box && echo "message box" >"$out/message"
+    elif screen_moves "$out/now-moving.png"; then
+      echo "the title came" >"$out/problem"
+      break
+    fi
+    sleep 0.2
+  done
+  kill -0 "$pid" 2>/dev/null || echo yes >"$out/ended-by-itself"
+elif ! until_screen "screen_moves $out/now-moving.png" 20; then
+  echo "the title did not come after the splash screens" >"$out/problem"
+elif ! until_screen preview_picture 20; then
+  echo "the title's preview is none of the ten pictures (closest: $(cat "$out/preview" 2>/dev/null))" >"$out/problem"
+else
+  cp "$out/now.png" "$out/title.png"
+fi
+[ -f "$out/problem" ] && cp "$out/now.png" "$out/last.png" 2>/dev/null
+escape_until_end "$pid" 20
+wait_for_end "$pid" 15
+echo "$ended" >"$out/status"
+SESSION
+
+run_installed() {
+  local out=$1 mode=$2
+  mkdir -p "$out"
+  timeout 120 xvfb-run -a -s "-screen 0 640x480x24" \
+    bash "$work/session.sh" "$here" "$root/games/scanslide" "$out" "$source" "$mode" >"$out/session.log" 2>&1
+  if [ -n "${SCANSLIDE_SHOTS:-}" ]; then
+    mkdir -p "$SCANSLIDE_SHOTS" && for f in "$out"/splash-*.png "$out"/title.png "$out"/last.png; do
+      [ -f "$f" ] && cp "$f" "$SCANSLIDE_SHOTS/install-$mode-$(basename "$f")"
+    done
+  fi
+}
+
+run_installed "$work/run" complete
+status=$(cat "$work/run/status" 2>/dev/null || echo "no status")
+if [ -f "$work/run/problem" ]; then
+  fail "installed program: $(cat "$work/run/problem")"
+  sed 's/^/    /' "$work/run/program.log" "$work/run/session.log"
+elif [ "$status" != 0 ]; then
+  fail "installed program: ended with status $status"
+  sed 's/^/    /' "$work/run/program.log"
+else
+  echo "ok   the installed program showed both splash screens and reached the title," \
+    "preview picture $(cut -d' ' -f1 "$work/run/preview") (RMSE $(cut -d' ' -f2 "$work/run/preview"))"
+fi
+
+# One picture fewer in the installed data folder: the message and the end.
+mv "$root/share/games/scanslide/images/07.jpg" "$work/07.jpg"
+run_installed "$work/missing" missing
+status=$(cat "$work/missing/status" 2>/dev/null || echo "no status")
+if [ -f "$work/missing/problem" ]; then
+  fail "without picture 7: $(cat "$work/missing/problem")"
+elif [ ! -f "$work/missing/ended-by-itself" ] || [ "$status" != 0 ]; then
+  fail "without picture 7 in the installed data folder the program did not stop (status $status):" \
+    "it read its pictures from somewhere else"
+else
+  echo "ok   without picture 7 in the installed data folder the program stopped before the title" \
+    "($([ -f "$work/missing/message" ] && echo "its message box dismissed" || echo "no message box could be shown"))"
+fi
+
+# ---- Uninstalling removes what was installed, and only that ----
+mv "$work/07.jpg" "$root/share/games/scanslide/images/07.jpg"
+mkdir -p "$root/share/icons/hicolor/48x48/apps" && touch "$root/share/icons/hicolor/48x48/apps/another.png"
+if ! DESTDIR=$stage cmake -DMANIFEST="$work/staged_manifest.txt" \
+  -DGAME_FOLDERS=share/games/scanslide,share/doc/scanslide -P "$source/tools/uninstall.cmake" >"$work/uninstall.log" 2>&1; then
+  fail "uninstalling failed: $(cat "$work/uninstall.log")"
+fi
+left=$(cd "$root" && find . -type f | sed 's|^\./||')
+[ "$left" = share/icons/hicolor/48x48/apps/another.png ] || fail "after uninstalling, files left or lost: $left"
+[ -d "$root/share/games/scanslide" ] && fail "after uninstalling, the game's data folder is still there"
+[ -d "$root/share/icons/hicolor/16x16/apps" ] || fail "uninstalling removed a folder other programs share"
+
+if [ $failures -ne 0 ]; then
+  echo "FAIL: $failures problems with the installed game"
+  exit 1
+fi
+echo "PASS: installed under a DESTDIR, the entry, icons, metainfo and manual page check out," \
+  "the installed program finds its pictures, and uninstalling removes exactly what was installed"
