@@ -57,13 +57,15 @@ if [ $installed_ok -ne 0 ]; then
   exit 1
 fi
 
+# The AppStream id the build was configured with names the metainfo file.
+app_id=$(sed -n 's/^SCANSLIDE_APP_ID:[A-Z]*=//p' "$build/CMakeCache.txt")
 expected=$(
   echo games/scanslide
   for n in 01 02 03 04 05 06 07 08 09 10; do echo share/games/scanslide/images/$n.jpg; done
   echo share/games/scanslide/images/CREDITS.txt
   [ -f "$source/music/music.ogg" ] && echo share/games/scanslide/music.ogg
   echo share/applications/scanslide.desktop
-  echo share/metainfo/$(cd "$root/share/metainfo" 2>/dev/null && ls *.metainfo.xml 2>/dev/null | head -n 1)
+  echo "share/metainfo/$app_id.metainfo.xml"
   echo share/man/man6/scanslide.6.gz
   echo share/doc/scanslide/copyright
   echo share/doc/scanslide/changelog.Debian.gz
@@ -99,9 +101,9 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 
 # ---- AppStream metainfo ----
-metainfo=$(ls "$root"/share/metainfo/*.metainfo.xml 2>/dev/null | head -n 1)
-if [ -z "$metainfo" ]; then
-  fail "no metainfo installed"
+metainfo=$root/share/metainfo/$app_id.metainfo.xml
+if [ -z "$app_id" ] || [ ! -f "$metainfo" ]; then
+  fail "no metainfo installed for the id '$app_id'"
 else
   appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
     fail "appstreamcli validate: $(cat "$work/appstream.log")"

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Run inside an X server by xvfb-run: starts an installed program from a
 # folder of its own and follows it through both splash screens to the title,
 # as the scripts that check an installed game need it.
@@ -50,17 +51,19 @@ close() { awk -v d="$1" -v limit="$2" 'BEGIN { exit !(d != "" && d < limit) }'; 
 # Above the prompt line, which comes and goes.
 first_splash() { close "$(like "$source/assets/splash-screen.png" 640x430+0+0)" 0.03; }
 second_splash() { close "$(like "$source/assets/splash-screen-2.png" 640x430+0+0)" 0.03; }
-# The preview at (460, 290), 1.5 times 160 x 120, inside its tile frame: the
-# closest of the ten pictures made as small and as large again.
+# The preview at (460, 290), 1.5 times 160 x 120, inside its tile frame: one
+# of the ten pictures made as small and as large again must be close to it,
+# and much closer than any other (the game's scaling is not ImageMagick's, so
+# even the right one differs a little).
 preview_picture() {
-  best=""
+  local ranked
   convert "$out/now.png" -crop 200x140+360+220 +repage "$out/area.png"
-  for n in 01 02 03 04 05 06 07 08 09 10; do
-    d=$(compare -metric RMSE "$out/area.png" "$out/preview-$n.png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
-    if [ -z "$best" ] || close "$d" "$best"; then best=$d; picture=$n; fi
-  done
-  echo "$picture $best" >"$out/preview"
-  close "$best" 0.08
+  ranked=$(for n in 01 02 03 04 05 06 07 08 09 10; do
+    echo "$n $(compare -metric RMSE "$out/area.png" "$out/preview-$n.png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')"
+  done | sort -g -k2)
+  head -n 1 <<<"$ranked" >"$out/preview"
+  awk 'NR == 1 { best = $2 } NR == 2 { second = $2 }
+       END { exit !(best != "" && best < 0.15 && best * 2 < second) }' <<<"$ranked"
 }
 for n in 01 02 03 04 05 06 07 08 09 10; do
   convert "$source/images/$n.jpg" -filter Triangle -resize '160x120!' -filter Point -resize '240x180!' \
@@ -113,4 +116,5 @@ fi
 [ -f "$out/problem" ] && cp "$out/now.png" "$out/last.png" 2>/dev/null
 escape_until_end "$pid" 20
 wait_for_end "$pid" 15
+# shellcheck disable=SC2154 # set by wait_for_end
 echo "$ended" >"$out/status"
