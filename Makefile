@@ -6,12 +6,16 @@
 # make fuzz   the fuzz programs for longer (FUZZ_LONG_SECONDS, 600, each),
 #             keeping what they learn in build-fuzz/corpus for the next run
 # make bench  builds in release mode and prints the benchmark table
+# make install     installs the game under PREFIX (/usr/local), into DESTDIR if set
+# make uninstall   removes what the last make install put there (same DESTDIR)
+# make deb         builds a Debian package in build-deb/ (release mode)
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 FUZZ_LONG_SECONDS ?= 600
+PREFIX ?= /usr/local
 
-.PHONY: all build play test test-plain test-sanitize test-fuzz fuzz fuzz-build bench deps clean
+.PHONY: all build play test test-plain test-sanitize test-fuzz fuzz fuzz-build bench deps clean install uninstall deb
 
 all: build
 
@@ -55,5 +59,25 @@ bench: deps
 	cmake --build build-release -j $(JOBS)
 	./bench/run.sh build-release
 
+# The program finds its data from its own folder, so the prefix is chosen
+# here, at install time, and the build stays as it is.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)" --strip
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake --build build --target uninstall
+
+# Compiler and linker flags as Debian builds its packages with (hardening
+# included); the package's dependencies are read off the program itself.
+deb: deps
+	@test -f build-deb/CMakeCache.txt || { export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	  CFLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	  cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DSCANSLIDE_TESTS=OFF; }
+	cmake --build build-deb -j $(JOBS)
+	cd build-deb && cpack -G DEB
+	@ls build-deb/*.deb
+
 clean:
-	rm -rf build build-sanitize build-release build-fuzz
+	rm -rf build build-sanitize build-release build-fuzz build-deb

@@ -7,6 +7,10 @@ wanted=(
   g++ cmake make pkg-config
   libsdl2-dev libpng-dev libogg-dev libvorbis-dev libgtest-dev
   xvfb xauth xdotool x11-utils imagemagick
+  # Installing and packaging, and checking what they put out: the menu
+  # entry, the AppStream metainfo, the manual page and the Debian package
+  # (dpkg-dev and file compute its dependencies from the program).
+  desktop-file-utils appstream groff-base lintian dpkg-dev file
   # The fuzz programs that make test runs: clang and its sanitizer and
   # libFuzzer runtimes.
   clang libclang-rt-14-dev

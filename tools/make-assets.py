@@ -27,6 +27,7 @@ import wave
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
+import make_icon
 import stock_photos
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -895,6 +896,7 @@ GROUPS = {
     "sounds": [make_sounds],
     "photos": [make_pictures],
     "music": [make_music],
+    "icon": [make_icon.make_icon],
 }
 
 

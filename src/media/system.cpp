@@ -147,12 +147,13 @@ void EndProcess() {
     std::exit(0);
 }
 
-void EnterFolderOfProgram() {
+bool EnterFolderOfProgram() {
     char* base = SDL_GetBasePath();
-    if (!base) return;
+    if (!base) return false;
     std::error_code ignored;
     std::filesystem::current_path(base, ignored);
     SDL_free(base);
+    return true;
 }
 
 }  // namespace media
@@ -186,6 +187,23 @@ void ExitProgram() {
     std::abort();  // no table returns from it
 }
 
+// Where an installed program keeps what it reads, relative to its own folder,
+// and the entry that tells a folder holds it: both fixed by the build.
+#ifndef SCANSLIDE_DATA_FOLDER
+#define SCANSLIDE_DATA_FOLDER ""
+#endif
+#ifndef SCANSLIDE_DATA_MARK
+#define SCANSLIDE_DATA_MARK ""
+#endif
+
 void UseProgramFolder() {
-    Back->useProgramFolder();
+    if (!Back->useProgramFolder()) return;
+    // Installed, the program's folder holds programs only and its data sits
+    // in a folder of its own, found from here so that a staged or moved tree
+    // works as well; a folder that has the data beside the program (the
+    // build's, a copy) stays the working folder.
+    std::error_code ignored;
+    std::filesystem::path data = SCANSLIDE_DATA_FOLDER;
+    if (data.empty() || std::filesystem::exists(SCANSLIDE_DATA_MARK, ignored)) return;
+    if (std::filesystem::exists(data / SCANSLIDE_DATA_MARK, ignored)) std::filesystem::current_path(data, ignored);
 }

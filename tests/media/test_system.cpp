@@ -76,4 +76,47 @@ TEST(ProgramFolder, EntersTheGivenFolderAndStopReturns) {
     harness::Stop();
 }
 
+// An installed program (prefix/games/scanslide) keeps its pictures in the
+// data folder found from its own folder; wherever the pictures sit beside the
+// program, as in the build folder or a copy, that folder is used as before.
+TEST(ProgramFolder, InstalledDataFolderOnlyWhenNoPicturesBesideTheProgram) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        bool picturesBesideProgram;
+        bool dataFolder;
+        bool picturesInDataFolder;
+        bool entersDataFolder;
+    };
+    const Case cases[] = {
+        {"installed tree", false, true, true, true},
+        {"pictures beside the program win", true, true, true, false},
+        {"a data folder without pictures", false, true, false, false},
+        {"no data folder at all", false, false, false, false},
+    };
+    const fs::path before = fs::current_path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A fresh prefix each time, somewhere new: the tree may have moved.
+        const fs::path prefix = MakeTempFolder("prefix");
+        const fs::path program = prefix / "games";
+        const fs::path data = (program / SCANSLIDE_DATA_FROM_PROGRAM).lexically_normal();
+        ASSERT_EQ(data.string().rfind(prefix.string() + "/", 0), 0u) << data << " lies outside the prefix";
+        fs::create_directories(program);
+        if (c.picturesBesideProgram) fs::create_directories(program / "images");
+        if (c.dataFolder) fs::create_directories(data);
+        if (c.picturesInDataFolder) fs::create_directories(data / "images");
+
+        harness::Options options;
+        options.programFolder = program.string();
+        harness::Start(options);
+        UseProgramFolder();
+        EXPECT_TRUE(fs::equivalent(fs::current_path(), c.entersDataFolder ? data : program))
+            << "entered " << fs::current_path();
+        harness::Stop();
+        EXPECT_EQ(fs::current_path(), before);
+        fs::remove_all(prefix);
+    }
+}
+
 }  // namespace

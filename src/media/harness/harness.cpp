@@ -162,8 +162,10 @@ void EndRun() {
     throw harness::ProgramExited{};
 }
 
-void EnterScriptedFolder() {
-    if (!Settings.programFolder.empty()) std::filesystem::current_path(Settings.programFolder);
+bool EnterScriptedFolder() {
+    if (Settings.programFolder.empty()) return false;
+    std::filesystem::current_path(Settings.programFolder);
+    return true;
 }
 
 void KeepCursor() {}  // the window is the test's, and there may be none

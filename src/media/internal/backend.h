@@ -23,7 +23,7 @@ struct Backend {
     void (*pause)(int ms);
     void (*showMessage)(const char* text, int serious);
     void (*exitProgram)();  // never returns: ends the process or unwinds the run
-    void (*useProgramFolder)();
+    bool (*useProgramFolder)();  // false: no folder entered, the working folder stays
     void (*hideCursor)();
     bool drawsPixels;  // false: draw calls reach no renderer (long runs that look at no pixels)
 };
@@ -66,7 +66,7 @@ uint32_t SystemMillis();         // system.cpp
 void SleepMillis(int ms);
 void ShowMessageBox(const char* text, int serious);
 void EndProcess();
-void EnterFolderOfProgram();
+bool EnterFolderOfProgram();
 void HideSystemCursor();         // window.cpp
 
 }  // namespace media
