@@ -100,6 +100,13 @@ struct Reader {
     bool stopped = false;  // damage or a change of format was met: nothing more this pass
     int channels = 0;      // as first opened; a later pass must match
     long rate = 0;
+
+    Reader() = default;
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    ~Reader() {
+        if (open) ov_clear(&file);
+    }
 };
 
 void ReaderClose(Reader& reader) {
