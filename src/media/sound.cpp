@@ -188,6 +188,7 @@ PageFacts ReadPageFacts(ByteSource source) {
             facts.endsWithLastPage = ogg_page_eos(&page) != 0;
             int64_t position = ogg_page_granulepos(&page);
             if (facts.endsWithLastPage && position > 0) facts.frames += std::min<int64_t>(position, INT_MAX);
+            facts.frames = std::min<int64_t>(facts.frames, INT_MAX);
         }
     }
     ogg_sync_clear(&sync);
@@ -560,7 +561,7 @@ bool OpenSoundStream(int file, SoundData& out) {
     out.samples.clear();
     out.channels = reader.channels;
     out.sampleRate = static_cast<int>(reader.rate);
-    out.frames = static_cast<int>(std::max<int64_t>(facts.frames, 1));
+    out.frames = static_cast<int>(std::clamp<int64_t>(facts.frames, 1, INT_MAX));
     out.file = file;
     return true;
 }
@@ -724,11 +725,13 @@ Channel PlaySoundOn(Sound sound, Channel channel) {
     Unlock();
     if (stream) {
         if (!handle) stream->retired.store(true);
-        std::lock_guard<std::mutex> hold(mixer.streamLock);
-        mixer.streams.push_back(std::move(stream));
+        {
+            std::lock_guard<std::mutex> hold(mixer.streamLock);
+            mixer.streams.push_back(std::move(stream));
+        }
+        if (mixer.feederRunning.load()) WakeFeeder();  // to fill the new ring
     }
     if (releasedOne || !handle) FreeRetired();
-    if (mixer.feederRunning.load()) WakeFeeder();  // to fill the new ring
     if (replaced) media::RecordSound(harness::SoundEvent::Stop, replaced->source, channel, 0.0);
     if (handle) media::RecordSound(harness::SoundEvent::Play, sound->source, handle, 1.0);
     return handle;

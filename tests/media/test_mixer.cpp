@@ -165,6 +165,27 @@ TEST_P(Mixer, BadSoundDataGivesNull) {
     EXPECT_EQ(LoadSoundFile("no/such/music.ogg", 3), nullptr);
 }
 
+// Whatever the fuzz programs found a fault with loads as a sound that plays,
+// with a length that makes sense, or not at all.
+TEST_P(Mixer, FuzzFindingsLoadAsSoundsThatPlayOrNotAtAll) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(FuzzFindings)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        files++;
+        Sound sound = Load(entry.path().string(), 1);
+        if (!sound) continue;
+        EXPECT_GT(harness::SoundFrames(sound), 0);
+        EXPECT_GT(harness::SoundSampleRate(sound), 0);
+        const int channels = harness::SoundChannels(sound);
+        EXPECT_TRUE(channels == 1 || channels == 2) << channels;
+        Channel channel = PlaySoundOn(sound, 0);
+        EXPECT_NE(channel, Channel(0));
+        Mix(20000);
+        StopPlayback(channel);
+    }
+    EXPECT_GE(files, 2);
+}
+
 TEST_P(Mixer, RateSetsHowLongASoundLasts) {
     struct Case {
         Sound sound;
