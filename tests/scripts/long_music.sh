@@ -5,8 +5,7 @@
 # peak resident memory stays within 40 MB of the run without music. Decoded
 # whole, the hour would take 635 MB.
 # $1 is the program (build/scanslide, with images/ beside it and
-# tests/long_ogg in its build folder). Set SCANSLIDE_SHOTS to a folder to keep
-# the screenshots.
+# tests/long_ogg in its build folder).
 set -uo pipefail
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
   echo "usage: $0 path/to/scanslide"
@@ -20,7 +19,7 @@ if [ ! -x "$long_ogg" ]; then
   echo "FAIL: missing $long_ogg (build the long_ogg target)"
   exit 1
 fi
-for tool in xvfb-run xdotool import compare identify; do
+for tool in xvfb-run xdotool; do
   command -v $tool >/dev/null || { echo "SKIP: $tool is not installed"; exit 0; }
 done
 export SDL_AUDIODRIVER=dummy
@@ -44,6 +43,7 @@ source "$1/lib/xsession.sh"
 copy=$2
 out=$3
 cd "$(dirname "$copy")" || exit 90
+music=$(readlink -f music.ogg 2>/dev/null)
 "$copy" >"$out/program.log" 2>&1 &
 pid=$!
 window=$(wait_for_window "$pid")
@@ -53,29 +53,31 @@ if [ -z "$window" ]; then
   exit 0
 fi
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-# Return while the screen stands still (a splash waiting for its key; on the
-# title it means nothing); the title is there once the screen turns twice in
-# a row (a splash's fades are over within one look).
-moving=0
-for _ in $(seq 1 60); do
-  if screen_moves "$out/title.png"; then
-    moving=$((moving + 1))
-    [ $moving -ge 2 ] && break
-  else
-    moving=0
-    press Return
+# Escape once a second: it dismisses each splash once its prompt is shown and
+# ends the program on the title, so ending by itself is reaching the title.
+# Meanwhile, five times a second, the peak of its resident memory and whether
+# it holds the music file open; what held at the last Escape is what held on
+# the title. (A file loaded whole is closed long before.)
+peak=0
+open=0
+openAtEscape=0
+for tick in $(seq 1 900); do
+  kill -0 "$pid" 2>/dev/null || break
+  hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null)
+  [ -n "$hwm" ] && [ "$hwm" -gt "$peak" ] && peak=$hwm
+  fds=$(ls -l "/proc/$pid/fd" 2>/dev/null)
+  if [ -n "$fds" ]; then
+    open=0
+    [ -n "$music" ] && grep -q -F -- "-> $music" <<<"$fds" && open=1
   fi
+  if [ $((tick % 5)) -eq 0 ]; then
+    openAtEscape=$open
+    press Escape
+  fi
+  sleep 0.2
 done
-if [ $moving -lt 2 ]; then
-  echo "the title never came" >"$out/problem"
-else
-  # Some seconds of the title with the music playing, then what it took.
-  screen_moves "$out/title-later.png"
-  grep VmHWM "/proc/$pid/status" | tr -s ' ' | cut -d' ' -f2 >"$out/peak-kb"
-  music=$(readlink -f music.ogg)
-  ls -l "/proc/$pid/fd" 2>/dev/null | grep -c -F -- "-> ${music:-no music}" >"$out/music-open"
-fi
-escape_until_end "$pid" 20
+echo "$peak" >"$out/peak-kb"
+echo "$openAtEscape" >"$out/music-open"
 wait_for_end "$pid" 10
 echo "$ended" >"$out/status"
 SESSION
@@ -86,11 +88,8 @@ run() {  # run NAME [MUSIC]
   cp "$program" "$out/program/"
   cp -r "$(dirname "$program")/images" "$out/program/"
   [ -n "${2:-}" ] && ln -s "$2" "$out/program/music.ogg"
-  timeout 150 xvfb-run -a -s "-screen 0 640x480x24" \
+  timeout 200 xvfb-run -a -s "-screen 0 640x480x24" \
     bash "$work/session.sh" "$here" "$out/program/$(basename "$program")" "$out" >/dev/null 2>&1
-  if [ -n "${SCANSLIDE_SHOTS:-}" ]; then
-    mkdir -p "$SCANSLIDE_SHOTS" && for f in "$out"/*.png; do cp "$f" "$SCANSLIDE_SHOTS/long-music-$1-$(basename "$f")"; done
-  fi
 }
 
 run silent
@@ -101,8 +100,8 @@ for name in silent hour; do
   out=$work/$name
   problem=$(cat "$out/problem" 2>/dev/null)
   status=$(cat "$out/status" 2>/dev/null || echo "no status")
-  if [ -z "$problem" ] && [ "$status" != 0 ]; then problem="ended with status $status"; fi
-  if [ -z "$problem" ] && [ ! -s "$out/peak-kb" ]; then problem="its memory could not be read"; fi
+  if [ -z "$problem" ] && [ "$status" != 0 ]; then problem="did not end by Escape on the title (status $status)"; fi
+  if [ -z "$problem" ] && [ "$(cat "$out/peak-kb" 2>/dev/null || echo 0)" -le 0 ]; then problem="its memory could not be read"; fi
   if [ -n "$problem" ]; then
     echo "FAIL [$name]: $problem"
     sed 's/^/    /' "$out/program.log" 2>/dev/null
@@ -112,9 +111,9 @@ done
 if [ $failures -eq 0 ]; then
   silent=$(cat "$work/silent/peak-kb")
   hour=$(cat "$work/hour/peak-kb")
-  echo "peak resident at the title: $((silent / 1024)) MB without music, $((hour / 1024)) MB with an hour of it"
+  echo "peak resident up to the title: $((silent / 1024)) MB without music, $((hour / 1024)) MB with an hour of it"
   if [ "$(cat "$work/hour/music-open")" -lt 1 ]; then
-    echo "FAIL: the music file is not open while the title plays: it was not read as it plays"
+    echo "FAIL: the music file was not open on the title: it was not read as it plays"
     failures=1
   fi
   if [ $((hour - silent)) -gt $((40 * 1024)) ]; then
