@@ -516,9 +516,9 @@ int RunSession(bool music) {
         return 1;
     }
     if (music) {
-        Emit(ValueRow("peak resident, whole session, an hour of music (MB)", PeakResidentMb()));
+        Emit(ValueRow("peak resident, session, hour of music (MB)", PeakResidentMb()));
     } else {
-        Emit(ValueRow("peak resident, whole session, no music (MB)", PeakResidentMb()));
+        Emit(ValueRow("peak resident, session, no music (MB)", PeakResidentMb()));
         Emit(ValueRow("frames in that session", harness::PresentedFrames()));
     }
     harness::Stop();
@@ -568,7 +568,7 @@ int RunGrowth() {
     Emit(ValueRow("live heap growth over the next " + span + " (MB)", live.back() - live.front()));
     Row spread = RowOf("  the same, each round of 20 games (KB)", perRound, {});
     Emit(spread);
-    Emit(ValueRow("resident growth over those " + span + " (MB) *", ResidentMb() - residentFirst));
+    Emit(ValueRow("resident growth over those " + span + " (MB) **", ResidentMb() - residentFirst));
     harness::Stop();
     return 0;
 }
@@ -824,8 +824,8 @@ int RunAll() {
     }
     std::printf("\n* with the harness's clock the fade-out is not paced: at 60 frames a second it adds 10 frames\n"
                 "  and 10 pauses of 10 ms, about 270 ms, to this figure.\n");
-    std::printf("* resident memory moves with what the allocator keeps, not only with what the game holds; the\n"
-                "  live heap above is the measure of growth.\n");
+    std::printf("** resident memory moves with what the allocator keeps, not only with what the game holds; the\n"
+                "   live heap above is the measure of growth.\n");
     return 0;
 }
 
