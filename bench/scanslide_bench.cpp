@@ -41,8 +41,10 @@
 
 #include "drawing_state.h"
 #include "game.h"
+#include "long_ogg.h"
 #include "media.h"
 #include "media_harness.h"
+#include "memory.h"
 #include "paths.h"
 #include "player.h"
 #include "puzzle.h"
@@ -55,6 +57,7 @@ const char* Usage =
     "       scanslide_bench --frames   cost per frame of every screen\n"
     "       scanslide_bench --loading  one start-up up to the first title frame\n"
     "       scanslide_bench --session  a whole scripted session, for its peak memory\n"
+    "       scanslide_bench --session-music  the same with an hour of music beside the program\n"
     "       scanslide_bench --growth   many games, for the growth of memory\n"
     "       scanslide_bench --pacing   frames paced by PresentFrame(-1)\n"
     "Environment: SCANSLIDE_BENCH_SHOTS=<folder> keeps one frame of each screen as a PNG;\n"
@@ -448,11 +451,38 @@ struct Step {
     bool hold = false;  // held down for good: the quit that ends the session
 };
 
-// A whole session as a switch user would have it, without music: both
-// splashes, the options to choose another picture, a game at 4 x 4 solved by
-// the test player, its completion screen, the title again and a held quit.
-int RunSession() {
-    StartHarness();
+// The folder the session's program runs in: the source tree, which has the
+// pictures and no music; or, with music, a folder of its own holding the
+// pictures and an hour of the game's own music, its pages repeated.
+std::string SessionFolder(bool music) {
+    if (!music) return SourcePath("");
+    std::string folder = MakeTempFolder("bench-music");
+    if (symlink(SourcePath("images").c_str(), (folder + "/images").c_str()) != 0 ||
+        WriteRepeatedOgg(SourcePath("music/music.ogg"), 3600, folder + "/music.ogg") == 0) {
+        throw std::runtime_error("cannot make an hour of music in " + folder);
+    }
+    return folder;
+}
+
+// A whole session as a switch user would have it: both splashes, the options
+// to choose another picture, a game at 4 x 4 solved by the test player, its
+// completion screen, the title again and a held quit. With or without an
+// hour of music; either way the mixer is pulled as the audio device would
+// pull it, a 60th of a second of sound at every frame, so the music plays
+// through the session as it would.
+int RunSession(bool music) {
+    const std::string folder = SessionFolder(music);
+    harness::Options options;
+    options.realDisplay = true;
+    options.programFolder = folder;
+    options.maxFrames = 100000000;
+    options.startMillis = 1000;
+    harness::Start(options);
+    harness::OnPresent(OnFrame);
+    harness::OnPresent([](int) {
+        static int16_t sound[2 * 735];
+        harness::MixInto(sound, 735);
+    });
     ScriptSplashKeys();
     auto steps = std::make_shared<std::vector<Step>>(std::vector<Step>{
         {[](int, int) { return TitleChoice == 1; }},                              // options
@@ -481,32 +511,47 @@ int RunSession() {
     } catch (const harness::ProgramExited&) {
         ended = true;
     }
-    if (!ended || Player().gamesSolved != 1) {
-        std::fprintf(stderr, "scanslide_bench: the session did not go as scripted (%s)\n",
-                     Player().trouble.c_str());
+    bool musicPlayed = false;
+    for (const harness::SoundEvent& event : harness::SoundEvents()) {
+        musicPlayed = musicPlayed || (event.kind == harness::SoundEvent::Play && event.sound == "music.ogg");
+    }
+    if (!ended || Player().gamesSolved != 1 || musicPlayed != music) {
+        std::fprintf(stderr, "scanslide_bench: the session did not go as scripted (%s%s)\n",
+                     Player().trouble.c_str(), musicPlayed != music ? " the music" : "");
         return 1;
     }
-    Emit(ValueRow("peak resident, whole session (MB)", PeakResidentMb()));
-    Emit(ValueRow("frames in that session", harness::PresentedFrames()));
+    if (music) {
+        Emit(ValueRow("peak resident, session, hour of music (MB)", PeakResidentMb()));
+    } else {
+        Emit(ValueRow("peak resident, session, no music (MB)", PeakResidentMb()));
+        Emit(ValueRow("frames in that session", harness::PresentedFrames()));
+    }
     harness::Stop();
+    if (music) std::filesystem::remove_all(folder);
     return 0;
 }
 
+double LiveHeapMb() {
+    return double(HeapInUse()) / (1024.0 * 1024.0);
+}
+
 // Games one after another at every grid size and picture, each given up
-// right after its shuffle, as the outer loop runs them.
+// right after its shuffle, as the outer loop runs them. A leak grows the live
+// heap, the bytes allocated and not yet freed, with every game. Resident
+// memory is no measure of that: the allocator keeps freed room or gives it
+// back as it sees fit, and that moved it by megabytes between two runs of the
+// same program. The games go round all four grid sizes and ten pictures every
+// 20 games, so the heap is compared between ends of games at the same point
+// of the round, holding the same tiles; the harness's own records of sounds
+// and files grow by a few hundred bytes a game and are counted in.
 int RunGrowth() {
-    // Resident memory settles only slowly. The heap serves picture-sized
-    // blocks (see TuneAllocator), and as pictures of three sizes come and go
-    // it now and then needs room for one more picture (1.2 MB), ever more
-    // rarely: in one run of 700 games after 2, 10, 34, 106 and 247 games, and
-    // then not once in the last 450. A leak grows with every game instead.
-    // So the growth is taken once the heap has mostly settled, between the
-    // least that ten games in a row needed then and the least at the end.
-    const int warmUp = 250, games = 500, window = 10;
+    const int round = 20, warmUp = 2 * round, rounds = 12;
+    const int games = warmUp + rounds * round;
     StartHarness();
     ScriptSplashKeys();
     StartUp();
-    double first = 0, before = 1e300, after = 1e300;
+    std::vector<double> live;
+    double residentFirst = 0;
     for (int game = 0; game < games; game++) {
         Difficulty = game % 4;
         PictureIndex = (game * 7) % 10;
@@ -516,12 +561,19 @@ int RunGrowth() {
         StartClock();
         harness::TapAt(Now() + 3, 27);
         PlayLoop();
-        if (game == 0) first = ResidentMb();
-        if (game >= warmUp && game < warmUp + window) before = std::min(before, ResidentMb());
-        if (game >= games - window) after = std::min(after, ResidentMb());
+        if (game + 1 >= warmUp && (game + 1 - warmUp) % round == 0) {
+            live.push_back(LiveHeapMb());
+            if (live.size() == 1) residentFirst = ResidentMb();
+        }
     }
-    Emit(ValueRow("settling over the first " + std::to_string(warmUp) + " games (MB)", before - first));
-    Emit(ValueRow("growth over the next " + std::to_string(games - window - warmUp) + " games (MB)", after - before));
+    std::vector<double> perRound;
+    for (size_t i = 1; i < live.size(); i++) perRound.push_back((live[i] - live[i - 1]) * 1024.0);
+    const std::string span = std::to_string(rounds * round) + " games";
+    Emit(ValueRow("live heap after " + std::to_string(warmUp) + " games (MB)", live.front()));
+    Emit(ValueRow("live heap growth over the next " + span + " (MB)", live.back() - live.front()));
+    Row spread = RowOf("  the same, each round of 20 games (KB)", perRound, {});
+    Emit(spread);
+    Emit(ValueRow("resident growth over those " + span + " (MB) **", ResidentMb() - residentFirst));
     harness::Stop();
     return 0;
 }
@@ -719,6 +771,27 @@ void Section(const char* title) {
     std::printf("%s\n", title);
 }
 
+void PrintMemory(std::vector<Row>& session, std::vector<Row>& sessionMusic, std::vector<Row>& growth) {
+    Section("Memory");
+    double silent = NAN;
+    for (Row& row : session) {
+        if (row.what.rfind("peak", 0) == 0) silent = row.wall[0];
+        PrintRow(row);
+    }
+    for (Row& row : sessionMusic) {
+        row.goal = "<= no music + 40 MB";
+        row.met = !std::isnan(silent) && row.wall[0] <= silent + 40;
+        PrintRow(row);
+    }
+    for (Row& row : growth) {
+        if (row.what.rfind("live heap growth", 0) == 0) {
+            row.goal = "none (< 0.25 MB)";
+            row.met = std::fabs(row.wall[0]) < 0.25;
+        }
+        PrintRow(row);
+    }
+}
+
 int RunAll() {
     std::string rendererName;
     std::map<std::string, FloorSamples> floorSamples;
@@ -750,6 +823,7 @@ int RunAll() {
         }
     }
     std::vector<Row> session = RunChild("--session");
+    std::vector<Row> sessionMusic = RunChild("--session-music");
     std::vector<Row> growth = RunChild("--growth");
     std::vector<Row> pacing = RunChild("--pacing");
 
@@ -800,15 +874,7 @@ int RunAll() {
         PrintRow(row);
     }
 
-    Section("Memory (no music)");
-    for (Row& row : session) PrintRow(row);
-    for (Row& row : growth) {
-        if (row.what.rfind("growth", 0) == 0) {
-            row.goal = "none (< 1 MB)";
-            row.met = row.wall[0] < 1.0;
-        }
-        PrintRow(row);
-    }
+    PrintMemory(session, sessionMusic, growth);
 
     Section("Pacing on the real display, PresentFrame(-1)");
     for (Row& row : pacing) {
@@ -821,6 +887,8 @@ int RunAll() {
     }
     std::printf("\n* with the harness's clock the fade-out is not paced: at 60 frames a second it adds 10 frames\n"
                 "  and 10 pauses of 10 ms, about 270 ms, to this figure.\n");
+    std::printf("** resident memory moves with what the allocator keeps, not only with what the game holds; the\n"
+                "   live heap above is the measure of growth.\n");
     return 0;
 }
 
@@ -840,7 +908,8 @@ int main(int argc, char** argv) {
         if (mode.empty()) return RunAll();
         if (mode == "--frames") return RunFrames();
         if (mode == "--loading") return RunLoading();
-        if (mode == "--session") return RunSession();
+        if (mode == "--session") return RunSession(false);
+        if (mode == "--session-music") return RunSession(true);
         if (mode == "--growth") return RunGrowth();
         if (mode == "--pacing") return RunPacing();
     } catch (const std::exception& error) {

@@ -16,7 +16,8 @@ struct SoundData;
 typedef ImageData* Image;
 // A pixel buffer in memory (8-bit grey, 24-bit RGB or 32-bit RGBA).
 typedef PictureData* Picture;
-// A sound decoded whole into 16-bit PCM at its own sample rate.
+// A sound at its own sample rate: from a resource decoded whole into 16-bit
+// PCM, from a file read as it plays (any length costs the same memory).
 typedef SoundData* Sound;
 // One playing instance of a Sound; 0 is "no channel". A channel whose sound has
 // ended is stale: calls on it change nothing, even after its slot is reused.

@@ -39,14 +39,24 @@ bool SchemeIsIncbin(const std::string& scheme) {
     return true;
 }
 
-bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    // O_NONBLOCK keeps a FIFO from hanging the open; it changes nothing for a
-    // regular file, and anything else is refused below.
+// A regular file opened for reading, or -1. O_NONBLOCK keeps a FIFO from
+// hanging the open; it changes nothing for a regular file, and anything else
+// (a folder, a FIFO, a device) is refused.
+int OpenRegularFile(const std::string& path, struct stat& info) {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
+    if (fd < 0) return -1;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
     struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
-        static_cast<unsigned long long>(info.st_size) > MaxFileBytes) {
+    int fd = OpenRegularFile(path, info);
+    if (fd < 0) return false;
+    if (static_cast<unsigned long long>(info.st_size) > MaxFileBytes) {
         close(fd);
         return false;
     }
@@ -81,6 +91,14 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
     return true;
 }
 
+// Every '\' of a URL separates folders.
+std::string FilePath(std::string text) {
+    for (char& c : text) {
+        if (c == '\\') c = '/';
+    }
+    return text;
+}
+
 }  // namespace
 
 void RegisterResource(const char* name, const void* bytes, size_t size) {
@@ -104,11 +122,21 @@ bool ReadUrl(const char* url, std::vector<uint8_t>& bytes) {
         bytes = found->second;
         return true;
     }
-    for (char& c : text) {
-        if (c == '\\') c = '/';
-    }
+    text = FilePath(text);
     RecordOpen(text);
     return ReadFile(text, bytes);
+}
+
+bool UrlNamesFile(const char* url) {
+    return url && std::string(url).find("::") == std::string::npos;
+}
+
+int OpenUrlFile(const char* url) {
+    if (!UrlNamesFile(url)) return -1;
+    std::string path = FilePath(url);
+    RecordOpen(path);
+    struct stat info;
+    return OpenRegularFile(path, info);
 }
 
 void ResetResources() {

@@ -1,14 +1,38 @@
-// Sounds decoded whole from Ogg Vorbis, and the mixer that plays them.
+// Sounds from Ogg Vorbis, and the mixer that plays them.
 // The mixer is our own because SDL2_mixer has no per-channel playback rate.
+//
+// Which sounds are read while they play: every sound loaded from a file. A
+// file is the player's music, of any length, started once and left to loop;
+// read from its file a block at a time it costs the same few hundred
+// kilobytes for a minute or for an hour. The game's own effects come from its
+// resources: short, started many times a minute, several at once and at
+// changed rates, so they are decoded whole once and a start costs nothing.
+//
+// Who decodes a streamed sound: the audio callback must never wait on a file
+// or on the decoder, so each playing stream has a ring of decoded frames that
+// a feeder thread of the mixer tops up whenever the callback finds it below
+// three quarters. The game's own thread is no help here: it stalls for whole
+// seconds while start-up loads the pictures or a message box waits, and the
+// music must go on meanwhile. With no feeder (headless runs, no sound
+// device) whoever mixes decodes what it needs first, so harness::MixInto
+// plays streamed sounds exactly and in the same order every time.
 #include <SDL.h>
 #include <ogg/ogg.h>
+#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <semaphore>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "media.h"
@@ -18,19 +42,226 @@
 namespace {
 
 constexpr int OutputRate = 44100;
-// 64 Mi samples (128 MiB): over twelve minutes of stereo music. Anything longer
-// is refused rather than allowed to eat the machine's memory.
-constexpr size_t MaxSamples = size_t(64) << 20;
+// Only the game's own effects are decoded whole, none longer than seconds;
+// this bounds what a damaged one could make of itself.
+constexpr size_t MaxWholeSamples = size_t(64) << 20;
 // Playback rates beyond this are no longer sound, only a way to overflow.
 constexpr double MaxRate = 64.0;
+
+// A stream's ring: 0.74 s at 44100 Hz, 128 KB in stereo.
+constexpr uint64_t RingFrames = 1u << 15;
+// Decoded before a stream's first play, so it starts at once.
+constexpr int FirstFillFrames = 4096;
 
 constexpr int SlotBits = 5;
 constexpr int SlotCount = 1 << SlotBits;
 constexpr uint32_t GenerationMask = (1u << (32 - SlotBits)) - 1;
 
+constexpr int HostBigEndian = std::endian::native == std::endian::big ? 1 : 0;
+
+// ---- Reading Vorbis, from memory or from a file ------------------------------
+
+struct ByteSource {
+    const uint8_t* bytes = nullptr;  // in memory, or
+    size_t size = 0;
+    int file = -1;                   // a file, read at `position` without moving its offset
+    uint64_t position = 0;
+};
+
+size_t SourceRead(void* target, size_t size, size_t count, void* opaque) {
+    auto* source = static_cast<ByteSource*>(opaque);
+    if (size == 0 || count == 0) return 0;
+    count = std::min(count, (SIZE_MAX / 2) / size);
+    if (source->file < 0) {
+        size_t left = source->position < source->size ? source->size - size_t(source->position) : 0;
+        size_t items = std::min(count, left / size);
+        std::memcpy(target, source->bytes + source->position, items * size);
+        source->position += items * size;
+        return items;
+    }
+    const size_t want = size * count;
+    size_t got = 0;
+    while (got < want) {
+        ssize_t n = pread(source->file, static_cast<char*>(target) + got, want - got,
+                          static_cast<off_t>(source->position + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // the end, or an error: either way the stream ends here
+        got += static_cast<size_t>(n);
+    }
+    size_t items = got / size;
+    source->position += items * size;
+    return items;
+}
+
+struct Reader {
+    ByteSource source;
+    OggVorbis_File file;
+    bool open = false;
+    bool stopped = false;  // damage or a change of format was met: nothing more this pass
+    int channels = 0;      // as first opened; a later pass must match
+    long rate = 0;
+
+    Reader() = default;
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    ~Reader() {
+        if (open) ov_clear(&file);
+    }
+};
+
+void ReaderClose(Reader& reader) {
+    if (reader.open) ov_clear(&reader.file);
+    reader.open = false;
+}
+
+// Opens the stream from the start of its bytes. False when it is no Vorbis
+// stream of one or two channels, or not the one it was when first opened.
+bool ReaderOpen(Reader& reader) {
+    ReaderClose(reader);
+    reader.source.position = 0;
+    reader.stopped = false;
+    // Read straight through, as a stream that cannot seek. Given a way to
+    // seek, vorbisfile first walks the whole file to find its chained links,
+    // and that walk leaks memory on a broken link; nothing here needs it. A
+    // loop starts again by opening anew.
+    ov_callbacks callbacks = {SourceRead, nullptr, nullptr, nullptr};
+    // On failure vorbisfile clears the structure itself.
+    if (ov_open_callbacks(&reader.source, &reader.file, nullptr, 0, callbacks) != 0) return false;
+    reader.open = true;
+    vorbis_info* info = ov_info(&reader.file, -1);
+    bool fits = info && info->channels >= 1 && info->channels <= 2 && info->rate >= 1 && info->rate <= 1000000;
+    if (fits && reader.channels != 0) fits = info->channels == reader.channels && info->rate == reader.rate;
+    if (!fits) {
+        ReaderClose(reader);
+        return false;
+    }
+    reader.channels = info->channels;
+    reader.rate = info->rate;
+    return true;
+}
+
+// Decodes up to `frames` frames into `out`; 0 at the end of the stream, at
+// damage (what came before it stands), or where a chained link changes format.
+int ReaderRead(Reader& reader, int16_t* out, int frames) {
+    if (!reader.open || reader.stopped || frames <= 0) return 0;
+    const int frameBytes = 2 * reader.channels;
+    for (;;) {
+        int link = 0;
+        long got = ov_read(&reader.file, reinterpret_cast<char*>(out), frames * frameBytes, HostBigEndian, 2, 1,
+                           &link);
+        if (got == OV_HOLE) continue;  // a gap in the data; decoding carries on after it
+        // Read as a stream, the info is always that of the link being read.
+        vorbis_info* now = got > 0 ? ov_info(&reader.file, link) : nullptr;
+        if (!now || now->channels != reader.channels || now->rate != reader.rate) {
+            reader.stopped = true;
+            return 0;
+        }
+        return static_cast<int>(got / frameBytes);
+    }
+}
+
+// What the pages of a stream say before any of it is decoded: whether it ends
+// as every encoder ends it, its last whole page marked as the end of the
+// stream (a file cut short decodes without an error up to the cut, but a loop
+// of it would jump at the cut on every turn), and how many frames its links
+// hold by their last pages' positions.
+struct PageFacts {
+    bool endsWithLastPage = false;
+    int64_t frames = 0;
+};
+
+PageFacts ReadPageFacts(ByteSource source) {
+    PageFacts facts;
+    source.position = 0;
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    ogg_page page;
+    for (;;) {
+        char* buffer = ogg_sync_buffer(&sync, 65536);
+        if (!buffer) break;
+        size_t n = SourceRead(buffer, 1, 65536, &source);
+        if (n == 0) break;
+        ogg_sync_wrote(&sync, static_cast<long>(n));
+        int result;
+        while ((result = ogg_sync_pageout(&sync, &page)) != 0) {
+            if (result < 0) continue;
+            facts.endsWithLastPage = ogg_page_eos(&page) != 0;
+            int64_t position = ogg_page_granulepos(&page);
+            if (facts.endsWithLastPage && position > 0) facts.frames += std::min<int64_t>(position, INT_MAX);
+            facts.frames = std::min<int64_t>(facts.frames, INT_MAX);
+        }
+    }
+    ogg_sync_clear(&sync);
+    return facts;
+}
+
+// ---- A sound streamed while it plays -------------------------------------------
+
+// One playing instance of a streamed sound: its own reader and a ring of the
+// frames decoded ahead of the voice. One side fills (the feeder, or whoever
+// mixes when there is none), the other takes; the two counters, only ever
+// growing, say which frames of the ring belong to whom.
+struct Stream {
+    Reader reader;  // the filling side's alone
+    bool loop = false;
+    int channels = 1;
+    uint64_t passFrames = 0;  // frames of the current pass, filling side
+    std::unique_ptr<int16_t[]> ring;
+    std::atomic<uint64_t> written{0};  // frames ever put into the ring
+    std::atomic<uint64_t> taken{0};    // frames ever done with
+    std::atomic<bool> ended{false};    // no frame will come after `written`
+    std::atomic<bool> retired{false};  // no voice plays it any more: free it
+};
+
+// Decodes into the ring until it is full or `limit` more frames are in.
+void Fill(Stream& stream, uint64_t limit = RingFrames) {
+    if (stream.ended.load(std::memory_order_relaxed)) return;
+    const int channels = stream.channels;
+    uint64_t written = stream.written.load(std::memory_order_relaxed);
+    const uint64_t stop = written + limit;
+    while (written < stop) {
+        uint64_t room = RingFrames - (written - stream.taken.load(std::memory_order_acquire));
+        if (room == 0) break;
+        uint64_t at = written % RingFrames;
+        uint64_t n = std::min({room, RingFrames - at, stop - written});
+        int got = ReaderRead(stream.reader, stream.ring.get() + at * channels, static_cast<int>(n));
+        if (got == 0) {
+            // The end of a pass. A looping sound goes on with its first frame
+            // straight after its last, as a sound decoded whole does; a pass
+            // that gave nothing (the file changed since it was loaded) ends it.
+            ReaderClose(stream.reader);
+            if (stream.loop && stream.passFrames > 0 && ReaderOpen(stream.reader)) {
+                stream.passFrames = 0;
+                continue;
+            }
+            stream.ended.store(true, std::memory_order_release);
+            break;
+        }
+        stream.passFrames += uint64_t(got);
+        written += uint64_t(got);
+        stream.written.store(written, std::memory_order_release);
+    }
+}
+
+std::unique_ptr<Stream> NewStream(const SoundData& sound) {
+    auto stream = std::make_unique<Stream>();
+    stream->reader.source.file = sound.file;
+    stream->reader.channels = sound.channels;
+    stream->reader.rate = sound.sampleRate;
+    if (!ReaderOpen(stream->reader)) return nullptr;  // the file can no longer be read as it was
+    stream->loop = sound.loop;
+    stream->channels = sound.channels;
+    stream->ring.reset(new int16_t[RingFrames * sound.channels]);
+    Fill(*stream, FirstFillFrames);
+    return stream;
+}
+
+// ---- The mixer ------------------------------------------------------------------
+
 struct Voice {
     const SoundData* sound = nullptr;  // null: the slot is free
-    double position = 0;               // in frames of the sound, fractional
+    Stream* stream = nullptr;          // for a streamed sound
+    double position = 0;               // in frames of the sound, fractional; when streamed, from the oldest frame kept
     double step = 1;                   // sound frames per output frame
     uint32_t generation = 0;           // bumped at every start, so old handles go stale
     uint64_t startOrder = 0;           // to find the oldest when every slot is busy
@@ -42,6 +273,17 @@ struct Mixer {
     SDL_AudioDeviceID device = 0;
     bool ownsAudioSubsystem = false;
     std::vector<std::unique_ptr<SoundData>> sounds;
+
+    // Every stream not yet freed. The feeder fills and frees them holding
+    // streamLock; the audio callback never takes it and reaches a stream
+    // only through a voice.
+    std::mutex streamLock;
+    std::vector<std::unique_ptr<Stream>> streams;
+    std::thread feeder;
+    std::atomic<bool> feederRunning{false};
+    std::atomic<bool> feederQuit{false};
+    std::atomic<bool> wakeWanted{false};
+    std::binary_semaphore wake{0};
 };
 
 // Never destroyed: the audio thread may still be running while static
@@ -62,6 +304,73 @@ void Unlock() {
     if (State().device) SDL_UnlockAudioDevice(State().device);
 }
 
+// Asks the feeder for a round of filling and freeing. Posts at most once
+// until the feeder has woken, so the semaphore never counts past one; safe
+// from the audio callback.
+void WakeFeeder() {
+    Mixer& mixer = State();
+    if (!mixer.wakeWanted.exchange(true)) mixer.wake.release();
+}
+
+// A voice lets go of its stream; the lock is held.
+void Release(Voice& voice) {
+    if (voice.stream) voice.stream->retired.store(true, std::memory_order_release);
+    voice.stream = nullptr;
+}
+
+// Frees the streams no voice plays any more and, when asked, tops up the
+// others; the caller holds streamLock.
+void FreeRetiredAndFill(bool fill) {
+    auto& streams = State().streams;
+    for (size_t i = 0; i < streams.size();) {
+        if (streams[i]->retired.load(std::memory_order_acquire)) {
+            ReaderClose(streams[i]->reader);
+            streams[i] = std::move(streams.back());
+            streams.pop_back();
+        } else {
+            if (fill) Fill(*streams[i]);
+            ++i;
+        }
+    }
+}
+
+void FeederLoop() {
+    Mixer& mixer = State();
+    for (;;) {
+        mixer.wake.acquire();
+        mixer.wakeWanted.store(false);
+        if (mixer.feederQuit.load()) return;
+        std::lock_guard<std::mutex> hold(mixer.streamLock);
+        FreeRetiredAndFill(true);
+    }
+}
+
+// After the game thread let go of streams: without a feeder nobody else
+// frees them, and nothing else runs, so it is done here and now.
+void FreeRetired() {
+    Mixer& mixer = State();
+    if (mixer.feederRunning.load()) {
+        WakeFeeder();
+        return;
+    }
+    std::lock_guard<std::mutex> hold(mixer.streamLock);
+    FreeRetiredAndFill(false);
+}
+
+void StopFeeder() {
+    Mixer& mixer = State();
+    if (!mixer.feederRunning.load()) return;
+    mixer.feederQuit.store(true);
+    mixer.wakeWanted.store(true);
+    mixer.wake.release();
+    mixer.feeder.join();
+    mixer.feederRunning.store(false);
+    mixer.feederQuit.store(false);
+    mixer.wakeWanted.store(false);
+    while (mixer.wake.try_acquire()) {
+    }
+}
+
 Channel HandleOf(int slot, uint32_t generation) {
     return (generation << SlotBits) | static_cast<uint32_t>(slot);
 }
@@ -72,6 +381,11 @@ Voice* Live(Channel channel) {
     Voice& voice = State().voices[channel & (SlotCount - 1)];
     if (!voice.sound || voice.generation != (channel >> SlotBits)) return nullptr;
     return &voice;
+}
+
+void Put(int32_t* mix, int i, double left, double right) {
+    mix[2 * i] += static_cast<int32_t>(std::lrint(left));
+    mix[2 * i + 1] += static_cast<int32_t>(std::lrint(right));
 }
 
 void MixVoice(Voice& voice, int32_t* mix, int frames) {
@@ -93,11 +407,76 @@ void MixVoice(Voice& voice, int32_t* mix, int frames) {
         const int16_t* b = data + next * channels;
         double left = a[0] + (b[0] - a[0]) * fraction;
         double right = channels == 2 ? a[1] + (b[1] - a[1]) * fraction : left;
-        mix[2 * i] += static_cast<int32_t>(std::lrint(left));
-        mix[2 * i + 1] += static_cast<int32_t>(std::lrint(right));
+        Put(mix, i, left, right);
         voice.position += voice.step;
     }
     if (!sound.loop && voice.position >= double(length)) voice.sound = nullptr;  // slot free
+}
+
+// The same for a streamed sound, from its ring: the frame the position is in
+// and the one after it, which for a looping sound is its first again at the
+// seam, since the ring holds the passes one after another. Returns whether
+// the ring wants filling. When the frames are not there yet (the feeder is
+// late) the voice stays where it is and is silent for the rest of the block.
+bool MixStreamVoice(Voice& voice, int32_t* mix, int frames, bool fillHere) {
+    Stream& stream = *voice.stream;
+    const int channels = stream.channels;
+    const int16_t* ring = stream.ring.get();
+    uint64_t taken = stream.taken.load(std::memory_order_relaxed);
+    uint64_t written = stream.written.load(std::memory_order_acquire);
+    bool ended = false;
+    // Whether more frames came in, decoding them first when that is ours to do.
+    auto more = [&]() {
+        stream.taken.store(taken, std::memory_order_release);
+        if (fillHere) Fill(stream);
+        ended = stream.ended.load(std::memory_order_acquire);
+        uint64_t now = stream.written.load(std::memory_order_acquire);
+        bool grew = now != written;
+        written = now;
+        return grew;
+    };
+    bool finished = false;
+    for (int i = 0; i < frames; ++i) {
+        // Done with the frames wholly behind the position.
+        for (;;) {
+            uint64_t behind = std::min(static_cast<uint64_t>(voice.position), written - taken);
+            taken += behind;
+            voice.position -= double(behind);
+            if (voice.position < 1 && written - taken >= 2) break;
+            if (!more()) break;
+        }
+        const uint64_t have = written - taken;
+        const int16_t* a = ring + (taken % RingFrames) * channels;
+        const int16_t* b = a;
+        if (voice.position < 1 && have >= 2) {
+            b = ring + ((taken + 1) % RingFrames) * channels;
+        } else if (!(ended && voice.position < 1 && have == 1)) {
+            // Short of frames: at the end of the sound it is over, else the
+            // ring is late. (On its last frame a sound that does not loop
+            // keeps to that frame, as one decoded whole does.)
+            finished = ended;
+            break;
+        }
+        double fraction = voice.position;
+        double left = a[0] + (b[0] - a[0]) * fraction;
+        double right = channels == 2 ? a[1] + (b[1] - a[1]) * fraction : left;
+        Put(mix, i, left, right);
+        voice.position += voice.step;
+    }
+    // A sound that does not loop is over the moment it passes its last
+    // frame, as one decoded whole is, not at the next block.
+    if (!finished && voice.position >= double(written - taken)) {
+        while (more() && voice.position >= double(written - taken)) {
+        }
+        finished = ended && voice.position >= double(written - taken);
+    }
+    stream.taken.store(taken, std::memory_order_release);
+    if (finished) {
+        Release(voice);
+        voice.sound = nullptr;  // slot free
+        return false;
+    }
+    return written - taken < RingFrames * 3 / 4;
 }
 
 // The caller holds the lock.
@@ -105,11 +484,18 @@ void MixLocked(int16_t* stereo, int frames) {
     constexpr int Block = 256;
     int32_t mix[2 * Block];
     Mixer& mixer = State();
+    const bool fillHere = !mixer.feederRunning.load(std::memory_order_relaxed);
+    bool wantFill = false;
     while (frames > 0) {
         int n = frames < Block ? frames : Block;
         std::memset(mix, 0, sizeof(int32_t) * 2 * n);
         for (Voice& voice : mixer.voices) {
-            if (voice.sound) MixVoice(voice, mix, n);
+            if (!voice.sound) continue;
+            if (voice.stream) {
+                wantFill = MixStreamVoice(voice, mix, n, fillHere) || wantFill;
+            } else {
+                MixVoice(voice, mix, n);
+            }
         }
         for (int i = 0; i < 2 * n; ++i) {
             int32_t v = mix[i];
@@ -118,52 +504,12 @@ void MixLocked(int16_t* stereo, int frames) {
         stereo += 2 * n;
         frames -= n;
     }
+    if (wantFill && !fillHere) WakeFeeder();
 }
 
 void AudioCallback(void*, Uint8* stream, int length) {
     // SDL holds the device lock while it calls us.
     MixLocked(reinterpret_cast<int16_t*>(stream), length / 4);
-}
-
-// ---- Vorbis from memory ----------------------------------------------------
-
-struct MemoryStream {
-    const uint8_t* bytes;
-    size_t size;
-    size_t position;
-};
-
-size_t StreamRead(void* target, size_t size, size_t count, void* source) {
-    auto* stream = static_cast<MemoryStream*>(source);
-    if (size == 0) return 0;
-    size_t items = std::min(count, (stream->size - stream->position) / size);
-    std::memcpy(target, stream->bytes + stream->position, items * size);
-    stream->position += items * size;
-    return items;
-}
-
-// Whether the stream ends as every encoder ends it: its last whole page is
-// marked as the end of the stream. A file cut short decodes without an error
-// up to the cut, but a loop of it would jump at the cut on every turn.
-bool EndsWithLastPage(const uint8_t* bytes, size_t size) {
-    ogg_sync_state sync;
-    ogg_sync_init(&sync);
-    bool ended = false;
-    ogg_page page;
-    for (size_t at = 0; at < size;) {
-        size_t n = std::min<size_t>(size - at, 65536);
-        char* buffer = ogg_sync_buffer(&sync, static_cast<long>(n));
-        if (!buffer) break;
-        std::memcpy(buffer, bytes + at, n);
-        ogg_sync_wrote(&sync, static_cast<long>(n));
-        at += n;
-        int result;
-        while ((result = ogg_sync_pageout(&sync, &page)) != 0) {
-            if (result > 0) ended = ogg_page_eos(&page) != 0;
-        }
-    }
-    ogg_sync_clear(&sync);
-    return ended;
 }
 
 }  // namespace
@@ -172,55 +518,51 @@ namespace media {
 
 bool DecodeSound(const uint8_t* bytes, size_t size, SoundData& out) {
     if (!bytes || size == 0) return false;
-    if (!EndsWithLastPage(bytes, size)) return false;
-    MemoryStream stream{bytes, size, 0};
-    // Read straight through, as a stream that cannot seek. Given a way to
-    // seek, vorbisfile first walks the whole file to find its chained links,
-    // and that walk leaks memory on a broken link; nothing here needs it.
-    ov_callbacks callbacks = {StreamRead, nullptr, nullptr, nullptr};
-    OggVorbis_File file;
-    // On failure vorbisfile clears the structure itself.
-    if (ov_open_callbacks(&stream, &file, nullptr, 0, callbacks) != 0) return false;
-    vorbis_info* info = ov_info(&file, -1);
-    if (!info || info->channels < 1 || info->channels > 2 || info->rate < 1 || info->rate > 1000000) {
-        ov_clear(&file);
-        return false;
-    }
-    const int channels = info->channels;
-    const long rate = info->rate;
-
+    Reader reader;
+    reader.source.bytes = bytes;
+    reader.source.size = size;
+    if (!ReadPageFacts(reader.source).endsWithLastPage || !ReaderOpen(reader)) return false;
+    const int channels = reader.channels;
     std::vector<int16_t> samples;
     bool tooLong = false;
-    char buffer[16384];
-    for (;;) {
-        int link = 0;
-        long got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &link);
-        if (got == OV_HOLE) continue;  // a gap in the data; decoding carries on after it
-        if (got <= 0) break;           // the end, or damage: keep what came before
-        // A chained stream may switch format; stop at such a link. (Read as
-        // a stream, the info is always that of the link being read.)
-        vorbis_info* now = ov_info(&file, link);
-        if (!now || now->channels != channels || now->rate != rate) break;
-        size_t count = static_cast<size_t>(got) / 2;
-        if (samples.size() + count > MaxSamples) {
+    int16_t block[4096 * 2];
+    while (int got = ReaderRead(reader, block, 4096)) {
+        size_t count = size_t(got) * channels;
+        if (samples.size() + count > MaxWholeSamples) {
             tooLong = true;
             break;
         }
-        for (size_t i = 0; i < count; ++i) {
-            uint8_t low = static_cast<uint8_t>(buffer[2 * i]);
-            uint8_t high = static_cast<uint8_t>(buffer[2 * i + 1]);
-            samples.push_back(static_cast<int16_t>(uint16_t(low | (high << 8))));
-        }
+        samples.insert(samples.end(), block, block + count);
     }
-    ov_clear(&file);
+    ReaderClose(reader);
     size_t frames = samples.size() / channels;
     if (tooLong || frames == 0) return false;
-    samples.resize(frames * channels);
-    samples.shrink_to_fit();  // it grew by doubling; a long music keeps only what it holds
+    samples.shrink_to_fit();  // it grew by doubling
     out.samples = std::move(samples);
     out.channels = channels;
-    out.sampleRate = static_cast<int>(rate);
+    out.sampleRate = static_cast<int>(reader.rate);
     out.frames = static_cast<int>(frames);
+    return true;
+}
+
+bool OpenSoundStream(int file, SoundData& out) {
+    if (file < 0) return false;
+    Reader reader;
+    reader.source.file = file;
+    // The whole file's pages are read once here (its bytes, not decoded):
+    // a few tens of milliseconds for an hour of music.
+    PageFacts facts = ReadPageFacts(reader.source);
+    if (!facts.endsWithLastPage || !ReaderOpen(reader)) return false;
+    // It must play: at least one frame before any damage.
+    int16_t first[64 * 2];
+    bool plays = ReaderRead(reader, first, 64) > 0;
+    ReaderClose(reader);
+    if (!plays) return false;
+    out.samples.clear();
+    out.channels = reader.channels;
+    out.sampleRate = static_cast<int>(reader.rate);
+    out.frames = static_cast<int>(std::clamp<int64_t>(facts.frames, 1, INT_MAX));
+    out.file = file;
     return true;
 }
 
@@ -229,6 +571,7 @@ void MixAudio(int16_t* stereo, int frames) {
     Lock();
     MixLocked(stereo, frames);
     Unlock();
+    FreeRetired();
 }
 
 int ActiveChannelCount() {
@@ -257,6 +600,14 @@ void OpenAudio() {
     // No allowed changes: SDL converts to whatever the hardware takes.
     mixer.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
     if (mixer.device) {
+        // The feeder runs before the first callback, so that the callback
+        // never decodes beside it. Without one the callback decodes for
+        // itself: worse, but the music still plays.
+        try {
+            mixer.feeder = std::thread(FeederLoop);
+            mixer.feederRunning.store(true);
+        } catch (const std::system_error&) {
+        }
         SDL_PauseAudioDevice(mixer.device, 0);
     } else if (mixer.ownsAudioSubsystem) {
         // No sound card: every sound call goes on working, silently.
@@ -271,6 +622,7 @@ void CloseAudio() {
         SDL_CloseAudioDevice(mixer.device);  // waits for a running callback
         mixer.device = 0;
     }
+    StopFeeder();
     if (mixer.ownsAudioSubsystem) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         mixer.ownsAudioSubsystem = false;
@@ -282,17 +634,36 @@ void ResetSound() {
     // freed below.
     CloseAudio();
     Mixer& mixer = State();
-    for (Voice& voice : mixer.voices) voice.sound = nullptr;  // generations live on
+    for (Voice& voice : mixer.voices) {
+        voice.sound = nullptr;  // generations live on
+        Release(voice);
+    }
+    {
+        std::lock_guard<std::mutex> hold(mixer.streamLock);
+        mixer.streams.clear();
+    }
     mixer.sounds.clear();
 }
 
 }  // namespace media
 
+SoundData::~SoundData() {
+    if (file >= 0) close(file);
+}
+
 Sound LoadSoundFile(const char* url, int flags) {
-    std::vector<uint8_t> bytes;
-    if (!media::ReadUrl(url, bytes)) return nullptr;
     auto sound = std::make_unique<SoundData>();
-    if (!media::DecodeSound(bytes.data(), bytes.size(), *sound)) return nullptr;
+    if (media::UrlNamesFile(url)) {
+        int file = media::OpenUrlFile(url);
+        if (file < 0) return nullptr;
+        if (!media::OpenSoundStream(file, *sound)) {
+            close(file);
+            return nullptr;
+        }
+    } else {
+        std::vector<uint8_t> bytes;
+        if (!media::ReadUrl(url, bytes) || !media::DecodeSound(bytes.data(), bytes.size(), *sound)) return nullptr;
+    }
     sound->loop = (flags & LoopingSound) != 0;
     sound->source = url;
     Sound raw = sound.get();
@@ -301,17 +672,24 @@ Sound LoadSoundFile(const char* url, int flags) {
 }
 
 Channel PlaySoundOn(Sound sound, Channel channel) {
-    if (!sound || sound->frames <= 0 || sound->channels < 1 || sound->channels > 2 ||
-        sound->samples.size() < size_t(sound->frames) * sound->channels) {
+    if (!sound || sound->channels < 1 || sound->channels > 2) return 0;
+    std::unique_ptr<Stream> stream;
+    if (sound->Streamed()) {
+        stream = NewStream(*sound);
+        if (!stream) return 0;
+    } else if (sound->frames <= 0 || sound->samples.size() < size_t(sound->frames) * sound->channels) {
         return 0;
     }
     Mixer& mixer = State();
     Channel handle = 0;
     const SoundData* replaced = nullptr;
+    bool releasedOne = false;
     Lock();
     // A live channel given in is replaced by the new sound.
     if (Voice* old = Live(channel)) {
         replaced = old->sound;
+        releasedOne = old->stream != nullptr;
+        Release(*old);
         old->sound = nullptr;
     }
     int chosen = -1;
@@ -331,15 +709,27 @@ Channel PlaySoundOn(Sound sound, Channel channel) {
     }
     if (chosen >= 0) {
         Voice& voice = mixer.voices[chosen];
+        releasedOne = releasedOne || voice.stream != nullptr;
+        Release(voice);
         voice.generation = (voice.generation + 1) & GenerationMask;
         if (voice.generation == 0) voice.generation = 1;  // handle 0 means "no channel"
         voice.sound = sound;
+        voice.stream = stream.get();
         voice.position = 0;
         voice.step = double(sound->sampleRate) / OutputRate;
         voice.startOrder = ++mixer.starts;
         handle = HandleOf(chosen, voice.generation);
     }
     Unlock();
+    if (stream) {
+        if (!handle) stream->retired.store(true);
+        {
+            std::lock_guard<std::mutex> hold(mixer.streamLock);
+            mixer.streams.push_back(std::move(stream));
+        }
+        if (mixer.feederRunning.load()) WakeFeeder();  // to fill the new ring
+    }
+    if (releasedOne || !handle) FreeRetired();
     if (replaced) media::RecordSound(media::SoundRecord::Stop, replaced->source, channel, 0.0);
     if (handle) media::RecordSound(media::SoundRecord::Play, sound->source, handle, 1.0);
     return handle;
@@ -347,12 +737,16 @@ Channel PlaySoundOn(Sound sound, Channel channel) {
 
 void StopPlayback(Channel channel) {
     const SoundData* sound = nullptr;
+    bool releasedOne = false;
     Lock();
     if (Voice* voice = Live(channel)) {
         sound = voice->sound;
+        releasedOne = voice->stream != nullptr;
+        Release(*voice);
         voice->sound = nullptr;
     }
     Unlock();
+    if (releasedOne) FreeRetired();
     media::RecordSound(media::SoundRecord::Stop, sound ? sound->source : std::string(), channel, 0.0);
 }
 

@@ -727,7 +727,7 @@ TEST_F(Assets, TheMusicIsACalmMinuteOrTwoThatLoopsWithoutAClick) {
     const double seconds = harness::SoundFrames(music) / 44100.0;
     EXPECT_GE(seconds, 60.0);
     EXPECT_LE(seconds, 120.0);
-    // Decoded whole into memory: keep the file modest.
+    // Read while it plays, so any length would do; the repository stays small.
     EXPECT_LT(std::filesystem::file_size(path), 1024u * 1024u);
     ExpectSeamless(music, harness::SoundFrames(music));
 }

@@ -8,7 +8,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # tone NAME RATE SECONDS FREQUENCY... : a sine per channel at 0.6 of full scale,
-# loud enough that four at once must saturate.
+# loud enough that four at once must saturate. QUALITY sets oggenc's quality.
 tone() {
   local name=$1 rate=$2 seconds=$3
   shift 3
@@ -22,9 +22,11 @@ with open(path, "wb") as out:
             out.write(struct.pack("<h", int(round(0.6 * 32767 * math.sin(2 * math.pi * f * i / rate)))))
 PY
   oggenc --quiet --raw --raw-bits=16 --raw-endianness=0 --raw-chan="$#" --raw-rate="$rate" \
-    --quality=2 --serial=1 --output="$name.ogg" "$work/$name.raw"
+    --quality="${QUALITY:-2}" --serial=1 --output="$name.ogg" "$work/$name.raw"
 }
 
 tone tone-44100-mono 44100 0.25 440
 tone tone-22050-stereo 22050 0.2 440 660
 tone tone-44100-3ch 44100 0.05 440 550 660
+# The smallest a long music can be: an hour of it repeated from this is 2 MB.
+QUALITY=-1 tone tone-8000-mono 8000 2 440

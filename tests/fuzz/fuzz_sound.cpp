@@ -1,6 +1,11 @@
 // Any bytes at all, as the music file could hold them, through the Ogg
 // Vorbis decoder and, when they decode, a little way through the mixer as a
-// looping sound at a changed rate, the way the music and the ticks play.
+// looping sound at a changed rate, the way the music and the ticks play:
+// decoded whole, as the game's own sounds are, and read from a file while it
+// plays, as the music is.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,14 +23,7 @@ bool Consistent(const SoundData& sound) {
            sound.samples.size() == size_t(sound.frames) * size_t(sound.channels);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::vector<uint8_t> bytes(data, data + size);
-    checksums::SetOgg(bytes.data(), bytes.size());
-    SoundData sound;
-    if (!media::DecodeSound(bytes.data(), bytes.size(), sound)) return 0;
-    if (!Consistent(sound)) std::abort();
+void PlayALittle(SoundData& sound) {
     sound.loop = true;
     Channel channel = PlaySoundOn(&sound, 0);
     if (channel == 0) std::abort();
@@ -35,5 +33,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     media::MixAudio(out, 512);
     // Stopped before the sound goes out of scope: the mixer only points at it.
     StopPlayback(channel);
+}
+
+// The same bytes as a file in memory, streamed as the music is.
+void Stream(const std::vector<uint8_t>& bytes) {
+    int file = memfd_create("fuzz-sound", MFD_CLOEXEC);
+    if (file < 0) return;
+    size_t written = 0;
+    while (written < bytes.size()) {
+        ssize_t n = write(file, bytes.data() + written, bytes.size() - written);
+        if (n <= 0) break;
+        written += size_t(n);
+    }
+    SoundData sound;
+    if (written != bytes.size() || !media::OpenSoundStream(file, sound)) {
+        close(file);
+        return;
+    }
+    if (sound.file != file || !sound.samples.empty() || sound.channels < 1 || sound.channels > 2 ||
+        sound.sampleRate <= 0 || sound.frames <= 0) {
+        std::abort();
+    }
+    PlayALittle(sound);  // the sound closes the file
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> bytes(data, data + size);
+    checksums::SetOgg(bytes.data(), bytes.size());
+    Stream(bytes);
+    SoundData sound;
+    if (!media::DecodeSound(bytes.data(), bytes.size(), sound)) return 0;
+    if (!Consistent(sound)) std::abort();
+    PlayALittle(sound);
     return 0;
 }

@@ -1,13 +1,18 @@
 // Ogg Vorbis decoding and the mixer, driven frame by frame through
-// harness::MixInto as the audio device would drive it.
+// harness::MixInto as the audio device would drive it. A sound from the
+// program's resources is decoded whole; one from a file is read while it
+// plays. Both must play alike, so the mixer's cases run on both.
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,7 +20,9 @@
 #include "harness_fixture.h"
 #include "media.h"
 #include "media_harness.h"
+#include "long_ogg.h"
 #include "media_internal.h"
+#include "memory.h"
 #include "paths.h"
 
 namespace {
@@ -26,6 +33,7 @@ using Samples = std::vector<int16_t>;
 const std::string Mono44100 = SourcePath("tests/data/tone-44100-mono.ogg");      // 0.25 s
 const std::string Stereo22050 = SourcePath("tests/data/tone-22050-stereo.ogg");  // 0.2 s
 const std::string ThreeChannels = SourcePath("tests/data/tone-44100-3ch.ogg");
+const std::string Mono8000 = SourcePath("tests/data/tone-8000-mono.ogg");  // 2 s
 // The game's shuffle noise: audio over four pages, then the last.
 const std::string SeveralPages = SourcePath("assets/shuffle.ogg");
 // Inputs the fuzz programs found a fault with, kept so that it stays fixed.
@@ -53,15 +61,34 @@ int FramesUntilSilent(int limit) {
     return frames;
 }
 
-class Mixer : public HarnessTest {
+enum class Held { Whole, Streamed };
+
+// The URL a fixture file is loaded by: the file itself, or the same bytes
+// registered as a resource of the program.
+std::string UrlOf(const std::string& path, Held held) {
+    return held == Held::Streamed ? path : "incbin::" + path;
+}
+
+Sound Load(const std::string& path, int flags, Held held) {
+    if (held == Held::Whole) {
+        std::vector<uint8_t> bytes = ReadAll(path);
+        RegisterResource(path.c_str(), bytes.data(), bytes.size());  // copied
+    }
+    return LoadSoundFile(UrlOf(path, held).c_str(), flags);
+}
+
+class Mixer : public HarnessTest, public ::testing::WithParamInterface<Held> {
 protected:
     void SetUp() override {
         harness::Start();
-        mono = LoadSoundFile(Mono44100.c_str(), 0);
-        stereo = LoadSoundFile(Stereo22050.c_str(), 0);
+        mono = Load(Mono44100, 0);
+        stereo = Load(Stereo22050, 0);
         ASSERT_NE(mono, nullptr);
         ASSERT_NE(stereo, nullptr);
     }
+
+    Sound Load(const std::string& path, int flags) { return ::Load(path, flags, GetParam()); }
+    std::string UrlOf(const std::string& path) { return ::UrlOf(path, GetParam()); }
 
     // What one channel of the sound sounds like at rate 1, as the reference
     // for everything that mixes more.
@@ -77,7 +104,13 @@ protected:
     Sound stereo = nullptr;
 };
 
-TEST_F(Mixer, DecodesMonoAndStereoAtTheirOwnRates) {
+INSTANTIATE_TEST_SUITE_P(Sounds, Mixer, ::testing::Values(Held::Whole, Held::Streamed),
+                         [](const ::testing::TestParamInfo<Held>& info) {
+                             return info.param == Held::Whole ? std::string("DecodedWhole")
+                                                              : std::string("StreamedFromFile");
+                         });
+
+TEST_P(Mixer, DecodesMonoAndStereoAtTheirOwnRates) {
     EXPECT_EQ(harness::SoundChannels(mono), 1);
     EXPECT_EQ(harness::SoundSampleRate(mono), 44100);
     EXPECT_EQ(harness::SoundFrames(mono), 11025);
@@ -92,7 +125,7 @@ size_t LastPageStart(const std::vector<uint8_t>& ogg) {
     return at;
 }
 
-TEST_F(Mixer, BadSoundDataGivesNull) {
+TEST_P(Mixer, BadSoundDataGivesNull) {
     std::vector<uint8_t> good = ReadAll(Mono44100);
     ASSERT_GT(good.size(), 1000u);
     std::vector<uint8_t> pages = ReadAll(SeveralPages);
@@ -115,15 +148,45 @@ TEST_F(Mixer, BadSoundDataGivesNull) {
         // to find the links once leaked memory here.
         {"stream hidden in its last page", ReadAll(FuzzFindings + "stream-hidden-in-last-page.ogg")},
     };
+    const std::string folder = MakeTempFolder("bad-sounds");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RegisterResource(c.what, c.bytes.data(), c.bytes.size());
-        EXPECT_EQ(LoadSoundFile((std::string("incbin::") + c.what).c_str(), 0), nullptr);
+        std::string url = "incbin::" + std::string(c.what);
+        if (GetParam() == Held::Whole) {
+            RegisterResource(c.what, c.bytes.data(), c.bytes.size());
+        } else {
+            url = folder + "/" + c.what + ".ogg";
+            std::ofstream(url, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()),
+                                                       std::streamsize(c.bytes.size()));
+        }
+        EXPECT_EQ(LoadSoundFile(url.c_str(), 0), nullptr);
     }
+    std::filesystem::remove_all(folder);
     EXPECT_EQ(LoadSoundFile("no/such/music.ogg", 3), nullptr);
 }
 
-TEST_F(Mixer, RateSetsHowLongASoundLasts) {
+// Whatever the fuzz programs found a fault with loads as a sound that plays,
+// with a length that makes sense, or not at all.
+TEST_P(Mixer, FuzzFindingsLoadAsSoundsThatPlayOrNotAtAll) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(FuzzFindings)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        files++;
+        Sound sound = Load(entry.path().string(), 1);
+        if (!sound) continue;
+        EXPECT_GT(harness::SoundFrames(sound), 0);
+        EXPECT_GT(harness::SoundSampleRate(sound), 0);
+        const int channels = harness::SoundChannels(sound);
+        EXPECT_TRUE(channels == 1 || channels == 2) << channels;
+        Channel channel = PlaySoundOn(sound, 0);
+        EXPECT_NE(channel, Channel(0));
+        Mix(20000);
+        StopPlayback(channel);
+    }
+    EXPECT_GE(files, 2);
+}
+
+TEST_P(Mixer, RateSetsHowLongASoundLasts) {
     struct Case {
         Sound sound;
         double rate;
@@ -140,7 +203,7 @@ TEST_F(Mixer, RateSetsHowLongASoundLasts) {
     }
 }
 
-TEST_F(Mixer, OneChannelPlaysTheSoundItselfAndInterpolatesBetweenSamples) {
+TEST_P(Mixer, OneChannelPlaysTheSoundItselfAndInterpolatesBetweenSamples) {
     const int frames = harness::SoundFrames(mono);
     Samples alone = Alone(mono, frames);
     bool loud = false;
@@ -165,7 +228,7 @@ TEST_F(Mixer, OneChannelPlaysTheSoundItselfAndInterpolatesBetweenSamples) {
     EXPECT_GT(different, 100);
 }
 
-TEST_F(Mixer, MixingSaturatesInsteadOfWrapping) {
+TEST_P(Mixer, MixingSaturatesInsteadOfWrapping) {
     const int frames = harness::SoundFrames(mono);
     Samples alone = Alone(mono, frames);
     for (int i = 0; i < 4; ++i) PlaySoundOn(mono, 0);
@@ -182,9 +245,9 @@ TEST_F(Mixer, MixingSaturatesInsteadOfWrapping) {
     EXPECT_GT(clippedLow, 0);
 }
 
-TEST_F(Mixer, LoopingSoundPlaysSeamlesslyUntilStopped) {
+TEST_P(Mixer, LoopingSoundPlaysSeamlesslyUntilStopped) {
     // Bit value 1 loops; the other bit of the music's 3 changes nothing.
-    Sound looping = LoadSoundFile(Mono44100.c_str(), 3);
+    Sound looping = Load(Mono44100, 3);
     ASSERT_NE(looping, nullptr);
     const int frames = harness::SoundFrames(looping);
     Samples alone = Alone(mono, frames);
@@ -203,8 +266,8 @@ TEST_F(Mixer, LoopingSoundPlaysSeamlesslyUntilStopped) {
     EXPECT_EQ(harness::ActiveChannels(), 1);
 }
 
-TEST_F(Mixer, StopEndsASoundAtOnceEvenALoopingOne) {
-    Sound looping = LoadSoundFile(Mono44100.c_str(), 1);
+TEST_P(Mixer, StopEndsASoundAtOnceEvenALoopingOne) {
+    Sound looping = Load(Mono44100, 1);
     Channel loop = PlaySoundOn(looping, 0);
     Channel once = PlaySoundOn(mono, 0);
     Mix(100);
@@ -215,7 +278,7 @@ TEST_F(Mixer, StopEndsASoundAtOnceEvenALoopingOne) {
     EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](int16_t v) { return v == 0; }));
 }
 
-TEST_F(Mixer, StaleHandleNeverTouchesALaterSound) {
+TEST_P(Mixer, StaleHandleNeverTouchesALaterSound) {
     Channel first = PlaySoundOn(stereo, 0);
     FramesUntilSilent(1000000);  // ended: its slot is free for reuse
     // Fill every slot, the old one included.
@@ -233,8 +296,8 @@ TEST_F(Mixer, StaleHandleNeverTouchesALaterSound) {
     EXPECT_NEAR(FramesUntilSilent(1000000), harness::SoundFrames(mono), 1.0);
 }
 
-TEST_F(Mixer, FullMixerReplacesTheOldestOneShotAndSparesLoops) {
-    Sound looping = LoadSoundFile(Mono44100.c_str(), 1);
+TEST_P(Mixer, FullMixerReplacesTheOldestOneShotAndSparesLoops) {
+    Sound looping = Load(Mono44100, 1);
     Channel music = PlaySoundOn(looping, 0);
     std::vector<Channel> effects;
     for (int i = 0; i < 100; ++i) effects.push_back(PlaySoundOn(mono, 0));
@@ -249,7 +312,7 @@ TEST_F(Mixer, FullMixerReplacesTheOldestOneShotAndSparesLoops) {
     EXPECT_EQ(harness::ActiveChannels(), busy - 2);
 }
 
-TEST_F(Mixer, OddArgumentsChangeNothingHarmful) {
+TEST_P(Mixer, OddArgumentsChangeNothingHarmful) {
     EXPECT_EQ(PlaySoundOn(nullptr, 0), Channel(0));
     StopPlayback(0);
     SetPlaybackRate(0, 2.0);
@@ -280,10 +343,10 @@ TEST_F(Mixer, OddArgumentsChangeNothingHarmful) {
     EXPECT_NEAR(FramesUntilSilent(1000000), frames, 1.0);
 }
 
-TEST_F(Mixer, RecordsPlayRateAndStopWithTheSoundsUrl) {
+TEST_P(Mixer, RecordsPlayRateAndStopWithTheSoundsUrl) {
     Channel tick = PlaySoundOn(mono, 0);
     SetPlaybackRate(tick, 1.2);
-    Sound looping = LoadSoundFile(Stereo22050.c_str(), 1);
+    Sound looping = Load(Stereo22050, 1);
     Channel shuffle = PlaySoundOn(looping, 0);
     StopPlayback(shuffle);
     FramesUntilSilent(1000000);
@@ -293,14 +356,14 @@ TEST_F(Mixer, RecordsPlayRateAndStopWithTheSoundsUrl) {
     ASSERT_EQ(events.size(), 5u);
     struct Expected {
         harness::SoundEvent::Kind kind;
-        const std::string& sound;
+        std::string sound;
         Channel channel;
     } expected[] = {
-        {harness::SoundEvent::Play, Mono44100, tick},
-        {harness::SoundEvent::Rate, Mono44100, tick},
-        {harness::SoundEvent::Play, Stereo22050, shuffle},
-        {harness::SoundEvent::Stop, Stereo22050, shuffle},
-        {harness::SoundEvent::Stop, Mono44100, tick},
+        {harness::SoundEvent::Play, UrlOf(Mono44100), tick},
+        {harness::SoundEvent::Rate, UrlOf(Mono44100), tick},
+        {harness::SoundEvent::Play, UrlOf(Stereo22050), shuffle},
+        {harness::SoundEvent::Stop, UrlOf(Stereo22050), shuffle},
+        {harness::SoundEvent::Stop, UrlOf(Mono44100), tick},
     };
     for (size_t i = 0; i < events.size(); ++i) {
         SCOPED_TRACE(i);
@@ -311,15 +374,15 @@ TEST_F(Mixer, RecordsPlayRateAndStopWithTheSoundsUrl) {
     EXPECT_DOUBLE_EQ(events[1].rate, 1.2);
 }
 
-TEST_F(Mixer, ResetStopsEverythingAndOldHandlesStayStale) {
-    Sound looping = LoadSoundFile(Mono44100.c_str(), 1);
+TEST_P(Mixer, ResetStopsEverythingAndOldHandlesStayStale) {
+    Sound looping = Load(Mono44100, 1);
     Channel before = PlaySoundOn(looping, 0);
     harness::Stop();
     harness::Start();
     EXPECT_EQ(harness::ActiveChannels(), 0);
     EXPECT_TRUE(harness::SoundEvents().empty());
 
-    Sound again = LoadSoundFile(Mono44100.c_str(), 1);
+    Sound again = Load(Mono44100, 1);
     Channel after = PlaySoundOn(again, 0);
     EXPECT_NE(after, before);
     StopPlayback(before);
@@ -327,8 +390,128 @@ TEST_F(Mixer, ResetStopsEverythingAndOldHandlesStayStale) {
     mono = stereo = nullptr;  // freed by the reset
 }
 
+// ---- Sounds read from their files while they play ----------------------------
+
+class StreamedSound : public ::testing::Test {
+protected:
+    void SetUp() override { harness::Start(); }
+    void TearDown() override {
+        harness::Stop();
+        if (!folder.empty()) std::filesystem::remove_all(folder);
+    }
+    std::string folder;
+};
+
+// One channel of the sound at `rate` for `frames` output frames, then
+// stopped. Pulled in uneven pieces, the audio device's blocks are never
+// aligned with the stream's.
+Samples PlayFor(Sound sound, double rate, int frames, bool unevenPulls) {
+    Channel channel = PlaySoundOn(sound, 0);
+    SetPlaybackRate(channel, rate);
+    Samples out(size_t(frames) * 2, 12345);
+    static const int pulls[] = {1, 7, 300, 1024, 4999, 2, 735};
+    for (int at = 0, k = 0; at < frames; k++) {
+        int n = unevenPulls ? std::min(pulls[k % 7], frames - at) : frames - at;
+        harness::MixInto(out.data() + 2 * size_t(at), n);
+        at += n;
+    }
+    StopPlayback(channel);
+    return out;
+}
+
+TEST_F(StreamedSound, LoopsSampleForSampleAsTheSoundDecodedWhole) {
+    struct Case {
+        const std::string& path;
+        double rate;
+        bool exact;  // every output frame falls on a frame of the sound or halfway between two
+    } cases[] = {
+        {Mono44100, 1.0, true},
+        {Stereo22050, 1.0, true},
+        // The seams fall between frames: the fraction carries across.
+        {Mono44100, 0.8, false},
+        {Mono8000, 1.0, false},
+        {Stereo22050, 1.7, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.path << " at rate " << c.rate);
+        Sound whole = Load(c.path, 1, Held::Whole);
+        Sound streamed = Load(c.path, 1, Held::Streamed);
+        ASSERT_NE(whole, nullptr);
+        ASSERT_NE(streamed, nullptr);
+        const int length = harness::SoundFrames(whole);
+        // Known from the file's last page, without decoding it.
+        EXPECT_EQ(harness::SoundFrames(streamed), length);
+        const double perPass = length * 44100.0 / harness::SoundSampleRate(whole) / c.rate;
+        // At least three seams, and the ring of decoded frames wrapped
+        // around more than once.
+        const int frames = int(std::max(3.5 * perPass, 150000.0));
+        Samples reference = PlayFor(whole, c.rate, frames, false);
+        Samples out = PlayFor(streamed, c.rate, frames, true);
+        ASSERT_GT(*std::max_element(reference.begin(), reference.end()), 16000);
+        for (size_t i = 0; i < out.size(); ++i) {
+            int off = std::abs(out[i] - reference[i]);
+            if (c.exact ? off != 0 : off > 1) {
+                FAIL() << "output frame " << i / 2 << " (pass " << int(double(i / 2) / perPass) << "): " << out[i]
+                       << " where decoded whole it is " << reference[i];
+            }
+        }
+        // The sample after the last is the first, on every pass.
+        if (c.exact) {
+            const size_t pass = size_t(std::lrint(perPass)) * 2;
+            for (size_t i = pass; i < out.size(); ++i) ASSERT_EQ(out[i], out[i - pass]) << "sample " << i;
+        }
+        EXPECT_EQ(harness::ActiveChannels(), 0);
+    }
+}
+
+// The hour from a two-second tone repeated page by page: decoded whole it
+// would hold 57.6 MB.
+TEST_F(StreamedSound, AnHourOfMusicPlaysThroughAndLoopsInTheMemoryOfASecond) {
+    folder = MakeTempFolder("hour-of-music");
+    const std::string path = folder + "/music.ogg";
+    ASSERT_GE(WriteRepeatedOgg(Mono8000, 3600, path), 3600LL * 8000);
+    const double hour = 3600.0 * 44100 / 64;  // output frames at the highest rate
+    const size_t heapBefore = HeapInUse();
+    size_t heapMost = heapBefore;
+    Samples block(2 * 44100);
+    // Every second of output sounds, up to the end of the hour and, looping,
+    // on past it; the seconds are counted as they are pulled.
+    auto playFor = [&](Sound sound, double limit) {
+        SetPlaybackRate(PlaySoundOn(sound, 0), 64);
+        double frames = 0;
+        while (harness::ActiveChannels() > 0 && frames < limit) {
+            harness::MixInto(block.data(), 44100);
+            frames += 44100;
+            heapMost = std::max(heapMost, HeapInUse());
+            if (harness::ActiveChannels() == 0) break;  // its last second may end part way
+            int loudest = 0;
+            for (int16_t v : block) loudest = std::max(loudest, std::abs(int(v)));
+            if (loudest < 10000) {
+                ADD_FAILURE() << "silent at output second " << frames / 44100;
+                return frames;
+            }
+        }
+        return frames;
+    };
+
+    Sound once = LoadSoundFile(path.c_str(), 0);
+    ASSERT_NE(once, nullptr);
+    EXPECT_EQ(harness::SoundFrames(once), 3600 * 8000);
+    EXPECT_EQ(harness::SoundSampleRate(once), 8000);
+    double played = playFor(once, 1.5 * hour);
+    EXPECT_EQ(harness::ActiveChannels(), 0) << "played on past the end";
+    EXPECT_GE(played, hour) << "ended before the hour";
+
+    Sound looping = LoadSoundFile(path.c_str(), 3);
+    ASSERT_NE(looping, nullptr);
+    EXPECT_GE(playFor(looping, 1.25 * hour), 1.25 * hour);
+    EXPECT_EQ(harness::ActiveChannels(), 1) << "the loop ended";
+    EXPECT_LT(heapMost - heapBefore, size_t(2) << 20) << "bytes more on the heap while it played";
+}
+
 // Outside the harness, with the audio thread mixing at the same time (the
-// dummy driver), or with no device at all: sound calls behave the same.
+// dummy driver) and the feeder reading the streamed sounds, or with no device
+// at all: sound calls behave the same.
 TEST(AudioDevice, SoundCallsWorkWithOrWithoutADevice) {
     const char* before = std::getenv("SDL_AUDIODRIVER");
     std::string saved = before ? before : "";
@@ -336,12 +519,15 @@ TEST(AudioDevice, SoundCallsWorkWithOrWithoutADevice) {
         SCOPED_TRACE(driver);
         setenv("SDL_AUDIODRIVER", driver, 1);
         media::OpenAudio();
-        Sound looping = LoadSoundFile(Mono44100.c_str(), 1);
-        ASSERT_NE(looping, nullptr);
-        Channel music = PlaySoundOn(looping, 0);
+        Sound streamed = Load(Mono44100, 1, Held::Streamed);
+        Sound whole = Load(Mono44100, 1, Held::Whole);
+        ASSERT_NE(streamed, nullptr);
+        ASSERT_NE(whole, nullptr);
+        Channel music = PlaySoundOn(streamed, 0);
         ASSERT_NE(music, Channel(0));
         for (int i = 0; i < 2000; ++i) {
-            Channel effect = PlaySoundOn(looping, 0);
+            // Now and then a streamed one, dropped while the feeder may be filling it.
+            Channel effect = PlaySoundOn(i % 8 == 0 ? streamed : whole, 0);
             SetPlaybackRate(effect, 0.5 + i % 3);
             StopPlayback(effect);
         }
@@ -350,6 +536,35 @@ TEST(AudioDevice, SoundCallsWorkWithOrWithoutADevice) {
         EXPECT_EQ(harness::ActiveChannels(), 0);
         media::ResetSound();  // closes the device, then frees the sound
     }
+    if (before) {
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
+}
+
+// A streamed sound many times longer than what is decoded ahead of it plays
+// to its end on the audio thread: the feeder keeps it fed.
+TEST(AudioDevice, AStreamedSoundPlaysToItsEndOnTheAudioThread) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::string folder = MakeTempFolder("streamed-on-device");
+    const std::string path = folder + "/long.ogg";
+    ASSERT_GT(WriteRepeatedOgg(Mono8000, 40, path), 0);  // 40 s, 320000 frames
+    media::OpenAudio();
+    Sound sound = LoadSoundFile(path.c_str(), 0);
+    ASSERT_NE(sound, nullptr);
+    // Eight times as fast: about five seconds where the device keeps time.
+    SetPlaybackRate(PlaySoundOn(sound, 0), 8);
+    // Waits for the end itself, however slow the machine; a stream left
+    // unfed would stand still and never end.
+    for (int waited = 0; harness::ActiveChannels() > 0 && waited < 120000; waited += 20) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(harness::ActiveChannels(), 0) << "still playing after two minutes";
+    media::ResetSound();
+    std::filesystem::remove_all(folder);
     if (before) {
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     } else {

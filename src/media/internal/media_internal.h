@@ -37,13 +37,22 @@ struct ImageData {
     bool sampledNearest = false;     // the texture's sampling as last set
 };
 
+// A sound is either decoded whole into `samples` or, loaded from a file,
+// read from that file while it plays (sound.cpp says why).
 struct SoundData {
-    std::vector<int16_t> samples;  // interleaved
+    std::vector<int16_t> samples;  // interleaved; empty when streamed
     int channels = 1;
     int sampleRate = 44100;
-    int frames = 0;  // samples per channel
+    int frames = 0;  // samples per channel; when streamed, as the file's last pages give it
     bool loop = false;
     std::string source;
+    int file = -1;  // streamed: the open file, closed with the sound
+
+    SoundData() = default;
+    SoundData(const SoundData&) = delete;
+    SoundData& operator=(const SoundData&) = delete;
+    ~SoundData();
+    bool Streamed() const { return file >= 0; }
 };
 
 namespace media {
@@ -51,10 +60,17 @@ namespace media {
 // Opens an "incbin::name" resource or a file path ('\' read as '/') and
 // returns its bytes; false when it cannot be opened. Records file opens.
 bool ReadUrl(const char* url, std::vector<uint8_t>& bytes);
+// Whether a URL names a file rather than a resource, and that file opened for
+// reading (a regular file only; -1 when it cannot be). Records the open.
+bool UrlNamesFile(const char* url);
+int OpenUrlFile(const char* url);
 
 // Decoders by content. Both return false, never abort, on bad input.
 bool DecodePicture(const uint8_t* bytes, size_t size, PictureData& out);
 bool DecodeSound(const uint8_t* bytes, size_t size, SoundData& out);
+// Checks that an open file holds a sound that plays and makes `out` stream
+// from it; on success `out` owns the file, on failure the caller still does.
+bool OpenSoundStream(int file, SoundData& out);
 
 // Turns a picture into a texture on the current renderer (display side).
 ImageData* MakeImage(const PictureData& picture, int cellWidth, int cellHeight, int first,
