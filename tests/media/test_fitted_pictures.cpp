@@ -40,7 +40,7 @@ Bytes PixelsOf(Picture picture) {
 // come back as it is shows.
 void Busy(int x, int y, uint8_t* pixel, int channels) {
     unsigned h = unsigned(x) * 2654435761u ^ unsigned(y) * 40503u;
-    for (int c = 0; c < channels; c++) pixel[c] = uint8_t((h >> (8 * c)) + x * (c + 1) + y);
+    for (int c = 0; c < channels; c++) pixel[c] = uint8_t((h >> (8 * (c % 4))) + x * (c + 1) + y);
     if (channels == 4) pixel[3] = uint8_t(x * 255 / 639);  // from clear to opaque
 }
 
@@ -51,6 +51,7 @@ TEST_F(FittedPictures, APictureOfTheFramesSizeComesBackPixelForPixel) {
         const char* what;
         Bytes bytes;
     };
+    // Six "channels" are the three of 16-bit RGB, two bytes each.
     auto busy = [](int channels) {
         return photos::Pixels(640, 480, channels, [channels](int x, int y, uint8_t* p) { Busy(x, y, p, channels); });
     };
@@ -62,6 +63,10 @@ TEST_F(FittedPictures, APictureOfTheFramesSizeComesBackPixelForPixel) {
         {"RGBA PNG", photos::Png(640, 480, 4, busy(4), false)},
         {"interlaced grey PNG", photos::Png(640, 480, 1, busy(1), true)},
         {"interlaced RGBA PNG", photos::Png(640, 480, 4, busy(4), true)},
+        {"16-bit RGB PNG", photos::Png(640, 480, 3, busy(6), false, 0, 16)},
+        {"palette PNG", fixtures::PalettePngBytes(640, 480, photos::Pixels(640, 480, 3, [](int x, int y, uint8_t* p) {
+             p[0] = uint8_t(x / 40 * 16), p[1] = uint8_t(y / 30 * 16), p[2] = 99;
+         }))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -67,8 +67,10 @@ void Flush(png_structp) {}
 
 }  // namespace
 
-Bytes Png(int width, int height, int channels, const Bytes& pixels, bool interlaced, int orientation) {
-    if (pixels.size() != size_t(width) * height * channels) throw std::invalid_argument("pixels do not match the size");
+Bytes Png(int width, int height, int channels, const Bytes& pixels, bool interlaced, int orientation, int depth) {
+    const size_t rowBytes = size_t(width) * channels * (depth / 8);
+    if ((depth != 8 && depth != 16) || pixels.size() != rowBytes * height)
+        throw std::invalid_argument("pixels do not match the size");
     const int types[] = {0, PNG_COLOR_TYPE_GRAY, 0, PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_RGB_ALPHA};
     if (channels != 1 && channels != 3 && channels != 4) throw std::invalid_argument("channels are 1, 3 or 4");
     Bytes out;
@@ -79,7 +81,7 @@ Bytes Png(int width, int height, int channels, const Bytes& pixels, bool interla
         throw std::runtime_error("PNG writer failed");
     }
     png_set_write_fn(png, &out, Append, Flush);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, types[channels],
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), depth, types[channels],
                  interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     Bytes exif;
@@ -89,7 +91,7 @@ Bytes Png(int width, int height, int channels, const Bytes& pixels, bool interla
     }
     png_write_info(png, info);
     std::vector<png_bytep> rows(static_cast<size_t>(height));
-    for (int y = 0; y < height; y++) rows[size_t(y)] = const_cast<png_bytep>(&pixels[size_t(y) * width * channels]);
+    for (int y = 0; y < height; y++) rows[size_t(y)] = const_cast<png_bytep>(&pixels[size_t(y) * rowBytes]);
     png_write_image(png, rows.data());
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);

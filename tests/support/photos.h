@@ -16,9 +16,11 @@ using fixtures::Bytes;
 // TIFF directory of a few tags, one of them Orientation (1 to 8). Written in
 // the byte order a camera chooses: Motorola (big-endian) or Intel.
 Bytes JpegWithOrientation(const Bytes& jpeg, int orientation, bool bigEndian = true);
-// A PNG of 8-bit grey (1), RGB (3) or RGBA (4) pixels, interlaced (Adam7)
-// when asked, with an eXIf chunk recording the orientation when it is not 0.
-Bytes Png(int width, int height, int channels, const Bytes& pixels, bool interlaced, int orientation = 0);
+// A PNG of grey (1), RGB (3) or RGBA (4) pixels, interlaced (Adam7) when
+// asked, with an eXIf chunk recording the orientation when it is not 0. With
+// depth 16 each sample is two bytes, the high one first.
+Bytes Png(int width, int height, int channels, const Bytes& pixels, bool interlaced, int orientation = 0,
+          int depth = 8);
 // Pixels of `channels` bytes each, from a function of the position.
 Bytes Pixels(int width, int height, int channels, const std::function<void(int x, int y, uint8_t* pixel)>& colour);
 
