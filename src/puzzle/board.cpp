@@ -92,15 +92,18 @@ void SetUpGame() {
     FreeImage(PictureImage);
     // Start-up has checked every picture, but a file can still vanish or be
     // replaced by something unusable while the game runs; then the game ends
-    // the way start-up would have, rather than drawing images that do not exist.
-    Picture picture = LoadPuzzlePicture(PictureIndex + 1);
+    // the way start-up would have, rather than drawing images that do not
+    // exist. The tiles and the whole picture each read the file afresh.
     // The tiles keep their top-left corner as handle so that each lands on
     // its cell's corner; everything else in the game is drawn by its centre.
+    Picture tiles = LoadPuzzlePicture(PictureIndex + 1);
     SetAutoMidHandle(0);
-    PuzzleImage = LoadImageStrip(picture, TileWidth, TileHeight, 0, TileCount, 0);
+    PuzzleImage = LoadImageStrip(tiles, TileWidth, TileHeight, 0, TileCount, 0);
     SetAutoMidHandle(1);
-    PictureImage = LoadImageFile(picture, -1);
-    FreePicture(picture);
+    FreePicture(tiles);
+    Picture whole = LoadPuzzlePicture(PictureIndex + 1);
+    PictureImage = LoadImageFile(whole, -1);
+    FreePicture(whole);
     if (!PuzzleImage || !PictureImage) ReportMissingPicture(PicturePath(PictureIndex + 1), "");
     // The board last drawn showed the old picture, which the new one may even
     // have taken the place of in memory.

@@ -51,7 +51,7 @@ Picture LoadPuzzlePicture(int number);
 [[noreturn]] void ReportMissingPicture(const std::string& path, const char* why);
 
 // The game, in the order the program runs it:
-void SetUpGame();    // geometry, the picture fitted and cut into tiles, the board in home order
+void SetUpGame();    // geometry, both fitted loads of the picture, the board in home order
 void ShuffleGame();  // shuffle sound around ShuffleBoard, then the first Direction
 void StartClock();   // Seconds, LastTick and TimeText for a new game
 void PlayLoop();     // until GameResult is 1 or 2
