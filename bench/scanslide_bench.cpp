@@ -60,6 +60,7 @@ const char* Usage =
     "       scanslide_bench --session-music  the same with an hour of music beside the program\n"
     "       scanslide_bench --growth   many games, for the growth of memory\n"
     "       scanslide_bench --pacing   frames paced by PresentFrame(-1)\n"
+    "       scanslide_bench --photos   only the start-up with the player's own photos\n"
     "Environment: SCANSLIDE_BENCH_SHOTS=<folder> keeps one frame of each screen as a PNG;\n"
     "SCANSLIDE_BENCH_PACING_MINUTES=<m> paces for that long instead of 600 frames.\n";
 
@@ -792,6 +793,143 @@ void PrintMemory(std::vector<Row>& session, std::vector<Row>& sessionMusic, std:
     }
 }
 
+// ---- Start-up with the player's own photographs -----------------------------
+// The real program in a folder of its own with ten pictures in images/, from
+// the process's start to its first title frame, with a player who presses a
+// key the moment each splash asks for one (the probe presses it). The ten
+// pictures are read between the second splash's fade-out, ten frames after
+// that press, and the first title frame. Also the most memory the process
+// ever held resident, read at that frame.
+struct StartUpSample {
+    double ms = NAN, peakMb = NAN;
+};
+
+double PeakOf(pid_t pid) {
+    FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+    if (!status) return NAN;
+    char line[256];
+    double kb = NAN;
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::atof(line + 6);
+    }
+    std::fclose(status);
+    return kb / 1024;
+}
+
+StartUpSample TimeToTitle(const std::string& program) {
+    StartUpSample sample;
+    int pipes[2];
+    if (pipe(pipes) != 0) return sample;
+    double start = WallMs();
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(pipes[0]);
+        setenv("SCANSLIDE_KEYS", "2", 1);
+        setenv("SCANSLIDE_PRESENTS_AFTER", "11", 1);
+        setenv("SCANSLIDE_AFTER_KEYS_FD", std::to_string(pipes[1]).c_str(), 1);
+        setenv("LD_PRELOAD", (Here + "/libfirst_frame_probe.so").c_str(), 1);
+        int devnull = open("/dev/null", O_WRONLY);
+        if (devnull >= 0) dup2(devnull, 1);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipes[1]);
+    pollfd wait = {pipes[0], POLLIN, 0};
+    if (poll(&wait, 1, 120000) == 1) {
+        char text[64] = {};
+        if (read(pipes[0], text, sizeof text - 1) > 0) {
+            sample.ms = std::atoll(text) / 1e6 - start;
+            sample.peakMb = PeakOf(pid);
+        }
+    }
+    close(pipes[0]);
+    kill(pid, SIGTERM);
+    int status = 0;
+    for (int tries = 0; tries < 100 && waitpid(pid, &status, WNOHANG) == 0; tries++) usleep(50000);
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    return sample;
+}
+
+// A copy of the program in a fresh folder with ten pictures: the stock ones,
+// or photographs of the given size made once by make_photo and kept beside
+// the benchmark for later runs.
+std::string ProgramWithPictures(const std::string& folder, int width, int height) {
+    namespace fs = std::filesystem;
+    fs::create_directories(folder + "/images");
+    fs::copy_file(Here + "/../scanslide", folder + "/scanslide", fs::copy_options::overwrite_existing);
+    for (int number = 1; number <= 10; number++) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%02d.jpg", number);
+        std::string target = folder + "/images/" + name;
+        if (width == 0) {
+            fs::copy_file(Here + "/../images/" + name, target, fs::copy_options::overwrite_existing);
+            continue;
+        }
+        std::string kept = Here + "/photo-fixtures/" + std::to_string(width) + "x" + std::to_string(height);
+        fs::create_directories(kept);
+        std::string photo = kept + "/" + name;
+        if (!fs::exists(photo)) {
+            std::string maker = Here + "/make_photo";
+            if (!fs::exists(maker)) maker = Here + "/../tests/make_photo";  // built by the tests
+            std::string command = "'" + maker + "' '" + photo + ".part' " + std::to_string(width) + " " +
+                                  std::to_string(height) + " " + std::to_string(number);
+            if (std::system(command.c_str()) != 0) throw std::runtime_error("make_photo failed: " + command);
+            fs::rename(photo + ".part", photo);
+        }
+        fs::create_symlink(photo, target);
+    }
+    return folder + "/scanslide";
+}
+
+struct PhotoSet {
+    std::string what;
+    int width, height;
+    std::vector<double> ms, peakMb;
+};
+
+// The three sets take turns, so that a busy moment of the machine falls on
+// all of them alike.
+std::vector<PhotoSet> MeasurePhotoStartUp() {
+    std::vector<PhotoSet> sets = {{"stock pictures (640 x 480)", 0, 0, {}, {}},
+                                  {"ten 12-megapixel photos (4000 x 3000)", 4000, 3000, {}, {}},
+                                  {"ten 48-megapixel photos (8000 x 6000)", 8000, 6000, {}, {}}};
+    std::string root = MakeTempFolder("bench-photos");
+    std::vector<std::string> programs;
+    for (size_t i = 0; i < sets.size(); i++) {
+        programs.push_back(ProgramWithPictures(root + "/set" + std::to_string(i), sets[i].width, sets[i].height));
+    }
+    for (int run = 0; run < 7; run++) {
+        for (size_t i = 0; i < sets.size(); i++) {
+            StartUpSample sample = TimeToTitle(programs[i]);
+            if (std::isnan(sample.ms)) continue;
+            sets[i].ms.push_back(sample.ms);
+            sets[i].peakMb.push_back(sample.peakMb);
+        }
+    }
+    std::filesystem::remove_all(root);
+    return sets;
+}
+
+void PrintPhotoStartUp(std::vector<PhotoSet>& sets) {
+    Section("Start-up with the player's own photos: process start -> first title frame, keys pressed at once");
+    const double stockMs = Quantile(sets[0].ms, 0.5), stockPeak = Quantile(sets[0].peakMb, 0.5);
+    for (PhotoSet& set : sets) {
+        Row time = RowOf(set.what + " (ms)", set.ms, {});
+        Row peak = RowOf("  peak resident at the title (MB)", set.peakMb, {});
+        if (set.width > 0) {
+            time.goal = "<= 2 x stock = " + Fixed(2 * stockMs, 0);
+            time.met = time.wall[0] <= 2 * stockMs;
+            peak.goal = "<= stock + 64 = " + Fixed(stockPeak + 64, 0);
+            peak.met = peak.wall[0] <= stockPeak + 64;
+        }
+        PrintRow(time);
+        PrintRow(peak);
+    }
+}
+
 int RunAll() {
     std::string rendererName;
     std::map<std::string, FloorSamples> floorSamples;
@@ -822,6 +960,7 @@ int RunAll() {
             }
         }
     }
+    std::vector<PhotoSet> photoSets = MeasurePhotoStartUp();
     std::vector<Row> session = RunChild("--session");
     std::vector<Row> sessionMusic = RunChild("--session-music");
     std::vector<Row> growth = RunChild("--growth");
@@ -863,6 +1002,8 @@ int RunAll() {
     loading.goal = "<= 100 ms";
     loading.met = loading.wall[0] <= 100;
     PrintRow(loading);
+
+    PrintPhotoStartUp(photoSets);
 
     Section("Game set-up at 10 x 10");
     for (Row& row : frames) {
@@ -912,6 +1053,11 @@ int main(int argc, char** argv) {
         if (mode == "--session-music") return RunSession(true);
         if (mode == "--growth") return RunGrowth();
         if (mode == "--pacing") return RunPacing();
+        if (mode == "--photos") {
+            std::vector<PhotoSet> sets = MeasurePhotoStartUp();
+            PrintPhotoStartUp(sets);
+            return 0;
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "scanslide_bench: %s\n", error.what());
         return 1;

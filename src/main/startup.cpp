@@ -11,9 +11,6 @@
 
 Sound MusicSound = nullptr;
 
-// Picture k + 1 lives in images\0k+1.jpg, except picture 10 in images\10.jpg.
-static std::string ThumbnailPath;
-
 static void RegisterEmbeddedResources() {
     for (int i = 0; i < EmbeddedResourceCount; i++) {
         EmbeddedResource resource = GetEmbeddedResource(i);
@@ -71,32 +68,14 @@ static void LoadScreenImages() {
     OptionsImage = LoadImageStrip("incbin::options-2.png", 640, 64, 0, 3, AutomaticLoad);
 }
 
-// A picture that cannot be read ends the game before it starts: every game
-// set-up reads one of the ten again, and there is nothing to play without it.
-[[noreturn]] static void ReportMissingPicture() {
-    std::string message = ThumbnailPath + " is missing.";
-    ShowMessage(message.c_str(), 1);
-    ExitProgram();
-}
-
-// Every grid is cut from the top-left of the picture in cells of 640 / n by
-// 480 / n, so a picture narrower than 640 or shorter than 480 has too few
-// cells for some grid. It is refused here, like a missing one, so that no
-// later game meets a picture without tiles.
+// Every picture is read once here for its thumbnail, fitted to the screen
+// as each game will show it; one that cannot be used ends the program
+// before the title. Neither picture is kept: ten large photographs would
+// otherwise hold their memory for the whole run.
 static void LoadThumbnails() {
     for (int number = 1; number <= 10; number++) {
-        ThumbnailPath = "images\\";
-        if (number < 10) ThumbnailPath += "0";
-        ThumbnailPath += std::to_string(number);
-        ThumbnailPath += ".jpg";
-        Picture picture = LoadPicture(ThumbnailPath.c_str());
-        if (!picture) ReportMissingPicture();
-        int width = 0, height = 0;
-        PictureSize(picture, &width, &height);
-        if (width < 640 || height < 480) ReportMissingPicture();
+        Picture picture = LoadPuzzlePicture(number);
         Picture thumbnail = ScalePicture(picture, 160, 120);
-        // Neither is needed once the thumbnail is an image: kept, ten large
-        // photographs would hold their memory for the whole run.
         FreePicture(picture);
         Thumbnails[number - 1] = LoadImageFile(thumbnail, PlainLoad);
         FreePicture(thumbnail);

@@ -206,11 +206,16 @@ Image LoadImageFile(const char* url, int flags) {
 
 Image LoadImageFile(Picture picture, int flags) {
     if (!picture) return nullptr;
-    return media::MakeImage(*picture, picture->width, picture->height, 0, 1, flags, "");
+    return media::MakeImage(*picture, picture->width, picture->height, 0, 1, flags, picture->source);
 }
 
 Image LoadImageStrip(const char* url, int cellWidth, int cellHeight, int first, int count, int flags) {
     return LoadCells(url, false, cellWidth, cellHeight, first, count, flags);
+}
+
+Image LoadImageStrip(Picture picture, int cellWidth, int cellHeight, int first, int count, int flags) {
+    if (!picture) return nullptr;
+    return media::MakeImage(*picture, cellWidth, cellHeight, first, count, flags, picture->source);
 }
 
 void FreeImage(Image image) {

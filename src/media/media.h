@@ -99,6 +99,17 @@ void UseProgramFolder();  // makes the folder holding the program the working fo
 // every '\' separates folders.
 void RegisterResource(const char* name, const void* bytes, size_t size);
 Picture LoadPicture(const char* url);  // PNG or JPEG by content; null if unreadable
+// A photograph made to fill a width x height frame: decoded no larger than
+// that needs, turned upright by the orientation its camera recorded, cut to
+// the shape width:height about its centre, and scaled to exactly width x
+// height (areas averaged when shrinking, bilinear when enlarging). A picture
+// already of that size and upright comes back pixel for pixel. Null when the
+// file cannot be read or decoded, or when the centre part is smaller than
+// leastWidth x leastHeight (that is refused before any pixel is decoded).
+Picture LoadPictureFitted(const char* url, int width, int height, int leastWidth = 1, int leastHeight = 1);
+// Why the last LoadPicture or LoadPictureFitted gave null, in a few words
+// that follow the file's name ("is too small (300 x 200)"); "" after a success.
+const char* PictureTrouble();
 Picture ScalePicture(Picture picture, int width, int height);  // bilinear, exact size
 void PictureSize(Picture picture, int* width, int* height);  // in pixels; 0 x 0 for null
 void FreePicture(Picture picture);  // gives back a picture no longer needed; null is ignored
@@ -107,6 +118,7 @@ Image LoadImageFile(const char* url, int flags);  // load flags above
 Image LoadImageFile(Picture picture, int flags);
 Image LoadImageStrip(const char* url, int cellWidth, int cellHeight, int first, int count,
                      int flags);
+Image LoadImageStrip(Picture picture, int cellWidth, int cellHeight, int first, int count, int flags);
 void FreeImage(Image image);  // gives back an image that will not be drawn again; null is ignored
 
 // Sound

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include <jerror.h>
@@ -15,13 +16,10 @@
 
 #include "media.h"
 #include "media_internal.h"
+#include "picture_internal.h"
 
 namespace {
 
-// Far beyond any picture the game shows; a header claiming more is refused
-// before anything is allocated for it.
-constexpr unsigned MaxSide = 16384;
-constexpr unsigned long long MaxPixels = 64ull << 20;
 // A progressive JPEG can be made of endless tiny scans that each cost a full
 // pass over the picture; no real encoder writes anywhere near this many.
 constexpr int MaxJpegScans = 1000;
@@ -31,11 +29,6 @@ constexpr int MaxJpegScans = 1000;
 // a minute. Real progressive files have about ten scans.
 constexpr unsigned long long MaxJpegScanPixels = 1ull << 30;
 
-bool SizeAllowed(unsigned long long width, unsigned long long height) {
-    return width > 0 && height > 0 && width <= MaxSide && height <= MaxSide &&
-           width * height <= MaxPixels;
-}
-
 // Never destroyed: pictures are handed out as raw pointers, which stay good
 // until FreePicture or the end of the run.
 std::vector<std::unique_ptr<PictureData>>& Pictures() {
@@ -43,10 +36,26 @@ std::vector<std::unique_ptr<PictureData>>& Pictures() {
     return *pictures;
 }
 
-Picture Keep(std::unique_ptr<PictureData> picture) {
+// What went wrong with the last picture asked for, for the player's report.
+std::string Trouble;
+
+}  // namespace
+
+namespace media {
+
+bool SizeAllowed(unsigned long long width, unsigned long long height) {
+    return width > 0 && height > 0 && width <= MaxSide && height <= MaxSide &&
+           width * height <= MaxPixels;
+}
+
+Picture KeepPicture(std::unique_ptr<PictureData> picture) {
     Picture raw = picture.get();
     Pictures().push_back(std::move(picture));
     return raw;
+}
+
+void SetPictureTrouble(const std::string& why) {
+    Trouble = why;
 }
 
 // Called from inside the JPEG decoder's setjmp region, so it must not let an
@@ -62,6 +71,13 @@ bool AllocatePixels(PictureData& out, unsigned width, unsigned height, int chann
     out.channels = channels;
     return true;
 }
+
+}  // namespace media
+
+namespace {
+
+using media::AllocatePixels;
+using media::SizeAllowed;
 
 // ---- PNG --------------------------------------------------------------------
 
@@ -98,15 +114,14 @@ bool DecodePng(const uint8_t* bytes, size_t size, PictureData& out) {
     return ok != 0;
 }
 
+}  // namespace
+
 // ---- JPEG -------------------------------------------------------------------
 // libjpeg reports fatal errors by calling error_exit, which must not return.
-// Ours longjmps back into DecodeJpeg, which therefore holds no object with a
-// destructor: the jump would skip it.
+// Ours longjmps back into the decoding function, which therefore holds no
+// object with a destructor: the jump would skip it.
 
-struct JpegErrors {
-    jpeg_error_mgr manager;  // first, so the library's pointer is also ours
-    jmp_buf escape;
-};
+namespace media {
 
 [[noreturn]] void JpegFail(j_common_ptr info) {
     longjmp(reinterpret_cast<JpegErrors*>(info->err)->escape, 1);
@@ -136,37 +151,49 @@ void JpegProgress(j_common_ptr info) {
     if (scans > MaxJpegScans || scans * pixels > MaxJpegScanPixels) JpegFail(info);
 }
 
-bool DecodeJpeg(const uint8_t* bytes, size_t size, PictureData& out) {
-    jpeg_decompress_struct info;
-    JpegErrors errors;
-    jpeg_progress_mgr progress;
+void PrepareJpeg(jpeg_decompress_struct& info, JpegErrors& errors, jpeg_progress_mgr& progress) {
     std::memset(&info, 0, sizeof info);
     std::memset(&progress, 0, sizeof progress);
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = JpegFail;
     errors.manager.emit_message = JpegMessage;
     errors.manager.output_message = JpegQuiet;
+    progress.progress_monitor = JpegProgress;
+}
+
+int JpegChannels(jpeg_decompress_struct& info) {
+    if (info.num_components == 1) {
+        info.out_color_space = JCS_GRAYSCALE;
+        return 1;
+    }
+    if (info.num_components == 3 && (info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_RGB)) {
+        info.out_color_space = JCS_RGB;
+        return 3;
+    }
+    JpegFail(reinterpret_cast<j_common_ptr>(&info));  // CMYK, YCCK and the unknown
+}
+
+}  // namespace media
+
+namespace {
+
+using media::JpegFail;
+
+bool DecodeJpeg(const uint8_t* bytes, size_t size, PictureData& out) {
+    jpeg_decompress_struct info;
+    media::JpegErrors errors;
+    jpeg_progress_mgr progress;
+    media::PrepareJpeg(info, errors, progress);
     if (setjmp(errors.escape)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
     jpeg_create_decompress(&info);
-    progress.progress_monitor = JpegProgress;
     info.progress = &progress;
     jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) JpegFail(reinterpret_cast<j_common_ptr>(&info));
 
-    int channels;
-    if (info.num_components == 1) {
-        info.out_color_space = JCS_GRAYSCALE;
-        channels = 1;
-    } else if (info.num_components == 3 &&
-               (info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_RGB)) {
-        info.out_color_space = JCS_RGB;
-        channels = 3;
-    } else {
-        JpegFail(reinterpret_cast<j_common_ptr>(&info));  // CMYK, YCCK and the unknown
-    }
+    int channels = media::JpegChannels(info);
     if (!SizeAllowed(info.image_width, info.image_height)) {
         JpegFail(reinterpret_cast<j_common_ptr>(&info));
     }
@@ -245,13 +272,20 @@ bool Consistent(const PictureData& picture) {
 
 namespace media {
 
+bool IsPng(const uint8_t* bytes, size_t size) {
+    return bytes && size >= 8 && png_sig_cmp(bytes, 0, 8) == 0;
+}
+
+bool IsJpeg(const uint8_t* bytes, size_t size) {
+    return bytes && size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+}
+
 bool DecodePicture(const uint8_t* bytes, size_t size, PictureData& out) {
-    if (!bytes) return false;
     PictureData decoded;
     bool ok = false;
-    if (size >= 8 && png_sig_cmp(bytes, 0, 8) == 0) {
+    if (IsPng(bytes, size)) {
         ok = DecodePng(bytes, size, decoded);
-    } else if (size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
+    } else if (IsJpeg(bytes, size)) {
         ok = DecodeJpeg(bytes, size, decoded);
     }
     if (ok) out = std::move(decoded);
@@ -266,10 +300,23 @@ void ResetPictures() {
 
 Picture LoadPicture(const char* url) {
     std::vector<uint8_t> bytes;
-    if (!media::ReadUrl(url, bytes)) return nullptr;
+    if (!media::ReadUrl(url, bytes)) {
+        media::SetPictureTrouble(media::CannotRead);
+        return nullptr;
+    }
     auto picture = std::make_unique<PictureData>();
-    if (!media::DecodePicture(bytes.data(), bytes.size(), *picture)) return nullptr;
-    return Keep(std::move(picture));
+    if (!media::DecodePicture(bytes.data(), bytes.size(), *picture)) {
+        media::SetPictureTrouble(media::IsPng(bytes.data(), bytes.size()) || media::IsJpeg(bytes.data(), bytes.size())
+                                     ? media::CannotDecode
+                                     : media::NotAPicture);
+        return nullptr;
+    }
+    media::SetPictureTrouble("");
+    return media::KeepPicture(std::move(picture));
+}
+
+const char* PictureTrouble() {
+    return Trouble.c_str();
 }
 
 void FreePicture(Picture picture) {
@@ -294,5 +341,5 @@ Picture ScalePicture(Picture picture, int width, int height) {
               FromRgba(target, picture->channels, *scaled);
     SDL_FreeSurface(source);
     SDL_FreeSurface(target);
-    return ok ? Keep(std::move(scaled)) : nullptr;
+    return ok ? media::KeepPicture(std::move(scaled)) : nullptr;
 }

@@ -1,5 +1,4 @@
-// The size of a decoded picture, for the game's check that a picture can be
-// cut into every grid before it is accepted.
+// The size of a decoded picture.
 #include "media.h"
 #include "media_internal.h"
 

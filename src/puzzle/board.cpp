@@ -78,25 +78,6 @@ int IsSolved() {
     return 1;
 }
 
-// Start-up has checked every picture, but a file can still vanish or be
-// replaced by something unreadable or too small while the game runs. Then
-// there are no tiles to play with, and the game ends the way start-up would
-// have: with the same message, rather than drawing images that do not exist.
-[[noreturn]] static void ReportMissingPicture(const std::string& path) {
-    std::string message = path + " is missing.";
-    ShowMessage(message.c_str(), 1);
-    ExitProgram();
-}
-
-static std::string PicturePath() {
-    int number = PictureIndex + 1;
-    std::string path = "images\\";
-    if (number < 10) path += "0";
-    path += std::to_string(number);
-    path += ".jpg";
-    return path;
-}
-
 void SetUpGame() {
     GridSize = GridSizes[Difficulty];
     TileWidth = 640 / GridSize;
@@ -105,18 +86,25 @@ void SetUpGame() {
 
     Board.assign(GridSize, std::vector<int>(GridSize, 0));
 
-    // The tiles keep their top-left corner as handle so that each lands on
-    // its cell's corner; everything else in the game is drawn by its centre.
-    std::string path = PicturePath();
     // The new picture replaces the last game's: keeping both would leave two
     // screen-sized images behind with every game played.
     FreeImage(PuzzleImage);
     FreeImage(PictureImage);
+    // Start-up has checked every picture, but a file can still vanish or be
+    // replaced by something unusable while the game runs; then the game ends
+    // the way start-up would have, rather than drawing images that do not
+    // exist. The tiles and the whole picture each read the file afresh.
+    // The tiles keep their top-left corner as handle so that each lands on
+    // its cell's corner; everything else in the game is drawn by its centre.
+    Picture tiles = LoadPuzzlePicture(PictureIndex + 1);
     SetAutoMidHandle(0);
-    PuzzleImage = LoadImageStrip(path.c_str(), TileWidth, TileHeight, 0, TileCount, PlainLoad);
+    PuzzleImage = LoadImageStrip(tiles, TileWidth, TileHeight, 0, TileCount, PlainLoad);
     SetAutoMidHandle(1);
-    PictureImage = LoadImageFile(path.c_str(), AutomaticLoad);
-    if (!PuzzleImage || !PictureImage) ReportMissingPicture(path);
+    FreePicture(tiles);
+    Picture whole = LoadPuzzlePicture(PictureIndex + 1);
+    PictureImage = LoadImageFile(whole, AutomaticLoad);
+    FreePicture(whole);
+    if (!PuzzleImage || !PictureImage) ReportMissingPicture(PicturePath(PictureIndex + 1), "");
     // The board last drawn showed the old picture, which the new one may even
     // have taken the place of in memory.
     ForgetDrawnBoard();

@@ -47,8 +47,15 @@ void DrawQuitBar();
 void ForgetDrawnBoard();  // the next DrawBoard draws every cell afresh (a new picture)
 void ShuffleBoard(int steps);
 
+// ---- The ten pictures ----
+std::string PicturePath(int number);  // images\01.jpg .. images\10.jpg for 1..10
+// Picture `number` fitted to the screen, 640 x 480; a picture that cannot be
+// used ends the program with the message " is missing." after its path.
+Picture LoadPuzzlePicture(int number);
+[[noreturn]] void ReportMissingPicture(const std::string& path, const char* why);
+
 // The game, in the order the program runs it:
-void SetUpGame();    // geometry, both loads of the picture, the board in home order
+void SetUpGame();    // geometry, both fitted loads of the picture, the board in home order
 void ShuffleGame();  // shuffle sound around ShuffleBoard, then the first Direction
 void StartClock();   // Seconds, LastTick and TimeText for a new game
 void PlayLoop();     // until GameResult is 1 or 2

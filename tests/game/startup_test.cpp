@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -192,7 +193,7 @@ Bytes OggOfAnotherCodec() {
 
 enum class Damage {
     Missing, Empty, Truncated, NotAPicture, JpegHeadersWiped, PngDataCorrupt, FourComponents,
-    HugeJpegHeader, HugePngHeader, TooNarrow, TooShort, Small, Folder, Pipe, Unreadable
+    HugeJpegHeader, HugePngHeader, TooNarrow, TooShort, Tiny, Folder, Pipe, Unreadable
 };
 
 struct Refusal {
@@ -200,6 +201,7 @@ struct Refusal {
     int number;
     Damage damage;
     const char* message;
+    const char* why;  // how the line on standard error after the path begins
 };
 
 void Spoil(const std::string& path, Damage damage) {
@@ -227,14 +229,15 @@ void Spoil(const std::string& path, Damage damage) {
     case Damage::FourComponents:
         WriteJpegPicture(path, 640, 480, 4, grey);
         break;
+    // Just under the least a picture may be: its 4:3 middle is 319 x 239.25.
     case Damage::TooNarrow:
-        WriteJpegPicture(path, 639, 480, 3, grey);
+        WriteJpegPicture(path, 319, 240, 3, grey);
         break;
     case Damage::TooShort:
-        WriteJpegPicture(path, 640, 479, 3, grey);
+        WriteJpegPicture(path, 320, 239, 3, grey);
         break;
-    case Damage::Small:
-        WriteJpegPicture(path, 320, 240, 3, grey);
+    case Damage::Tiny:
+        WriteJpegPicture(path, 16, 12, 3, grey);
         break;
     case Damage::HugeJpegHeader:
         // 65000 x 65000 pixels would take 12 gigabytes to decode.
@@ -271,9 +274,15 @@ TEST_P(RefusedPicture, EndsTheProgramWithItsMessageAfterTheWholeSplash) {
     DismissSplashes();
     harness::KeyDownAt(TitleFrame(1), 27);  // would end a game that went on
 
-    ASSERT_EQ(RunProgram(), RunEnd::Exited);
+    testing::internal::CaptureStderr();
+    RunEnd end = RunProgram();
+    std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(end, RunEnd::Exited);
 
     EXPECT_EQ(harness::Messages(), std::vector<std::string>{refusal.message});
+    // The message names the file only; standard error also says why.
+    std::string path = std::string(refusal.message).substr(0, 13);
+    EXPECT_NE(said.find("scanslide: " + path + " " + refusal.why), std::string::npos) << said;
     EXPECT_FALSE(presentedAfterMessage);
     EXPECT_EQ(harness::PresentedFrames(), SplashFrames) << "the splash is shown in full, then nothing";
     std::vector<std::string> tried(AllTenPictures.begin(), AllTenPictures.begin() + refusal.number);
@@ -282,23 +291,26 @@ TEST_P(RefusedPicture, EndsTheProgramWithItsMessageAfterTheWholeSplash) {
 
 INSTANTIATE_TEST_SUITE_P(
     StartUp, RefusedPicture,
-    ::testing::Values(Refusal{"Missing5", 5, Damage::Missing, "images\\05.jpg is missing."},
-                      Refusal{"Empty5", 5, Damage::Empty, "images\\05.jpg is missing."},
-                      Refusal{"Truncated5", 5, Damage::Truncated, "images\\05.jpg is missing."},
-                      Refusal{"Text5", 5, Damage::NotAPicture, "images\\05.jpg is missing."},
-                      Refusal{"JpegHeadersWiped5", 5, Damage::JpegHeadersWiped, "images\\05.jpg is missing."},
-                      Refusal{"PngDataCorrupt5", 5, Damage::PngDataCorrupt, "images\\05.jpg is missing."},
-                      Refusal{"Cmyk5", 5, Damage::FourComponents, "images\\05.jpg is missing."},
-                      Refusal{"HugeJpegHeader5", 5, Damage::HugeJpegHeader, "images\\05.jpg is missing."},
-                      Refusal{"HugePngHeader5", 5, Damage::HugePngHeader, "images\\05.jpg is missing."},
-                      Refusal{"Folder5", 5, Damage::Folder, "images\\05.jpg is missing."},
-                      Refusal{"Pipe5", 5, Damage::Pipe, "images\\05.jpg is missing."},
-                      Refusal{"Unreadable5", 5, Damage::Unreadable, "images\\05.jpg is missing."},
-                      Refusal{"Narrow5", 5, Damage::TooNarrow, "images\\05.jpg is missing."},
-                      Refusal{"Short5", 5, Damage::TooShort, "images\\05.jpg is missing."},
-                      Refusal{"Missing1", 1, Damage::Missing, "images\\01.jpg is missing."},
-                      Refusal{"Small9", 9, Damage::Small, "images\\09.jpg is missing."},
-                      Refusal{"Missing10", 10, Damage::Missing, "images\\10.jpg is missing."}),
+    ::testing::Values(Refusal{"Missing5", 5, Damage::Missing, "images\\05.jpg is missing.", "cannot be opened"},
+                      Refusal{"Empty5", 5, Damage::Empty, "images\\05.jpg is missing.", "is not a PNG or JPEG"},
+                      Refusal{"Truncated5", 5, Damage::Truncated, "images\\05.jpg is missing.", "is damaged"},
+                      Refusal{"Text5", 5, Damage::NotAPicture, "images\\05.jpg is missing.", "is not a PNG or JPEG"},
+                      Refusal{"JpegHeadersWiped5", 5, Damage::JpegHeadersWiped, "images\\05.jpg is missing.",
+                              "is not a PNG or JPEG"},
+                      Refusal{"PngDataCorrupt5", 5, Damage::PngDataCorrupt, "images\\05.jpg is missing.", "is damaged"},
+                      Refusal{"Cmyk5", 5, Damage::FourComponents, "images\\05.jpg is missing.", "is damaged"},
+                      Refusal{"HugeJpegHeader5", 5, Damage::HugeJpegHeader, "images\\05.jpg is missing.", "is damaged"},
+                      Refusal{"HugePngHeader5", 5, Damage::HugePngHeader, "images\\05.jpg is missing.", "is damaged"},
+                      Refusal{"Folder5", 5, Damage::Folder, "images\\05.jpg is missing.", "cannot be opened"},
+                      Refusal{"Pipe5", 5, Damage::Pipe, "images\\05.jpg is missing.", "cannot be opened"},
+                      Refusal{"Unreadable5", 5, Damage::Unreadable, "images\\05.jpg is missing.", "cannot be opened"},
+                      Refusal{"Narrow5", 5, Damage::TooNarrow, "images\\05.jpg is missing.",
+                              "is too small: 319 x 240 pixels"},
+                      Refusal{"Short5", 5, Damage::TooShort, "images\\05.jpg is missing.",
+                              "is too small: 320 x 239 pixels"},
+                      Refusal{"Missing1", 1, Damage::Missing, "images\\01.jpg is missing.", "cannot be opened"},
+                      Refusal{"Tiny9", 9, Damage::Tiny, "images\\09.jpg is missing.", "is too small: 16 x 12 pixels"},
+                      Refusal{"Missing10", 10, Damage::Missing, "images\\10.jpg is missing.", "cannot be opened"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 // ---- Pictures that are accepted, as their thumbnails show them ----
@@ -311,13 +323,20 @@ struct Accepted {
 
 class AcceptedPicture : public StartUp, public ::testing::WithParamInterface<Accepted> {};
 
-// Four coloured quarters: a thumbnail of the whole picture shows all four in
-// its quarters, whatever the picture's size; a cropped one would not.
+// Four coloured quarters about the picture's middle, and a grey margin
+// outside its 4:3 middle part: the preview shows the four in its quarters,
+// whatever the picture's size and shape, and none of the margin; a picture
+// squeezed whole or cut from a corner would show the margin or one colour.
 const Rgb Quarters[4] = {{220, 30, 30}, {30, 200, 60}, {40, 60, 210}, {230, 220, 40}};
 
-TEST_P(AcceptedPicture, IsSqueezedWholeIntoTheTitlePreview) {
+TEST_P(AcceptedPicture, IsFittedAboutItsMiddleIntoTheTitlePreview) {
     const Accepted& picture = GetParam();
+    const double middleWidth = std::min<double>(picture.width, picture.height * 4.0 / 3);
+    const double middleHeight = middleWidth * 3 / 4;
     auto quarters = [&](int x, int y) {
+        if (std::abs(x + 0.5 - picture.width / 2.0) > middleWidth / 2 ||
+            std::abs(y + 0.5 - picture.height / 2.0) > middleHeight / 2)
+            return Rgb{128, 128, 128};
         return Quarters[(x >= picture.width / 2 ? 1 : 0) + (y >= picture.height / 2 ? 2 : 0)];
     };
     // Every picture alike, so the preview shows it whichever is drawn first.
@@ -350,17 +369,22 @@ TEST_P(AcceptedPicture, IsSqueezedWholeIntoTheTitlePreview) {
     ASSERT_FALSE(preview.pixels.empty());
 
     // The 160 x 120 thumbnail at scale 1.5 about (460, 290): its quarters
-    // centre on x 400 and 520, y 245 and 335.
+    // centre on x 400 and 520, y 245 and 335, and reach 4 pixels within its
+    // edges (its frame is 2 of the thumbnail's pixels wide).
     const int centreX[2] = {400, 520}, centreY[2] = {245, 335};
+    const int nearEdgeX[2] = {345, 575}, nearEdgeY[2] = {206, 374};
     for (int q = 0; q < 4; q++) {
         Rgb expected = Quarters[q];
         if (picture.components == 1) {
             int grey = (expected.r + expected.g + expected.b) / 3;
             expected = {grey, grey, grey};
         }
-        uint32_t seen = preview.At(centreX[q % 2], centreY[q / 2]);
-        EXPECT_TRUE(Near(seen, expected, 16))
-            << "quarter " << q << " shows " << std::hex << seen;
+        for (auto [x, y] : {std::pair{centreX[q % 2], centreY[q / 2]}, std::pair{nearEdgeX[q % 2], centreY[q / 2]},
+                            std::pair{centreX[q % 2], nearEdgeY[q / 2]}}) {
+            uint32_t seen = preview.At(x, y);
+            EXPECT_TRUE(Near(seen, expected, 16)) << "quarter " << q << " at " << x << ", " << y << " shows "
+                                                  << std::hex << seen;
+        }
     }
 }
 
@@ -368,6 +392,10 @@ INSTANTIATE_TEST_SUITE_P(StartUp, AcceptedPicture,
                          ::testing::Values(Accepted{"Grey640x480", 640, 480, 1},
                                            Accepted{"Colour1024x768", 1024, 768, 3},
                                            Accepted{"Wide1600x480", 1600, 480, 3},
+                                           Accepted{"Panorama1600x400", 1600, 400, 3},
+                                           Accepted{"Tall600x1000", 600, 1000, 3},
+                                           Accepted{"Smallest320x240", 320, 240, 3},
+                                           Accepted{"Narrow639x480", 639, 480, 3},
                                            Accepted{"PngNamedJpg640x480", 640, 480, 3, true}),
                          [](const ::testing::TestParamInfo<Accepted>& info) {
                              return std::string(info.param.name);

@@ -305,6 +305,8 @@ TEST_F(Pictures, BadFilesGiveNullNeverACrash) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(FromBytes(c.what, c.bytes), nullptr);
+        // The same bytes as a photograph fitted to the screen.
+        EXPECT_EQ(LoadPictureFitted(("incbin::" + std::string(c.what)).c_str(), 640, 480), nullptr) << "fitted";
     }
     EXPECT_EQ(LoadPicture("incbin::never-registered.png"), nullptr);
     EXPECT_EQ(LoadPicture("no/such/folder/01.jpg"), nullptr);

@@ -181,14 +181,17 @@ TEST_F(BoardTest, SmallerGameAfterLargerLeavesNothingOfTheLargerBoard) {
 // tiles. The game says which one, the way start-up would have, and ends
 // instead of drawing images that do not exist.
 TEST_F(BoardTest, PictureBrokenAfterStartUpEndsTheProgramWithItsMessage) {
-    enum Breakage { Removed, Garbage, TooSmall, TooShort, Larger };
+    // Any picture whose 4:3 middle is at least 320 x 240 is fitted to the
+    // board; one just under that is refused like a missing one.
+    enum Breakage { Removed, Garbage, JustTooSmall, Smallest, Short, Larger };
     struct Row {
         Breakage breakage;
         int difficulty;
         bool ends;
     };
-    const Row table[] = {{Removed, 0, true},  {Garbage, 0, true},  {TooSmall, 0, true},
-                         {TooShort, 0, true}, {TooShort, 3, true}, {Larger, 3, false}};
+    const Row table[] = {{Removed, 0, true},  {Garbage, 0, true},      {JustTooSmall, 0, true},
+                         {JustTooSmall, 3, true}, {Smallest, 3, false}, {Short, 0, false},
+                         {Larger, 3, false}};
     for (const Row& row : table) {
         std::string folder = MakeTempFolder("puzzle-broken");
         WritePictures(folder);
@@ -198,8 +201,9 @@ TEST_F(BoardTest, PictureBrokenAfterStartUpEndsTheProgramWithItsMessage) {
         std::string path = folder + "/images/05.jpg";
         if (row.breakage == Removed) std::filesystem::remove(path);
         if (row.breakage == Garbage) std::ofstream(path, std::ios::binary) << "not a picture";
-        if (row.breakage == TooSmall) WritePicture(path, 5, 320, 240);
-        if (row.breakage == TooShort) WritePicture(path, 5, 640, 400);
+        if (row.breakage == JustTooSmall) WritePicture(path, 5, 320, 239);
+        if (row.breakage == Smallest) WritePicture(path, 5, 320, 240);
+        if (row.breakage == Short) WritePicture(path, 5, 640, 400);
         if (row.breakage == Larger) WritePicture(path, 5, 1024, 768);
         int frames = harness::PresentedFrames();
         size_t messages = harness::Messages().size();

@@ -14,6 +14,7 @@ struct PictureData {
     int height = 0;
     int channels = 0;  // 1 grey, 3 RGB, 4 RGBA
     std::vector<uint8_t> pixels;  // rows of width * channels bytes, no padding
+    std::string source;  // the URL of a photograph fitted to a frame, for the images made of it
 };
 
 // A rectangle of a frame, in texels from the frame's top-left corner.
@@ -67,6 +68,10 @@ int OpenUrlFile(const char* url);
 
 // Decoders by content. Both return false, never abort, on bad input.
 bool DecodePicture(const uint8_t* bytes, size_t size, PictureData& out);
+// The picture fitted to width x height as LoadPictureFitted makes it; on
+// false, `trouble` says why in the words PictureTrouble gives.
+bool DecodePictureFitted(const uint8_t* bytes, size_t size, int width, int height, int leastWidth,
+                         int leastHeight, PictureData& out, std::string& trouble);
 bool DecodeSound(const uint8_t* bytes, size_t size, SoundData& out);
 // Checks that an open file holds a sound that plays and makes `out` stream
 // from it; on success `out` owns the file, on failure the caller still does.

@@ -1,0 +1,37 @@
+// The ten puzzle pictures as files: where each one lives, and how it is read
+// so that it fills the board whatever its size, shape or orientation. Start-up
+// reads all ten for their thumbnails and every game set-up reads its own again
+// for the tiles; both meet a picture that cannot be used in the same way.
+#include <cstdio>
+#include <string>
+
+#include "puzzle.h"
+
+std::string PicturePath(int number) {
+    std::string path = "images\\";
+    if (number < 10) path += "0";
+    path += std::to_string(number);
+    path += ".jpg";
+    return path;
+}
+
+// A picture that cannot be used ends the game: there is nothing to play
+// without it. The message names the file only; standard error says why, for
+// whoever looks after the game and its photographs.
+void ReportMissingPicture(const std::string& path, const char* why) {
+    if (why && *why) std::fprintf(stderr, "scanslide: %s %s\n", path.c_str(), why);
+    std::string message = path + " is missing.";
+    ShowMessage(message.c_str(), 1);
+    ExitProgram();
+}
+
+// A photograph of any size and shape is turned upright, cut to the screen's
+// 4:3 about its middle and scaled to the screen, so the board always forms
+// it. Half the screen's size is the least whose middle part still makes
+// tiles worth looking at; anything smaller is refused like a missing file.
+Picture LoadPuzzlePicture(int number) {
+    std::string path = PicturePath(number);
+    Picture picture = LoadPictureFitted(path.c_str(), 640, 480, 320, 240);
+    if (!picture) ReportMissingPicture(path, PictureTrouble());
+    return picture;
+}
