@@ -1,11 +1,5 @@
 // Embedded resources by name and files by path: everything the layer reads
 // comes in through ReadUrl as a whole block of bytes.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <map>
 #include <string>
@@ -13,6 +7,7 @@
 
 #include "media.h"
 #include "media_internal.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -39,45 +34,7 @@ bool SchemeIsIncbin(const std::string& scheme) {
 }
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    // O_NONBLOCK keeps a FIFO from hanging the open; it changes nothing for a
-    // regular file, and anything else is refused below.
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
-        static_cast<unsigned long long>(info.st_size) > MaxFileBytes) {
-        close(fd);
-        return false;
-    }
-    std::vector<uint8_t> data(static_cast<size_t>(info.st_size));
-    size_t got = 0;
-    bool ok = true;
-    for (;;) {
-        if (got == data.size()) {
-            // The file may have grown since fstat; read on, within the cap.
-            if (data.size() >= MaxFileBytes) {
-                uint8_t probe;
-                ssize_t n = read(fd, &probe, 1);
-                if (n < 0 && errno == EINTR) continue;
-                ok = (n == 0);
-                break;
-            }
-            data.resize(std::min(MaxFileBytes, data.size() + 65536));
-        }
-        ssize_t n = read(fd, data.data() + got, data.size() - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        if (n == 0) break;
-        got += static_cast<size_t>(n);
-    }
-    close(fd);
-    if (!ok) return false;
-    data.resize(got);
-    bytes.swap(data);
-    return true;
+    return platform::ReadRegularFile(path, MaxFileBytes, bytes);
 }
 
 }  // namespace
