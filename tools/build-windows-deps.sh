@@ -154,7 +154,7 @@ licence() {  # licence <source package> <upstream licence file>...
   local src=$1; shift
   cp "${tree_of[$src]}/debian/copyright" "$prefix/licences/$src-debian-copyright.txt"
   for file in "$@"; do
-    cp "${tree_of[$src]}/$file" "$prefix/licences/$src-$(basename "$file").txt"
+    cp "${tree_of[$src]}/$file" "$prefix/licences/$src-$(basename "${file%.txt}").txt"
   done
 }
 
@@ -185,7 +185,7 @@ build_jpeg() {
   mkdir -p build-windows
   cd build-windows
   nice -n 19 cmake .. -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR="$prefix/lib" \
     -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF >&2
   build install
   licence "$jpeg" LICENSE.md README.ijg
@@ -229,7 +229,8 @@ done
 
 # Import libraries would let the linker choose a DLL that is not shipped.
 find "$prefix/lib" -name '*.dll.a' -delete
-rm -rf "$prefix/share/man" "$prefix/share/doc" "$prefix"/built-*
+# Nor are the libraries' own programs and manuals wanted.
+rm -rf "$prefix/bin"/*.exe "$prefix/share/man" "$prefix/share/doc" "$prefix"/built-*
 touch "$prefix/complete"
 say "done: $prefix"
 echo "$prefix"
