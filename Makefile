@@ -6,12 +6,17 @@
 # make fuzz   the fuzz programs for longer (FUZZ_LONG_SECONDS, 600, each),
 #             keeping what they learn in build-fuzz/corpus for the next run
 # make bench  builds in release mode and prints the benchmark table
+# make windows       cross-builds the game for 64-bit Windows and packs
+#                    dist/ScanSlide-<version>-windows-x64.zip
+# make test-windows  runs that zip's program under Wine on Xvfb
 
 JOBS ?= $(shell nproc)
+VERSION := $(shell grep -o 'ScanSlide VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
 FUZZ_SECONDS ?= 20
 FUZZ_LONG_SECONDS ?= 600
 
-.PHONY: all build play test test-plain test-sanitize test-fuzz fuzz fuzz-build bench deps clean
+.PHONY: all build play test test-plain test-sanitize test-fuzz fuzz fuzz-build bench deps clean \
+        windows windows-deps test-windows
 
 all: build
 
@@ -55,5 +60,16 @@ bench: deps
 	cmake --build build-release -j $(JOBS)
 	./bench/run.sh build-release
 
+windows-deps:
+	@./tools/install-windows-deps.sh
+
+# The libraries are built once into ~/.cache/scanslide-windows; later builds
+# reuse them.
+windows: windows-deps
+	./tools/build-windows.sh
+
+test-windows: windows
+	./tests/windows/zip_under_wine.sh dist/ScanSlide-$(VERSION)-windows-x64.zip
+
 clean:
-	rm -rf build build-sanitize build-release build-fuzz
+	rm -rf build build-sanitize build-release build-fuzz build-windows dist
