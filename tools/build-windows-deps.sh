@@ -68,6 +68,7 @@ mkdir -p "$prefix"/{include,lib/pkgconfig,licences}
 [ -f "$prefix/versions.txt" ] || printf '%s\n' "$key_text" >"$prefix/versions.txt"
 work=$(mktemp -d "$cache_root/work.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+trap 'exit 1' INT TERM
 
 # ---- Fetching the sources ----
 apt_dir=$work/apt
@@ -103,7 +104,7 @@ apt-get "${apt_options[@]}" -qq update >&2
 
 src_dir=$work/src
 mkdir -p "$src_dir"
-declare -A tree_of
+declare -A tree_of fetched_version
 for src in "${order[@]}"; do
   [ -f "$prefix/built-$src" ] && continue
   upstream=${version_of[$src]#*:}
@@ -134,6 +135,7 @@ for src in "${order[@]}"; do
     say "$src ${version_of[$src]} is no longer in the archive; built $fetched instead"
   fi
   echo "built $src $fetched" >>"$prefix/versions.txt"
+  fetched_version[$src]=$fetched
   tree=$(find "$src_dir" -maxdepth 1 -type d -name "$src-${upstream%%+*}*" | head -n 1)
   [ -n "$tree" ] || { say "no source tree for $src"; exit 1; }
   tree_of[$src]=$tree
@@ -215,8 +217,18 @@ build_sdl() {
 for step in zlib png jpeg ogg vorbis sdl; do
   src=${!step}
   [ -f "$prefix/built-$src" ] && continue
-  say "building $src ${version_of[$src]}"
-  (cd "${tree_of[$src]}"; "build_$step")
+  say "building $src ${fetched_version[$src]}"
+  # The compilers' chatter goes to a log, shown only when something fails.
+  log=$work/$src.log
+  set +e
+  (set -e; cd "${tree_of[$src]}"; "build_$step") >"$log" 2>&1
+  status=$?
+  set -e
+  if [ $status -ne 0 ]; then
+    say "building $src failed; the end of its log:"
+    tail -n 40 "$log" >&2
+    exit 1
+  fi
   touch "$prefix/built-$src"
 done
 
