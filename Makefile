@@ -9,13 +9,18 @@
 # make install     installs the game under PREFIX (/usr/local), into DESTDIR if set
 # make uninstall   removes what the last make install put there (same DESTDIR)
 # make deb         builds a Debian package in build-deb/ (release mode)
+# make windows       cross-builds the game for 64-bit Windows and packs
+#                    dist/ScanSlide-<version>-windows-x64.zip
+# make test-windows  runs that zip's program under Wine on Xvfb
 
 JOBS ?= $(shell nproc)
+VERSION := $(shell grep -o 'ScanSlide VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
 FUZZ_SECONDS ?= 20
 FUZZ_LONG_SECONDS ?= 600
 PREFIX ?= /usr/local
 
-.PHONY: all build play test test-plain test-sanitize test-fuzz fuzz fuzz-build bench deps clean install uninstall deb
+.PHONY: all build play test test-plain test-sanitize test-fuzz fuzz fuzz-build bench deps clean install uninstall deb \
+        windows windows-deps test-windows
 
 all: build
 
@@ -79,5 +84,16 @@ deb: deps
 	cd build-deb && cpack -G DEB
 	@ls build-deb/*.deb
 
+windows-deps:
+	@./tools/install-windows-deps.sh
+
+# The libraries are built once into ~/.cache/scanslide-windows; later builds
+# reuse them.
+windows: windows-deps
+	./tools/build-windows.sh
+
+test-windows: windows
+	./tests/windows/zip_under_wine.sh dist/ScanSlide-$(VERSION)-windows-x64.zip
+
 clean:
-	rm -rf build build-sanitize build-release build-fuzz build-deb
+	rm -rf build build-sanitize build-release build-fuzz build-deb build-windows dist

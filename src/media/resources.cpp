@@ -1,11 +1,5 @@
 // Embedded resources by name and files by path: everything the layer reads
 // comes in through ReadUrl as a whole block of bytes.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <map>
 #include <string>
@@ -14,6 +8,7 @@
 #include "backend.h"
 #include "media.h"
 #include "media_internal.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -39,56 +34,8 @@ bool SchemeIsIncbin(const std::string& scheme) {
     return true;
 }
 
-// A regular file opened for reading, or -1. O_NONBLOCK keeps a FIFO from
-// hanging the open; it changes nothing for a regular file, and anything else
-// (a folder, a FIFO, a device) is refused.
-int OpenRegularFile(const std::string& path, struct stat& info) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return -1;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    struct stat info;
-    int fd = OpenRegularFile(path, info);
-    if (fd < 0) return false;
-    if (static_cast<unsigned long long>(info.st_size) > MaxFileBytes) {
-        close(fd);
-        return false;
-    }
-    std::vector<uint8_t> data(static_cast<size_t>(info.st_size));
-    size_t got = 0;
-    bool ok = true;
-    for (;;) {
-        if (got == data.size()) {
-            // The file may have grown since fstat; read on, within the cap.
-            if (data.size() >= MaxFileBytes) {
-                uint8_t probe;
-                ssize_t n = read(fd, &probe, 1);
-                if (n < 0 && errno == EINTR) continue;
-                ok = (n == 0);
-                break;
-            }
-            data.resize(std::min(MaxFileBytes, data.size() + 65536));
-        }
-        ssize_t n = read(fd, data.data() + got, data.size() - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        if (n == 0) break;
-        got += static_cast<size_t>(n);
-    }
-    close(fd);
-    if (!ok) return false;
-    data.resize(got);
-    bytes.swap(data);
-    return true;
+    return platform::ReadRegularFile(path, MaxFileBytes, bytes);
 }
 
 // Every '\' of a URL separates folders.
@@ -135,8 +82,7 @@ int OpenUrlFile(const char* url) {
     if (!UrlNamesFile(url)) return -1;
     std::string path = FilePath(url);
     RecordOpen(path);
-    struct stat info;
-    return OpenRegularFile(path, info);
+    return platform::OpenRegularFile(path);
 }
 
 void ResetResources() {

@@ -18,7 +18,6 @@
 // plays streamed sounds exactly and in the same order every time.
 #include <SDL.h>
 #include <ogg/ogg.h>
-#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -38,6 +37,7 @@
 #include "media.h"
 #include "backend.h"
 #include "media_internal.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -82,9 +82,8 @@ size_t SourceRead(void* target, size_t size, size_t count, void* opaque) {
     const size_t want = size * count;
     size_t got = 0;
     while (got < want) {
-        ssize_t n = pread(source->file, static_cast<char*>(target) + got, want - got,
-                          static_cast<off_t>(source->position + got));
-        if (n < 0 && errno == EINTR) continue;
+        long long n = platform::ReadFileAt(source->file, static_cast<char*>(target) + got, want - got,
+                                           source->position + got);
         if (n <= 0) break;  // the end, or an error: either way the stream ends here
         got += static_cast<size_t>(n);
     }
@@ -648,7 +647,7 @@ void ResetSound() {
 }  // namespace media
 
 SoundData::~SoundData() {
-    if (file >= 0) close(file);
+    platform::CloseFile(file);
 }
 
 Sound LoadSoundFile(const char* url, int flags) {
@@ -657,7 +656,7 @@ Sound LoadSoundFile(const char* url, int flags) {
         int file = media::OpenUrlFile(url);
         if (file < 0) return nullptr;
         if (!media::OpenSoundStream(file, *sound)) {
-            close(file);
+            platform::CloseFile(file);
             return nullptr;
         }
     } else {

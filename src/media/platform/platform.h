@@ -1,0 +1,48 @@
+// What differs between Windows and the POSIX systems, one routine for each
+// difference. The build picks posix.cpp or windows.cpp; nothing else in the
+// platform layer needs to know which system it runs on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Calls `request` whenever someone outside asks the program to end: Ctrl+C or
+// a termination request on POSIX systems, Ctrl+C, Ctrl+Break or closing the
+// console on Windows. The call comes from a signal handler or a thread of the
+// system's own, so `request` may only set a flag or end the process.
+void OnEndRequest(void (*request)());
+
+// Calls `crashed` once when the program crashes (a bad address, an illegal
+// instruction, an abort...), before the system ends it the usual way.
+void OnCrash(void (*crashed)());
+
+// Ends the process in `seconds` if it has not ended by then: the last resort
+// should tidying up after a crash hang.
+void EndAfter(int seconds);
+
+// Ends the process at once with `status`, running no exit handlers.
+[[noreturn]] void EndNow(int status);
+
+// Sets up the memory allocator for the game's pattern: big buffers made and
+// freed around every frame and every picture.
+void TuneAllocator();
+
+// The whole of the regular file at `path` (UTF-8; '/' or the system's own
+// separator). Anything that is not a regular file on a disk, such as a named
+// pipe that would block, or a file larger than `maxBytes`, is refused.
+bool ReadRegularFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes);
+
+// A regular file on a disk opened for reading, as a number for ReadFileAt and
+// CloseFile, or -1; the same refusals as ReadRegularFile.
+int OpenRegularFile(const std::string& path);
+// Up to `size` bytes from `offset`, without moving any shared position, so
+// that two threads may read one file; the count read, 0 at the end, -1 on an
+// error.
+long long ReadFileAt(int file, void* into, size_t size, uint64_t offset);
+void CloseFile(int file);
+
+}  // namespace platform

@@ -1,0 +1,142 @@
+// The POSIX side of what differs between systems: signals, glibc's
+// allocator, file descriptors.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+
+#include "platform.h"
+
+namespace platform {
+
+namespace {
+
+void (*EndRequest)() = nullptr;
+void (*Crashed)() = nullptr;
+
+void OnEndSignal(int) {
+    if (EndRequest) EndRequest();
+}
+
+void OnCrashSignal(int signal) {
+    if (Crashed) Crashed();
+    // Then as if nobody had listened: the system's report, the core dump.
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+}  // namespace
+
+void OnEndRequest(void (*request)()) {
+    EndRequest = request;
+    struct sigaction action = {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+void OnCrash(void (*crashed)()) {
+    Crashed = crashed;
+    struct sigaction action = {};
+    action.sa_handler = OnCrashSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(signal, &action, nullptr);
+}
+
+void EndAfter(int seconds) {
+    alarm(static_cast<unsigned>(seconds));
+}
+
+void EndNow(int status) {
+    _exit(status);
+}
+
+void TuneAllocator() {
+#if defined(__GLIBC__)
+    // Mesa's software rasteriser (and SDL's software renderer) allocate and
+    // free large buffers around every frame; glibc would give that memory back
+    // to the system each time and page-fault it in again, which made a busy
+    // frame three to four times slower. A generous top pad keeps it. Setting
+    // it also fixes glibc's threshold for serving a block by a mapping of its
+    // own at 128 KB, so every picture decoded, converted or scaled (a
+    // screen-sized one is a megabyte) would still come from the system and go
+    // back to it, faulting in every page anew; loading spent a third of its
+    // time on that. Such blocks come from the heap like any other.
+    mallopt(M_TOP_PAD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
+}
+
+int OpenRegularFile(const std::string& path) {
+    // O_NONBLOCK keeps a FIFO from hanging the open; it changes nothing for a
+    // regular file, and anything else is refused below.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return -1;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+long long ReadFileAt(int file, void* into, size_t size, uint64_t offset) {
+    for (;;) {
+        ssize_t n = pread(file, into, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        return n;
+    }
+}
+
+void CloseFile(int file) {
+    if (file >= 0) close(file);
+}
+
+bool ReadRegularFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes) {
+    int fd = OpenRegularFile(path);
+    if (fd < 0) return false;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || static_cast<unsigned long long>(info.st_size) > maxBytes) {
+        close(fd);
+        return false;
+    }
+    std::vector<uint8_t> data(static_cast<size_t>(info.st_size));
+    size_t got = 0;
+    bool ok = true;
+    for (;;) {
+        if (got == data.size()) {
+            // The file may have grown since fstat; read on, within the cap.
+            if (data.size() >= maxBytes) {
+                uint8_t probe;
+                ssize_t n = read(fd, &probe, 1);
+                if (n < 0 && errno == EINTR) continue;
+                ok = (n == 0);
+                break;
+            }
+            data.resize(std::min(maxBytes, data.size() + 65536));
+        }
+        ssize_t n = read(fd, data.data() + got, data.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    close(fd);
+    if (!ok) return false;
+    data.resize(got);
+    bytes.swap(data);
+    return true;
+}
+
+}  // namespace platform

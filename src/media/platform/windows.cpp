@@ -1,0 +1,173 @@
+// The Windows side of what differs between systems: console control events
+// instead of signals, unhandled exceptions instead of crash signals, files
+// opened by their UTF-16 names.
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+
+#include "platform.h"
+
+namespace platform {
+
+namespace {
+
+void (*EndRequest)() = nullptr;
+void (*Crashed)() = nullptr;
+volatile LONG CrashSeen = 0;
+
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+    if (EndRequest) EndRequest();
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return TRUE;
+    // Closing the console, logging off or shutting down: the system ends the
+    // process as soon as this returns, so give the game's own end the time
+    // the system allows (five seconds) to happen first.
+    Sleep(5000);
+    return TRUE;
+}
+
+void CrashOnce() {
+    if (InterlockedExchange(&CrashSeen, 1) == 0 && Crashed) Crashed();
+}
+
+LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS*) {
+    CrashOnce();
+    return EXCEPTION_CONTINUE_SEARCH;  // then the system's own report
+}
+
+void OnAbort(int) {
+    CrashOnce();
+    std::signal(SIGABRT, SIG_DFL);
+}
+
+DWORD WINAPI EndLater(void* milliseconds) {
+    Sleep(static_cast<DWORD>(reinterpret_cast<uintptr_t>(milliseconds)));
+    TerminateProcess(GetCurrentProcess(), 1);
+    return 0;
+}
+
+std::wstring Widen(const std::string& text) {
+    if (text.empty()) return {};
+    int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
+                                     nullptr, 0);
+    if (length <= 0) return {};
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), wide.data(),
+                        length);
+    return wide;
+}
+
+}  // namespace
+
+void OnEndRequest(void (*request)()) {
+    EndRequest = request;
+    SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
+
+void OnCrash(void (*crashed)()) {
+    Crashed = crashed;
+    SetUnhandledExceptionFilter(OnUnhandledException);
+    // abort() and a failed assertion raise SIGABRT, which is no exception.
+    std::signal(SIGABRT, OnAbort);
+}
+
+void EndAfter(int seconds) {
+    // Windows has no alarm(); a thread that wakes once does the same.
+    uintptr_t milliseconds = static_cast<uintptr_t>(std::max(seconds, 0)) * 1000;
+    HANDLE thread = CreateThread(nullptr, 0, EndLater, reinterpret_cast<void*>(milliseconds), 0, nullptr);
+    if (thread) CloseHandle(thread);
+}
+
+void EndNow(int status) {
+    _exit(status);
+}
+
+void TuneAllocator() {
+    // Nothing to set: the Windows heap keeps freed blocks for reuse, and the
+    // large ones it hands back at once have no knob to keep them.
+}
+
+bool ReadRegularFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes) {
+    // By its UTF-16 name: the narrow functions would read the UTF-8 path in
+    // the system's code page and miss any name outside plain ASCII.
+    std::wstring name = Widen(path);
+    if (name.empty()) return false;
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;  // also a folder: it needs a flag we do not pass
+    // Only a file on a disk: a pipe could block and a device such as CON or
+    // NUL never ends.
+    LARGE_INTEGER size;
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size) || size.QuadPart < 0 ||
+        static_cast<unsigned long long>(size.QuadPart) > maxBytes) {
+        CloseHandle(file);
+        return false;
+    }
+    std::vector<uint8_t> data(static_cast<size_t>(size.QuadPart));
+    size_t got = 0;
+    bool ok = true;
+    for (;;) {
+        if (got == data.size()) {
+            // The file may have grown since its size was read; read on, within the cap.
+            if (data.size() >= maxBytes) {
+                uint8_t probe;
+                DWORD n = 0;
+                ok = ReadFile(file, &probe, 1, &n, nullptr) && n == 0;
+                break;
+            }
+            data.resize(std::min(maxBytes, data.size() + 65536));
+        }
+        DWORD want = static_cast<DWORD>(std::min<size_t>(data.size() - got, 1u << 30));
+        DWORD n = 0;
+        if (!ReadFile(file, data.data() + got, want, &n, nullptr)) {
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        got += n;
+    }
+    CloseHandle(file);
+    if (!ok) return false;
+    data.resize(got);
+    bytes.swap(data);
+    return true;
+}
+
+int OpenRegularFile(const std::string& path) {
+    std::wstring name = Widen(path);
+    if (name.empty()) return -1;
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return -1;
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        return -1;
+    }
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
+    if (fd < 0) CloseHandle(file);
+    return fd;
+}
+
+long long ReadFileAt(int file, void* into, size_t size, uint64_t offset) {
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(file));
+    if (handle == INVALID_HANDLE_VALUE) return -1;
+    // A read with its own offset in an OVERLAPPED record is Windows' positioned read.
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD n = 0;
+    DWORD want = static_cast<DWORD>(std::min<size_t>(size, 1u << 30));
+    if (!ReadFile(handle, into, want, &n, &at)) return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+    return n;
+}
+
+void CloseFile(int file) {
+    if (file >= 0) _close(file);
+}
+
+}  // namespace platform
