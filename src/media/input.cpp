@@ -180,6 +180,8 @@ void ResetKeys() {
 void ResetSwitch() {
     for (auto& pad : Pads) SDL_JoystickClose(pad.second);
     Pads.clear();
+    // Clicks and pad events of an earlier scripted run must not reach this one.
+    if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_FlushEvents(SDL_MOUSEMOTION, SDL_FINGERDOWN - 1);
     ForgetSwitch();
     SwitchInputs = SwitchSpace;
     IgnoreRepeatMs = 0;

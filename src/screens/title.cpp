@@ -165,9 +165,14 @@ void TitleScreen() {
         if (KeyPressed(SpaceKey)) Action = TitleChoice;
         PresentFrame(1);
         ClearScreen();
-        if (Action == 1) OptionsScreen();
-        if (Action == 2) QuitConfirmation();
-        if (Action == 1 || Action == 2) RestartTitleBand();
+        if (Action == 1) {
+            OptionsScreen();
+            RestartTitleBand();
+        }
+        if (Action == 2) {
+            QuitConfirmation();
+            RestartTitleBand();
+        }
         TitleCounter += 2;
         if (TitleCounter > TitleCounterLimit()) TitleCounter = TitleWrapTo();
         if (Action == 0) return;
