@@ -128,7 +128,11 @@ TEST_P(IgnoreRepeat, PressTooSoonAfterAReleaseIsIgnored) {
 INSTANTIATE_TEST_SUITE_P(Times, IgnoreRepeat,
                          ::testing::Values(RepeatCase{0, 1, 2}, RepeatCase{300, 10, 1}, RepeatCase{300, 17, 1},
                                            RepeatCase{300, 19, 2}, RepeatCase{2000, 100, 1},
-                                           RepeatCase{2000, 121, 2}));
+                                           RepeatCase{2000, 121, 2}),
+                         [](const ::testing::TestParamInfo<RepeatCase>& info) {
+                             return "Ignore" + std::to_string(info.param.ignoreMs) + "msTapAgainAfter" +
+                                    std::to_string(info.param.secondTapAfter) + "Frames";
+                         });
 
 TEST_F(Switch, ABouncingContactStaysIgnoredUntilItSettles) {
     UseCommandLine({"--ignore-repeat=100"});

@@ -143,6 +143,23 @@ TEST_F(CarerTitle, BackFromOptionsTheLitEntryGetsAFullStepWhenRestarted) {
     }
 }
 
+// A tap on QUIT shows the quit panel for one frame and comes back with QUIT
+// still lit: for the rest of its band, or restarted, for a whole band.
+TEST_F(CarerTitle, BackFromTheQuitPanelTheLitEntryGetsAFullStepWhenRestarted) {
+    for (bool restart : {false, true}) {
+        const int press = TitleFrame(400);  // quit is lit in title frames 350 to 449
+        const int titleResumes = press + 2;  // after the title frame and one frame of the panel
+        StartProgramIn(SourcePath(""), false, titleResumes + 120);
+        UseCommandLine(restart ? std::vector<std::string>{"--restart-scan"} : std::vector<std::string>{});
+        DismissSplashes();
+        harness::TapAt(press, 32);
+        EXPECT_EQ(RunProgram(), RunEnd::Exhausted);
+        std::vector<int> expected = {TitleFrame(249), TitleFrame(349), titleResumes + (restart ? 99 : 48)};
+        EXPECT_EQ(MenuTickFrames(), expected) << (restart ? "restarted" : "left alone");
+        harness::Stop();
+    }
+}
+
 // The options rows at pace 3: a tick one frame before each move, every 180
 // frames; the values of a row then also light 180 frames apart after a head
 // start of a quarter step.
