@@ -83,6 +83,21 @@ void ClearKeys();
 void WaitAnyKey();  // forgets pending presses, then blocks until a key is pressed
 void HideCursor();
 
+// The switch: the inputs that act as the Space key, for presses and holds
+// alike. Switch interfaces reach a computer as a key, a mouse button or a
+// game-controller button; whichever of them are listed all count as Space,
+// and the switch is down while any of them is. A click or button that is a
+// switch input also dismisses WaitAnyKey. Escape is never a switch input.
+constexpr int SwitchSpace = 1;     // the space bar (the only one unless told otherwise)
+constexpr int SwitchEnter = 2;     // Return and the keypad's Enter
+constexpr int SwitchMouse = 4;     // any mouse button
+constexpr int SwitchJoystick = 8;  // any button of any joystick or game controller, plugged in at any time
+void SetSwitchInputs(int inputs);
+// A press of the switch that begins less than `ms` milliseconds after it was
+// let go is ignored, as is the rest of that press: a tremor or a bouncing
+// contact. 0 accepts every press.
+void SetIgnoreRepeat(int ms);
+
 // Time and chance
 uint32_t Millis();  // 32-bit millisecond clock; wraps after 49.7 days
 void PauseMillis(int ms);

@@ -35,6 +35,7 @@ int GapY = 0;
 int Direction = 0;
 int Seconds = 0;
 int LastTick = 0;
+int LastTurn = 0;
 int GameResult = 0;
 std::string TimeText = "00h 00m 00s";
 Image PuzzleImage = nullptr;

@@ -32,6 +32,7 @@ static const int BoardLayer = 1;
 static std::vector<int> DrawnTiles;
 static int DrawnTileWidth = 0, DrawnTileHeight = 0;
 static Image DrawnPicture = nullptr, DrawnFrame = nullptr;
+static bool DrawnBold = false;
 
 void ForgetDrawnBoard() {
     DrawnTiles.clear();
@@ -42,7 +43,7 @@ void ForgetDrawnBoard() {
 static std::vector<int> CellsToDraw(int n) {
     bool sameLook = LayerIntact(BoardLayer) && DrawnTiles.size() == size_t(n * n) &&
                     DrawnTileWidth == TileWidth && DrawnTileHeight == TileHeight && DrawnPicture == PuzzleImage &&
-                    DrawnFrame == Frames[Difficulty];
+                    DrawnFrame == Frames[Difficulty] && DrawnBold == BoldCues;
     std::vector<int> cells;
     for (int row = 0; row < n; row++) {
         for (int column = 0; column < n; column++) {
@@ -62,6 +63,52 @@ static void RememberDrawnBoard(int n) {
     DrawnTileHeight = TileHeight;
     DrawnPicture = PuzzleImage;
     DrawnFrame = Frames[Difficulty];
+    DrawnBold = BoldCues;
+}
+
+int BoldLineFor(int tileHeight) {
+    return tileHeight / 24 > 2 ? tileHeight / 24 : 2;
+}
+
+static void FillBand(int x, int y, int width, int height, int line) {
+    FillRect(x, y, width, line);
+    FillRect(x, y + height - line, width, line);
+    FillRect(x, y + line, line, height - 2 * line);
+    FillRect(x + width - line, y + line, line, height - 2 * line);
+}
+
+void DrawBoldBox(int x, int y, int width, int height, int line) {
+    SetDrawAlpha(1);
+    SetDrawColor(0, 0, 0);
+    FillBand(x, y, width, height, line);
+    SetDrawColor(255, 230, 0);
+    FillBand(x + line, y + line, width - 2 * line, height - 2 * line, 2 * line);
+    SetDrawColor(0, 0, 0);
+    FillBand(x + 3 * line, y + 3 * line, width - 6 * line, height - 6 * line, line);
+    SetDrawColor(255, 255, 255);
+}
+
+// With bold cues a number sits on an opaque black badge, on which the red of
+// a tile away from home reads at better than 5 to 1 and the green at 15 to
+// 1, whatever the picture behind.
+static void DrawBadge(int tile, int centreX, int centreY) {
+    std::string number = std::to_string(tile + 1);
+    int half = StringWidth(number.c_str());
+    FillRect(centreX - half - 4, centreY - 17, 2 * half + 8, 38);
+}
+
+// ... and a home tile carries a tick in its top-left corner, a shape that
+// tells home without telling green from red.
+static void DrawHomeMark(int x0, int y0) {
+    int side = TileHeight / 4;
+    SetDrawColor(0, 0, 0);
+    FillRect(x0, y0, side, side);
+    SetDrawColor(0, 255, 0);
+    int stroke = side / 6 > 2 ? side / 6 : 2;
+    // The short stroke down to the right, then the long one up to the right.
+    int left = x0 + side / 6, bottomX = x0 + side * 2 / 5, bottomY = y0 + side - side / 5 - stroke;
+    for (int x = left; x <= bottomX; x++) FillRect(x, bottomY - (bottomX - x), stroke, stroke);
+    for (int x = bottomX; x <= x0 + side - side / 6 - stroke; x++) FillRect(x, bottomY - (x - bottomX), stroke, stroke);
 }
 
 // The number sits centred on the tile at twice the font's size, with a soft
@@ -112,6 +159,12 @@ static void DrawCells(const std::vector<int>& cells, int n) {
         for (int cell : *group) DrawImageFrame(Frames[Difficulty], x0(cell, n) + halfX, y0(cell, n) + halfY, 0);
     }
 
+    if (BoldCues) {
+        SetDrawColor(0, 0, 0);
+        for (const std::vector<int>* group : {&home, &away}) {
+            for (int cell : *group) DrawBadge(tileIn(cell, n), x0(cell, n) + halfX, y0(cell, n) + halfY);
+        }
+    }
     SetDrawAlpha(0.5);
     SetDrawColor(0, 0, 0);
     SetDrawScale(2, 2);
@@ -143,6 +196,10 @@ static void DrawCells(const std::vector<int>& cells, int n) {
     }
     SetDrawColor(255, 255, 255);
     SetBlendMode(AlphaBlend);
+    if (BoldCues) {
+        for (int cell : home) DrawHomeMark(x0(cell, n), y0(cell, n));
+        SetDrawColor(255, 255, 255);
+    }
 }
 
 void DrawBoard() {

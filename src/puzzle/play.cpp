@@ -33,7 +33,20 @@ void MakeTimeText() {
 void StartClock() {
     Seconds = 0;
     LastTick = static_cast<int>(Millis());
+    LastTurn = LastTick;
     MakeTimeText();
+}
+
+// Whether the arrow turns on the tick just counted. At the game's own pace it
+// turns on every ArrowTurnTicks-th tick. When the scan restarts after each
+// press, a direction is shown for a full ArrowTurnTicks seconds from the
+// press or from its turn, and then turns on the next tick; ticks come a
+// little over a second apart, so without presses that is still every
+// ArrowTurnTicks-th tick.
+static bool ArrowTurnsNow(uint32_t now) {
+    if (!RestartScan) return Seconds % ArrowTurnTicks == 0;
+    int64_t shown = static_cast<int32_t>(now - static_cast<uint32_t>(LastTurn));
+    return shown >= int64_t(ArrowTurnTicks) * 1000;
 }
 
 // A tick needs more than a whole second since the last one, measured afresh
@@ -48,19 +61,22 @@ void UpdateClock() {
     Seconds += 1;
     EffectChannel = PlaySoundOn(TickSound, 0);
     SetPlaybackRate(EffectChannel, 0.8);
-    // Odd ticks sound low; every even tick sounds normal and moves the arrow
-    // on to the next way round the gap.
-    if (Seconds % 2 == 0) {
+    // Ticks that leave the arrow sound low; the tick that moves it on to the
+    // next way round the gap sounds normal (every even tick at the game's
+    // own pace).
+    if (ArrowTurnsNow(now)) {
         SetPlaybackRate(EffectChannel, 1.0);
         Direction = (Direction + 1) % 4;
         ApplyEdgeRule();
+        LastTurn = static_cast<int>(Millis());
     }
     LastTick = static_cast<int>(Millis());
     MakeTimeText();
 }
 
 // Half size and half opaque, centred on the edge between the gap and the
-// tile that would move, pointing the way that tile would go.
+// tile that would move, pointing the way that tile would go. With bold cues
+// that tile gets a thick outline and the arrow is drawn whole and opaque.
 static void DrawArrow() {
     double x = 0, y = 0, rotation = 0;
     if (Direction == 0) {
@@ -80,8 +96,13 @@ static void DrawArrow() {
         x = GapX * TileWidth + TileWidth / 2;
         y = (GapY + 1) * TileHeight;
     }
-    SetDrawAlpha(0.5);
-    SetDrawScale(0.5, 0.5);
+    if (BoldCues) {
+        static const int StepX[4] = {-1, 0, 1, 0}, StepY[4] = {0, -1, 0, 1};
+        DrawBoldBox((GapX + StepX[Direction]) * TileWidth, (GapY + StepY[Direction]) * TileHeight, TileWidth,
+                    TileHeight, BoldLineFor(TileHeight));
+    }
+    SetDrawAlpha(BoldCues ? 1 : 0.5);
+    SetDrawScale(BoldCues ? 1 : 0.5, BoldCues ? 1 : 0.5);
     SetDrawRotation(rotation);
     DrawImageFrame(Arrows[Difficulty], x, y, 0);
     SetDrawRotation(0);
@@ -128,6 +149,8 @@ static void HandleSpacePress() {
     } else if (HoldCounter > QuitBarFull) {
         GameResult = 2;
     }
+    // Whatever the press did, the arrow it leaves is shown for a full step.
+    if (RestartScan) LastTurn = static_cast<int>(Millis());
 }
 
 void PlayLoop() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "media.h"
+#include "settings.h"
 
 // ---- Choices that outlive a game (set at start-up, changed by the options) ----
 extern int GridSizes[4];  // tiles per row and column: 4, 5, 8, 10
@@ -29,6 +30,7 @@ extern int GapX, GapY;
 extern int Direction;  // 0 left, 1 up, 2 right, 3 down: the side of the gap the moving tile is on
 extern int Seconds;
 extern int LastTick;   // Millis() at the start of play or at the last tick
+extern int LastTurn;   // Millis() when the arrow last turned, or play or a press began its step
 extern int GameResult; // 0 running, 1 solved, 2 abandoned
 extern std::string TimeText;
 extern Image PuzzleImage;   // the picture cut into TileCount tiles, top-left handles
@@ -44,7 +46,12 @@ void DrawBoard();
 // over the title screen and the board alike. It leaves the red and the half
 // alpha set: the title screen relies on the alpha staying in force.
 void DrawQuitBar();
-void ForgetDrawnBoard();  // the next DrawBoard draws every cell afresh (a new picture)
+void ForgetDrawnBoard();
+// A box of three bands drawn inward from the rectangle's edge, black `line`
+// pixels, yellow twice that, black `line` again, fully opaque: it stands out
+// on any picture, light or dark. Leaves colour white and alpha 1.
+void DrawBoldBox(int x, int y, int width, int height, int line);
+int BoldLineFor(int tileHeight);  // the outline's black band for a tile of that height  // the next DrawBoard draws every cell afresh (a new picture)
 void ShuffleBoard(int steps);
 
 // ---- The ten pictures ----

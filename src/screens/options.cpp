@@ -4,32 +4,46 @@
 // that is lit; a press on the last row, or Escape, goes back to the title.
 #include "screens.h"
 
-// Every period the counter is read by (rows 300, pictures 1000, grid sizes
-// 400) divides this, so bringing it back by this much changes nothing on the
-// screen and keeps a screen left open for years from overflowing.
-static const int OptionsCounterTurn = 1200000000;
-
-static void KeepOptionsCounterInRange() {
-    if (OptionsCounter >= OptionsCounterTurn) OptionsCounter -= OptionsCounterTurn;
+// Every period the counter is read by (rows, pictures and grid sizes: 3, 10
+// and 4 steps, all dividing 60 steps) divides this, so bringing it back by
+// this much changes nothing on the screen and keeps a screen left open for
+// years from overflowing.
+static int OptionsCounterTurn() {
+    int periods = 60 * MenuStepFrames;
+    return 1200000000 / periods * periods;
 }
 
-// The row's current value stays lit for 25 frames, so a quick second press
-// keeps it; then the next lights up every 100 frames, a tick one frame before.
-// Whatever is lit is already the chosen value when the press comes.
+static void KeepOptionsCounterInRange() {
+    if (OptionsCounter >= OptionsCounterTurn()) OptionsCounter -= OptionsCounterTurn();
+}
+
+// The row whose values light up in turn, for the box of bold cues; -1 none.
+static int CyclingRow = -1;
+
+// The row's current value stays lit for a quarter of a step (25 frames), so
+// a quick second press keeps it; then the next lights up every step, a tick
+// one frame before. A slower pace lengthens that quarter with the rest, so
+// that keeping the value asks for no quicker a press than any other choice.
+// When the scan restarts after each press the current value gets a whole
+// step. Whatever is lit is already the chosen value when the press comes.
 static void CycleRowValues() {
     int& value = Action == 0 ? PictureIndex : Difficulty;
     int values = Action == 0 ? 10 : 4;
-    OptionsCounter = value * 100 + 75;
+    int step = MenuStepFrames;
+    OptionsCounter = value * step + (RestartScan ? 0 : step - step / 4);
+    CyclingRow = Action;
     do {
-        if (OptionsCounter % 100 == 99) PlayMenuTick();
-        value = (OptionsCounter / 100) % values;
+        if (OptionsCounter % step == step - 1) PlayMenuTick();
+        value = (OptionsCounter / step) % values;
         DrawOptionsScreen();
         PresentFrame(1);
         ClearScreen();
         OptionsCounter += 1;
         KeepOptionsCounterInRange();
     } while (!KeyPressed(SpaceKey));
-    OptionsCounter = 0;
+    CyclingRow = -1;
+    // The picture row is lit next; restarted, for all of its step.
+    OptionsCounter = RestartScan ? -1 : 0;
 }
 
 void OptionsScreen() {
@@ -39,8 +53,8 @@ void OptionsScreen() {
     do {
         SetDrawAlpha(1);
         Action = -1;
-        OptionsChoice = (OptionsCounter / 100) % 3;
-        if (OptionsCounter % 100 == 99) PlayMenuTick();
+        OptionsChoice = (OptionsCounter / MenuStepFrames) % 3;
+        if (OptionsCounter % MenuStepFrames == MenuStepFrames - 1) PlayMenuTick();
         if (KeyPressed(SpaceKey)) Action = OptionsChoice;
         DrawOptionsScreen();
         PresentFrame(1);
@@ -70,6 +84,8 @@ void DrawOptionsScreen() {
         SetDrawAlpha(row == OptionsChoice ? 1 : 0.4);
         DrawImageFrame(OptionsImage, 320, RowY[row], row);
     }
+    // Rows are 640 x 64, drawn by their centres.
+    if (BoldCues) DrawBoldBox(2, RowY[OptionsChoice] - 32, 636, 64, 2);
 
     // Two rows of five thumbnails, each 112 x 84 at this scale.
     SetDrawScale(0.7, 0.7);
@@ -81,6 +97,10 @@ void DrawOptionsScreen() {
         DrawImageFrame(Frames[0], x, y, 0);
     }
     SetDrawScale(1, 1);
+    if (BoldCues && CyclingRow == 0) {
+        DrawBoldBox(80 + 120 * (PictureIndex % 5) - 60, (PictureIndex < 5 ? 120 : 210) - 46, 120, 92, 2);
+    }
+    if (BoldCues && CyclingRow == 1) DrawBoldBox(135 + 120 * Difficulty - 64, 365 - 32, 128, 64, 2);
 
     for (int k = 0; k < 4; k++) {
         SetDrawAlpha(k == Difficulty ? 1 : 0.3);

@@ -21,8 +21,34 @@ int TitleChoice = 0, OptionsChoice = 0, Action = 0;
 int& OptionsCounter = HoldCounter;
 
 // The counter's highest value; past it the walk starts again at 600, the
-// first value at which every entry is in place and play is lit.
-static const int TitleCounterLimit = 6000;
+// first value at which every entry is in place and play is lit. At another
+// pace the walk starts again at the first start of a play band from 600 on,
+// and runs nine rounds of the menu before it does.
+static int TitleWrapTo() {
+    int round = 3 * TitleBand();
+    return (600 + round - 1) / round * round;
+}
+
+static int TitleCounterLimit() {
+    return TitleWrapTo() + 9 * 3 * TitleBand();
+}
+
+// Nothing is lit while the counter is -200 or less; play is lit from then
+// until the first band ends, which at the game's own pace is the truncating
+// division of the counter by 200 taken mod 3, and at a slower pace gives
+// play at least a full step while it slides in.
+static int LitEntry() {
+    if (TitleCounter <= -200) return -1;
+    if (TitleCounter < 0) return 0;
+    return (TitleCounter / TitleBand()) % 3;
+}
+
+// The counter set so that the next title frame is the first of the band it
+// is in: the entry lit now stays lit for a full step from then on. Before 0
+// play is lit until the first band ends, longer than a step already.
+static void RestartTitleBand() {
+    if (RestartScan && TitleCounter >= 0) TitleCounter = TitleCounter / TitleBand() * TitleBand() - 2;
+}
 
 // One degree every 10 milliseconds: a full turn every 3.6 seconds.
 int BackgroundAngle() {
@@ -93,6 +119,8 @@ void DrawTitleScreen() {
         DrawImageFrame(TitleOptionsImage, EntryX(entry), 320 + 40 * entry, entry);
         SetDrawAlpha(1);
     }
+    // The entries are 160 x 32, drawn by their centres.
+    if (BoldCues && TitleChoice >= 0) DrawBoldBox(EntryX(TitleChoice) - 88, 320 + 40 * TitleChoice - 22, 176, 44, 2);
 
     // The chosen picture with the 4x4 tile frame as its border, whatever the
     // grid size; the label below tells the grid size.
@@ -127,20 +155,26 @@ void TitleScreen() {
         SetDrawAlpha(1);
         Action = -1;
         if (KeyPressed(EscapeKey)) ExitProgram();
-        // Truncating division: the counter's first 51 values, -300 to -200,
-        // give -1, which lights no entry and makes a press choose nothing.
-        TitleChoice = (TitleCounter / 200) % 3;
+        // The counter's first 51 values, -300 to -200, light no entry, and a
+        // press then chooses nothing.
+        TitleChoice = LitEntry();
         // One frame before the highlight moves on; the first light of play
         // comes without one.
-        if (TitleCounter > 100 && TitleCounter % 200 == 198) PlayMenuTick();
+        if (TitleCounter > 100 && TitleCounter % TitleBand() == TitleBand() - 2) PlayMenuTick();
         DrawTitleScreen();
         if (KeyPressed(SpaceKey)) Action = TitleChoice;
         PresentFrame(1);
         ClearScreen();
-        if (Action == 1) OptionsScreen();
-        if (Action == 2) QuitConfirmation();
+        if (Action == 1) {
+            OptionsScreen();
+            RestartTitleBand();
+        }
+        if (Action == 2) {
+            QuitConfirmation();
+            RestartTitleBand();
+        }
         TitleCounter += 2;
-        if (TitleCounter > TitleCounterLimit) TitleCounter = 600;
+        if (TitleCounter > TitleCounterLimit()) TitleCounter = TitleWrapTo();
         if (Action == 0) return;
     }
 }

@@ -132,13 +132,23 @@ void Present(int sync) {
     }
 }
 
+// Before every key query: the script's keys due by now, then the clicks and
+// pad buttons a test put on SDL's queue (SDL_PushEvent, a virtual joystick).
+void DeliverKeys() {
+    ApplyDueKeys();
+    media::DeliverSwitchEvents();
+}
+
 void WaitForScriptedKey() {
     ApplyDueKeys();
     media::ForgetPresses();
     uint64_t before = media::KeyDownsSoFar();
     // The waiting is instant: the script's next real key-down ends it, whatever
-    // its frame, with everything scripted before it.
+    // its frame, with everything scripted before it. A click or pad button on
+    // SDL's queue is taken first: it was put there before the wait asked.
     while (media::KeyDownsSoFar() == before) {
+        media::DeliverSwitchEvents();
+        if (media::KeyDownsSoFar() != before) break;
         if (Script.empty()) throw harness::ScriptExhausted{"WaitAnyKey: no scripted key-down is left"};
         ScriptedKey key = Script.begin()->second;
         Script.erase(Script.begin());
@@ -196,7 +206,7 @@ void RecordDrawCall(DrawKind kind, const char* source, int imageFrame, double x,
 media::Backend Scripted = {
     .openDisplay = OpenScripted,
     .present = Present,
-    .deliverKeys = ApplyDueKeys,
+    .deliverKeys = DeliverKeys,
     .waitAnyKey = WaitForScriptedKey,
     .millis = ReadVirtualClock,
     .pause = PassVirtualTime,
@@ -248,6 +258,7 @@ void Start(const Options& options) {
     }
 
     media::ResetKeys();
+    media::ResetSwitch();
     media::ResetRandom();
     media::SetAutoMidHandleDefault();
     Presented = 0;
@@ -268,6 +279,7 @@ void Stop() {
     if (Target) SDL_FreeSurface(Target);
     Software = nullptr;
     Target = nullptr;
+    media::ResetSwitch();
     media::ResetSound();
     media::ResetResources();
     ForgetSoundRecords();

@@ -94,7 +94,9 @@ void RestartPacing();  // the frame just shown is frame 0 of a new schedule
 void HandleEvent(const SDL_Event& event);  // the one path for key events, real or scripted
 void PumpEvents();                         // drains SDL's queue into HandleEvent
 void ResetKeys();                          // counts, held flags and the any-key counter
-uint64_t KeyDownsSoFar();                  // every non-repeat key-down, mapped or not
+uint64_t KeyDownsSoFar();                  // every non-repeat key-down, mapped or not, and switch clicks and buttons
+void ResetSwitch();          // Space the only switch input, no pads open, nothing ignored
+void DeliverSwitchEvents();  // clicks and pad buttons waiting on SDL's queue, into HandleEvent
 void ForgetPresses();
 
 // ---- The system (system.cpp) ----

@@ -1,0 +1,125 @@
+// Every option is spelled --name or --name=VALUE; anything else is refused
+// with one line naming what was wrong and what is allowed, and status 2, so
+// that a carer's launcher set up wrongly fails at once rather than starting a
+// game that behaves otherwise than intended.
+#include "options.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "puzzle.h"
+
+#ifndef SCANSLIDE_VERSION
+#define SCANSLIDE_VERSION "unknown"
+#endif
+
+static const char* const HelpText =
+    "Usage: scanslide [OPTION]...\n"
+    "A picture sliding puzzle played with one switch.\n"
+    "\n"
+    "  --switch=LIST         the inputs that act as the switch, a comma-separated\n"
+    "                        list of: space, enter, mouse (any button),\n"
+    "                        joystick (any button of any game controller or\n"
+    "                        joystick, also one plugged in during the game);\n"
+    "                        default: space. Escape always ends the game.\n"
+    "  --pace=SECONDS        how long each menu entry and each direction of the\n"
+    "                        board's arrow stays lit: 1 to 10 in steps of 0.5;\n"
+    "                        the arrow turns every SECONDS clock ticks, rounded.\n"
+    "                        Default: the game's own pace (1.67 s in the menus,\n"
+    "                        2 ticks on the board).\n"
+    "  --restart-scan        after every press and every new screen, the first\n"
+    "                        item shown stays lit for a whole step\n"
+    "  --ignore-repeat=MS    ignore a press that begins less than MS milliseconds\n"
+    "                        after the switch was let go, 0 to 2000 (tremor, a\n"
+    "                        bouncing switch); default 0\n"
+    "  --bold-cues           a thick outline on the tile a press would move, the\n"
+    "                        arrow opaque and full size, a box round the lit menu\n"
+    "                        entry, a tick on tiles at home, numbers on a dark badge\n"
+    "  --help                show this help and exit\n"
+    "  --version             show the version and exit\n";
+
+static int Refuse(FILE* err, const std::string& message) {
+    std::fprintf(err, "scanslide: %s\n", message.c_str());
+    return 2;
+}
+
+// A whole decimal number with nothing after it.
+static bool ReadNumber(const std::string& text, double& value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(value);
+}
+
+static bool ReadSwitchList(const std::string& list, int& inputs) {
+    inputs = 0;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = list.find(',', start);
+        std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (name == "space") {
+            inputs |= SwitchSpace;
+        } else if (name == "enter") {
+            inputs |= SwitchEnter;
+        } else if (name == "mouse") {
+            inputs |= SwitchMouse;
+        } else if (name == "joystick") {
+            inputs |= SwitchJoystick;
+        } else {
+            return false;
+        }
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
+}
+
+int ReadCommandLine(int argc, const char* const argv[], FILE* out, FILE* err) {
+    int inputs = SwitchSpace;
+    int ignoreMs = 0;
+    int menuStep = 100, arrowTicks = 2;
+    bool restart = false, bold = false;
+    for (int i = 1; i < argc; i++) {
+        std::string argument = argv[i];
+        size_t equals = argument.find('=');
+        std::string name = argument.substr(0, equals);
+        bool hasValue = equals != std::string::npos;
+        std::string value = hasValue ? argument.substr(equals + 1) : "";
+        double number = 0;
+        if (name == "--help" && !hasValue) {
+            std::fputs(HelpText, out);
+            return 0;
+        } else if (name == "--version" && !hasValue) {
+            std::fprintf(out, "scanslide %s\n", SCANSLIDE_VERSION);
+            return 0;
+        } else if (name == "--switch") {
+            if (!ReadSwitchList(value, inputs))
+                return Refuse(err, "--switch takes a comma-separated list of space, enter, mouse, joystick");
+        } else if (name == "--pace") {
+            // Whole and half seconds only: twice the value is a whole number.
+            if (!ReadNumber(value, number) || number < 1 || number > 10 || number * 2 != std::floor(number * 2))
+                return Refuse(err, "--pace takes seconds from 1 to 10 in steps of 0.5");
+            menuStep = static_cast<int>(number * 60);
+            arrowTicks = static_cast<int>(std::floor(number + 0.5));
+        } else if (name == "--ignore-repeat") {
+            if (!ReadNumber(value, number) || number < 0 || number > 2000 || number != std::floor(number))
+                return Refuse(err, "--ignore-repeat takes whole milliseconds from 0 to 2000");
+            ignoreMs = static_cast<int>(number);
+        } else if (name == "--restart-scan" && !hasValue) {
+            restart = true;
+        } else if (name == "--bold-cues" && !hasValue) {
+            bold = true;
+        } else {
+            return Refuse(err, "unknown option " + argument + " (see scanslide --help)");
+        }
+    }
+    // All read and valid: only now does anything change.
+    MenuStepFrames = menuStep;
+    ArrowTurnTicks = arrowTicks;
+    RestartScan = restart;
+    BoldCues = bold;
+    SetSwitchInputs(inputs);
+    SetIgnoreRepeat(ignoreMs);
+    return -1;
+}

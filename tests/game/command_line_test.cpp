@@ -1,0 +1,103 @@
+// What each option sets, and that a refused command line sets nothing: a
+// carer's launcher with one wrong option must not start a game with half
+// of its settings.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "carer_options.h"
+#include "media.h"
+#include "media_harness.h"
+#include "options.h"
+#include "puzzle.h"
+
+namespace {
+
+struct Settings {
+    int menuStep, arrowTicks;
+    bool restart, bold;
+    bool operator==(const Settings& o) const {
+        return menuStep == o.menuStep && arrowTicks == o.arrowTicks && restart == o.restart && bold == o.bold;
+    }
+};
+
+void PrintTo(const Settings& s, std::ostream* out) {
+    *out << "{step " << s.menuStep << ", arrow " << s.arrowTicks << ", restart " << s.restart << ", bold "
+         << s.bold << "}";
+}
+
+Settings Current() {
+    return {MenuStepFrames, ArrowTurnTicks, RestartScan, BoldCues};
+}
+
+int Read(const std::vector<std::string>& options) {
+    std::vector<const char*> argv = {"scanslide"};
+    for (const std::string& option : options) argv.push_back(option.c_str());
+    FILE* out = std::tmpfile();
+    FILE* err = std::tmpfile();
+    int status = ReadCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
+    std::fclose(out);
+    std::fclose(err);
+    return status;
+}
+
+class CommandLine : public CarerOptionsTest {};
+
+TEST_F(CommandLine, EachOptionSetsItsSettingAndNoneKeepsTheGamesOwn) {
+    struct Row {
+        std::vector<std::string> options;
+        Settings expected;
+    };
+    const Row table[] = {
+        {{}, {100, 2, false, false}},
+        {{"--pace=1"}, {60, 1, false, false}},
+        {{"--pace=1.5"}, {90, 2, false, false}},
+        {{"--pace=2.5"}, {150, 3, false, false}},
+        {{"--pace=3"}, {180, 3, false, false}},
+        {{"--pace=10"}, {600, 10, false, false}},
+        {{"--restart-scan", "--bold-cues"}, {100, 2, true, true}},
+        {{"--pace=4", "--bold-cues", "--switch=enter,mouse", "--ignore-repeat=250"}, {240, 4, false, true}},
+    };
+    for (const Row& row : table) {
+        EXPECT_EQ(Read({"--pace=7", "--restart-scan", "--bold-cues"}), -1);
+        EXPECT_EQ(Read(row.options), -1);
+        EXPECT_EQ(Current(), row.expected) << ::testing::PrintToString(row.options);
+    }
+}
+
+TEST_F(CommandLine, RefusedLineChangesNothing) {
+    ASSERT_EQ(Read({"--pace=3", "--bold-cues"}), -1);
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"--pace=5", "--restart-scan", "--pace=11"},
+          std::vector<std::string>{"--pace=5", "--switch=knee"}, std::vector<std::string>{"--ignore-repeat=3000"}}) {
+        EXPECT_EQ(Read(options), 2) << ::testing::PrintToString(options);
+        EXPECT_EQ(Current(), (Settings{180, 3, false, true})) << ::testing::PrintToString(options);
+    }
+}
+
+// The switch and repeat settings reach the input: with enter listed, Return
+// presses the switch, and a second tap soon after is ignored.
+TEST_F(CommandLine, SwitchAndRepeatReachTheInput) {
+    harness::Start();
+    OpenDisplay(640, 480, 32, 60, 0);
+    ASSERT_EQ(Read({"--switch=enter", "--ignore-repeat=500"}), -1);
+    harness::TapAt(1, 13);
+    harness::TapAt(5, 13);   // 50 ms after the release
+    harness::TapAt(10, 32);  // Space is not listed
+    int presses = 0;
+    for (int i = 0; i < 15; i++) {
+        presses += KeyPressed(SpaceKey);
+        PresentFrame(-1);
+    }
+    EXPECT_EQ(presses, 1);
+}
+
+TEST_F(CommandLine, HelpAndVersionEndWithStatus0) {
+    EXPECT_EQ(Read({"--help"}), 0);
+    EXPECT_EQ(Read({"--version"}), 0);
+    EXPECT_EQ(Read({"--bold-cues", "--help"}), 0);
+}
+
+}  // namespace

@@ -1,0 +1,285 @@
+// The board as a carer set it up: the arrow's pace in clock ticks, the scan
+// restarted after a press, presses too soon after a release ignored, and
+// the bold cues drawn on the board.
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "carer_options.h"
+#include "puzzle.h"
+#include "puzzle_fixture.h"
+
+namespace {
+
+const int Space = 32;
+const int Escape = 27;
+
+class CarerPlay : public PuzzleTest {
+protected:
+    void TearDown() override {
+        PuzzleTest::TearDown();
+        UseCommandLine({});
+    }
+    // A 4 x 4 game with the gap one step left of its corner, at (2, 3).
+    void NewNearlySolvedGame() {
+        NewGame(0);
+        Slide({0});
+        Direction = 0;
+    }
+    int StartPlay() {
+        StartClock();
+        return harness::PresentedFrames();
+    }
+    // The rates each clock tick was set to, in order, from `from` on.
+    std::vector<double> TickRates(int from) {
+        std::vector<double> rates;
+        for (const harness::SoundEvent& event : harness::SoundEvents()) {
+            if (event.kind == harness::SoundEvent::Rate && event.frame >= from &&
+                event.sound.find("tick.ogg") != std::string::npos)
+                rates.push_back(event.rate);
+        }
+        return rates;
+    }
+    int Moves(int from) {
+        int moves = 0;
+        for (const harness::SoundEvent& event : harness::SoundEvents()) {
+            if (event.kind == harness::SoundEvent::Play && event.frame >= from &&
+                event.sound.find("move.ogg") != std::string::npos)
+                moves++;
+        }
+        return moves;
+    }
+};
+
+// Ticks that leave the arrow are set to 0.8; a tick that turns it is then
+// set back to 1.0. The clock itself keeps counting real seconds.
+std::vector<double> RatesTurningEvery(int ticksPerTurn, int ticks) {
+    std::vector<double> rates;
+    for (int tick = 1; tick <= ticks; tick++) {
+        rates.push_back(0.8);
+        if (tick % ticksPerTurn == 0) rates.push_back(1.0);
+    }
+    return rates;
+}
+
+// The arrow turns every SECONDS ticks, rounded; with the gap on the left
+// edge (left closed), starting up, it shows up, right, down, up, ... and
+// each direction is seen for that many ticks.
+TEST_F(CarerPlay, ArrowTurnsEveryPaceTicks) {
+    struct Row {
+        const char* option;
+        int ticksPerTurn;
+    };
+    const Row table[] = {{"--pace=3", 3}, {"--pace=1", 1}, {"--pace=2.5", 3}, {"--pace=1.5", 2}, {"--pace=4", 4}};
+    for (const Row& row : table) {
+        UseCommandLine({row.option});
+        NewGame(0);
+        Slide({0, 0, 0, 1});  // the gap at (0, 2)
+        Direction = 1;
+        int start = StartPlay();
+        const int ticks = 9;
+        harness::TapAt(start + ticks * 61 + 30, Escape);
+        std::vector<int> shown;
+        onFrame = [&](int frame) {
+            for (const harness::SoundEvent& event : harness::SoundEvents()) {
+                if (event.kind == harness::SoundEvent::Play && event.frame == frame &&
+                    event.sound.find("tick.ogg") != std::string::npos)
+                    shown.push_back(Direction);
+            }
+        };
+        PlayLoop();
+        onFrame = nullptr;
+        std::vector<int> expected;
+        const int turns[] = {1, 2, 3};  // left is closed, so up follows down
+        for (int tick = 1; tick <= ticks; tick++) expected.push_back(turns[(tick / row.ticksPerTurn) % 3]);
+        EXPECT_EQ(shown, expected) << row.option;
+        EXPECT_EQ(TickRates(start), RatesTurningEvery(row.ticksPerTurn, ticks)) << row.option;
+        EXPECT_EQ(TimeText, "00h 00m 09s") << row.option;
+    }
+}
+
+// A move just before the arrow would turn: left alone the arrow turns at the
+// next even tick, a few frames after the move; restarted, it stays a whole
+// two seconds, and turns every second tick again from there.
+TEST_F(CarerPlay, AfterAMoveTheArrowGetsAFullStepWhenRestarted) {
+    for (bool restart : {false, true}) {
+        UseCommandLine(restart ? std::vector<std::string>{"--restart-scan"} : std::vector<std::string>{});
+        NewNearlySolvedGame();
+        Direction = 1;  // up, at the tile in (2, 2)
+        int start = StartPlay();
+        harness::TapAt(start + 110, Space, 1);  // the second tick comes about frame 122
+        harness::TapAt(start + 6 * 61 + 20, Escape);
+        PlayLoop();
+        std::vector<double> expected = restart ? std::vector<double>{0.8, 0.8, 0.8, 0.8, 1.0, 0.8, 0.8, 1.0}
+                                               : RatesTurningEvery(2, 6);
+        EXPECT_EQ(TickRates(start), expected) << (restart ? "restarted" : "left alone");
+        EXPECT_EQ(Moves(start), 1);
+    }
+}
+
+// A double tap 10 frames apart is one move when presses within 300 ms of a
+// release are ignored, and two without.
+TEST_F(CarerPlay, DoubleTapIsOneMoveWhenRepeatsAreIgnored) {
+    struct Row {
+        std::vector<std::string> options;
+        int moves;
+    };
+    const Row table[] = {{{}, 2}, {{"--ignore-repeat=300"}, 1}, {{"--ignore-repeat=100"}, 2}};
+    for (const Row& row : table) {
+        UseCommandLine(row.options);
+        NewNearlySolvedGame();
+        int start = StartPlay();
+        harness::TapAt(start + 5, Space, 2);
+        harness::TapAt(start + 5 + 2 + 10, Space, 2);
+        harness::TapAt(start + 40, Escape);
+        PlayLoop();
+        EXPECT_EQ(Moves(start), row.moves) << row.options.size();
+        EXPECT_EQ(GapX, 3 - 1 - row.moves);
+    }
+}
+
+// ---- Bold cues ----------------------------------------------------------------
+
+bool Yellow(uint32_t pixel) {
+    return Red(pixel) == 255 && std::abs(Green(pixel) - 230) <= 1 && Blue(pixel) == 0;
+}
+
+// WCAG's relative luminance and contrast ratio.
+double Luminance(uint32_t pixel) {
+    auto channel = [](int value) {
+        double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(Red(pixel)) + 0.7152 * channel(Green(pixel)) + 0.0722 * channel(Blue(pixel));
+}
+
+double Contrast(uint32_t a, uint32_t b) {
+    double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The weakest contrast between the number of the tile in (column, row) and
+// the pixels round it within `margin`: every pixel of the number against
+// every pixel beside it that is neither number nor its shadow.
+double NumberContrast(const Capture& shot, int column, int row, int margin) {
+    int tile = Board[column][row];
+    std::string text = std::to_string(tile + 1);
+    int cx = column * TileWidth + TileWidth / 2, cy = row * TileHeight + TileHeight / 2;
+    int left = cx - StringWidth(text.c_str());
+    std::vector<char> number = TextMask(text, left, cy - 14);
+    std::vector<char> shadow = TextMask(text, left + 2, cy - 12);
+    double darkestNumber = 1, lightestAround = 0;
+    uint32_t numberPixel = 0, aroundPixel = 0;
+    for (int y = cy - 14 - margin; y < cy + 18 + margin; y++) {
+        for (int x = left - margin; x < 2 * cx - left + margin; x++) {
+            uint32_t pixel = shot.At(x, y);
+            size_t i = y * 640 + x;
+            if (number[i]) {
+                if (Luminance(pixel) <= darkestNumber) darkestNumber = Luminance(pixel), numberPixel = pixel;
+            } else if (!shadow[i]) {
+                if (Luminance(pixel) >= lightestAround) lightestAround = Luminance(pixel), aroundPixel = pixel;
+            }
+        }
+    }
+    return Contrast(numberPixel, aroundPixel);
+}
+
+// Everything drawn per cell for bold cues, on a 4 x 4 board with the gap at
+// (2, 3) and the tile from there in (3, 3), away from home; the arrow points
+// left at the tile in (1, 3).
+TEST_F(CarerPlay, BoldCuesOutlineTheTileToMoveMarkHomeTilesAndBadgeNumbers) {
+    for (bool bold : {false, true}) {
+        harness::Options options;
+        options.recordDraws = true;
+        Restart(options);
+        if (bold) UseCommandLine({"--bold-cues"});
+        NewNearlySolvedGame();
+        int start = StartPlay();
+        CaptureFrames({start + 1});
+        harness::TapAt(start + 3, Escape);
+        PlayLoop();
+        ASSERT_TRUE(shots.count(start + 1));
+        const Capture& shot = shots[start + 1];
+        std::string what = bold ? "bold" : "plain";
+
+        // The outline of the cell (1, 3), x 160 to 320, y 360 to 480: bands
+        // of 5 black, 10 yellow, 5 black pixels from its edge inwards.
+        EXPECT_EQ(shot.At(162, 420) == 0, bold) << what;
+        EXPECT_EQ(Yellow(shot.At(170, 420)), bold) << what;
+        EXPECT_EQ(shot.At(177, 420) == 0, bold) << what;
+        EXPECT_EQ(Yellow(shot.At(240, 370)), bold) << what;
+        EXPECT_EQ(Yellow(shot.At(240, 470)), bold) << what;
+        EXPECT_EQ(Yellow(shot.At(170, 470)), bold) << what;  // the arrow covers the right edge
+        EXPECT_FALSE(Yellow(shot.At(10, 420))) << what << ": only the tile that would move";
+
+        // The arrow: opaque and at full size with bold cues.
+        int arrows = 0;
+        for (const harness::DrawCall& call : harness::DrawCalls()) {
+            if (call.frame != start + 1 || call.source.find("arrow-") == std::string::npos) continue;
+            arrows++;
+            EXPECT_EQ(call.alpha, bold ? 1.0 : 0.5) << what;
+            EXPECT_EQ(call.scaleX, bold ? 1.0 : 0.5) << what;
+        }
+        EXPECT_EQ(arrows, 1) << what;
+
+        // The tick: a black corner of 30 x 30 with green strokes, on home
+        // tiles only.
+        auto greenInCorner = [&](int column, int row) {
+            int count = 0;
+            for (int y = 0; y < 30; y++) {
+                for (int x = 0; x < 30; x++) {
+                    uint32_t pixel = shot.At(column * 160 + x, row * 120 + y);
+                    count += pixel == 0x00FF00;
+                }
+            }
+            return count;
+        };
+        EXPECT_EQ(shot.At(1, 1) == 0, bold) << what;
+        EXPECT_EQ(greenInCorner(0, 0) > 40, bold) << what;
+        EXPECT_EQ(greenInCorner(1, 2) > 40, bold) << what;
+        EXPECT_EQ(greenInCorner(3, 3), 0) << what << ": the tile in (3, 3) is away from home";
+
+        // The numbers on their badges: red away from home and green at home
+        // both read at 4.5 to 1 or better against everything round them.
+        if (bold) {
+            EXPECT_GE(NumberContrast(shot, 3, 3, 2), 4.5) << "red";
+            EXPECT_GE(NumberContrast(shot, 0, 0, 2), 4.5) << "green";
+            EXPECT_GE(NumberContrast(shot, 3, 0, 2), 4.5) << "green on the reddest part of the picture";
+        } else {
+            // On the picture itself the red number sits on a reddish part.
+            EXPECT_LT(NumberContrast(shot, 3, 3, 2), 4.5) << "red without a badge";
+        }
+    }
+}
+
+// The home mark belongs to the tile, so it comes and goes as tiles slide:
+// the tile slid back home (which solves the board) has its tick the next
+// time the board is drawn.
+TEST_F(CarerPlay, HomeMarkFollowsTheTileThatSlidHome) {
+    UseCommandLine({"--bold-cues"});
+    NewNearlySolvedGame();
+    Direction = 2;  // right: the tile in (3, 3) slides back home
+    int start = StartPlay();
+    int down = start + 3;
+    harness::TapAt(down, Space, 1);
+    harness::TapAt(down + 4, Escape);
+    CaptureFrames({down - 1});
+    PlayLoop();
+    ASSERT_EQ(GameResult, 1);
+    ASSERT_TRUE(shots.count(down - 1));
+    Capture after = ShootDrawing(DrawBoard);
+    auto greenInCorner = [&](const Capture& shot, int column, int row) {
+        int count = 0;
+        for (int y = 0; y < 30; y++) {
+            for (int x = 0; x < 30; x++) count += shot.At(column * 160 + x, row * 120 + y) == 0x00FF00;
+        }
+        return count;
+    };
+    EXPECT_EQ(greenInCorner(shots[down - 1], 2, 3), 0) << "the gap";
+    EXPECT_EQ(greenInCorner(shots[down - 1], 3, 3), 0) << "away";
+    EXPECT_GT(greenInCorner(after, 2, 3), 40) << "back home";
+    EXPECT_EQ(greenInCorner(after, 3, 3), 0) << "now the gap";
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+// The title and options screens as a carer set them up: other inputs as the
+// switch, a slower or quicker pace, the scan restarted after each screen
+// change, and a box round the lit entry.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "carer_options.h"
+#include "front_script.h"
+#include "media_harness.h"
+#include "paths.h"
+#include "screens.h"
+
+namespace {
+
+class CarerTitle : public CarerOptionsTest {};
+
+constexpr int GameStartsAfterPress = 1 + WipeFrames;
+
+void StopAtFirstShuffleFrame() {
+    harness::OnPresent([](int) {
+        if (!SoundFrames("incbin::shuffle.ogg").empty()) throw StopRun{};
+    });
+}
+
+// The whole way from the first splash to a game, with one input only: it
+// must get past both splash screens and take play on the title screen.
+struct InputCase {
+    const char* name;
+    const char* switchList;
+    const char* input;  // return, click, pad
+    bool startsGame;
+};
+
+class TitleInput : public CarerTitle, public ::testing::WithParamInterface<InputCase> {};
+
+TEST_P(TitleInput, TakesPlayFromTheFirstSplashOnlyWhenItIsTheSwitch) {
+    const InputCase& c = GetParam();
+    const int press = TitleFrame(100);
+    StartProgramIn(SourcePath(""), false, press + GameStartsAfterPress + 5);
+    UseCommandLine({std::string("--switch=") + c.switchList});
+    std::string input = c.input;
+    int pad = input == "pad" ? PlugInPadAt(3) : -1;
+    // A click or button for a splash is put on the queue before its wait
+    // begins, and taken by the wait; the scripted key, by its rule, after.
+    for (int frame : {FirstSplashWait, SecondSplashWait, press}) {
+        if (input == "return" && frame != press) frame++;
+        if (input == "return") harness::TapAt(frame, 13);
+        if (input == "click") ClickAt(frame);
+        if (input == "pad") PadButtonAt(pad, frame, 3);
+    }
+    // Where the input is not the switch, Space gets the splashes out of the
+    // way so that the title's answer to the input alone is what is seen.
+    if (!c.startsGame) DismissSplashes();
+    StopAtFirstShuffleFrame();
+
+    RunEnd end = RunProgram();
+
+    if (c.startsGame) {
+        EXPECT_EQ(end, RunEnd::Stopped);
+        EXPECT_EQ(SoundFrames("incbin::shuffle.ogg"), std::vector<int>{press + GameStartsAfterPress});
+    } else {
+        EXPECT_EQ(end, RunEnd::Exhausted);
+        EXPECT_TRUE(SoundFrames("incbin::shuffle.ogg").empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, TitleInput,
+                         ::testing::Values(InputCase{"ReturnWithoutEnter", "space", "return", false},
+                                           InputCase{"ReturnWithEnter", "space,enter", "return", true},
+                                           InputCase{"Click", "mouse", "click", true},
+                                           InputCase{"ClickWithoutMouse", "space,joystick", "click", false},
+                                           InputCase{"PadButton", "joystick", "pad", true}),
+                         [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
+
+// The menu ticks on the title screen at each pace: the first one frame
+// before play gives way to options, then one every step.
+struct PaceCase {
+    const char* option;
+    int firstTick;  // title frame
+    int step;       // frames
+};
+
+class TitlePace : public CarerTitle, public ::testing::WithParamInterface<PaceCase> {};
+
+TEST_P(TitlePace, TicksComeAStepApart) {
+    const PaceCase& c = GetParam();
+    const int lastFrame = 1500;
+    StartProgramIn(SourcePath(""), false, TitleFrame(lastFrame) + 10);
+    UseCommandLine({c.option});
+    DismissSplashes();
+    harness::KeyDownAt(TitleFrame(lastFrame), 27);
+    ASSERT_EQ(RunProgram(), RunEnd::Exited);
+
+    std::vector<int> expected;
+    for (int n = c.firstTick; n < lastFrame; n += c.step) expected.push_back(TitleFrame(n));
+    EXPECT_EQ(MenuTickFrames(), expected);
+}
+
+// Play is lit from title frame 51 until the first step ends (the counter
+// reaches twice the step), so it is lit at least a step while it slides in.
+INSTANTIATE_TEST_SUITE_P(Paces, TitlePace,
+                         ::testing::Values(PaceCase{"--pace=3", 329, 180}, PaceCase{"--pace=1", 209, 60},
+                                           PaceCase{"--pace=1.5", 239, 90}, PaceCase{"--pace=10", 749, 600}));
+
+// At pace 3 a press takes play up to title frame 329 and options from 330.
+TEST_F(CarerTitle, PressTakesTheEntryLitAtThatPace) {
+    for (int n : {329, 330}) {
+        StartProgramIn(SourcePath(""), false, TitleFrame(n) + GameStartsAfterPress + 5);
+        UseCommandLine({"--pace=3"});
+        DismissSplashes();
+        harness::TapAt(TitleFrame(n), 32);
+        StopAtFirstShuffleFrame();
+        RunEnd end = RunProgram();
+        EXPECT_EQ(end, n == 329 ? RunEnd::Stopped : RunEnd::Exhausted) << "title frame " << n;
+        EXPECT_EQ(SoundFrames("incbin::shuffle.ogg").empty(), n != 329) << "title frame " << n;
+        harness::Stop();
+    }
+}
+
+// Back from the options screen, options is lit for the rest of its band; with
+// the scan restarted, for a whole band from the first title frame back.
+TEST_F(CarerTitle, BackFromOptionsTheLitEntryGetsAFullStepWhenRestarted) {
+    for (bool restart : {false, true}) {
+        const int press = TitleFrame(330);
+        // Escape is looked at after each options frame is presented: this one
+        // is seen at the end of options frame 9.
+        const int escape = press + 1 + WipeFrames + 10;
+        const int titleResumes = escape + WipeFrames;
+        StartProgramIn(SourcePath(""), false, titleResumes + 150);
+        UseCommandLine(restart ? std::vector<std::string>{"--restart-scan"} : std::vector<std::string>{});
+        DismissSplashes();
+        harness::TapAt(press, 32);
+        harness::TapAt(escape, 27);
+        EXPECT_EQ(RunProgram(), RunEnd::Exhausted);
+        // Title frame 330 is 80 frames into the options band; left alone it
+        // ends 19 title frames later.
+        std::vector<int> expected = {TitleFrame(249), titleResumes + (restart ? 99 : 18)};
+        if (!restart) expected.push_back(titleResumes + 118);
+        EXPECT_EQ(MenuTickFrames(), expected) << (restart ? "restarted" : "left alone");
+        harness::Stop();
+    }
+}
+
+// A tap on QUIT shows the quit panel for one frame and comes back with QUIT
+// still lit: for the rest of its band, or restarted, for a whole band.
+TEST_F(CarerTitle, BackFromTheQuitPanelTheLitEntryGetsAFullStepWhenRestarted) {
+    for (bool restart : {false, true}) {
+        const int press = TitleFrame(400);  // quit is lit in title frames 350 to 449
+        const int titleResumes = press + 2;  // after the title frame and one frame of the panel
+        StartProgramIn(SourcePath(""), false, titleResumes + 120);
+        UseCommandLine(restart ? std::vector<std::string>{"--restart-scan"} : std::vector<std::string>{});
+        DismissSplashes();
+        harness::TapAt(press, 32);
+        EXPECT_EQ(RunProgram(), RunEnd::Exhausted);
+        std::vector<int> expected = {TitleFrame(249), TitleFrame(349), titleResumes + (restart ? 99 : 48)};
+        EXPECT_EQ(MenuTickFrames(), expected) << (restart ? "restarted" : "left alone");
+        harness::Stop();
+    }
+}
+
+// The options rows at pace 3: a tick one frame before each move, every 180
+// frames; the values of a row then also light 180 frames apart after a head
+// start of a quarter step.
+TEST_F(CarerTitle, OptionsRowsAndValuesMoveAtThePace) {
+    const int press = TitleFrame(340);  // options lit at pace 3: title frames 330 to 509
+    const int options0 = press + 1 + WipeFrames;
+    const int rowPress = options0 + 200;  // the grid-size row, lit in options frames 180 to 359
+    StartProgramIn(SourcePath(""), false, rowPress + 1 + 500);
+    UseCommandLine({"--pace=3"});
+    DismissSplashes();
+    harness::TapAt(press, 32);
+    harness::TapAt(rowPress, 32);
+    EXPECT_EQ(RunProgram(), RunEnd::Exhausted);
+    // The grid size cycles from the one chosen: lit for 45 frames, then the
+    // next every 180.
+    const int cycle0 = rowPress + 1;
+    EXPECT_EQ(MenuTickFrames(), (std::vector<int>{TitleFrame(329), options0 + 179, cycle0 + 44, cycle0 + 224,
+                                                  cycle0 + 404}));
+}
+
+// ---- Bold cues ----------------------------------------------------------------
+
+bool Yellow(uint32_t pixel) {
+    return Near(pixel, Rgb{255, 230, 0}, 2);
+}
+
+// The lit title entry, and only that one, has a box: black at its edge,
+// yellow inside that. Options is lit again at title frame 600, at rest at
+// x 170, y 360.
+TEST_F(CarerTitle, BoldCuesBoxTheLitTitleEntryAndOptionsRow) {
+    for (bool bold : {false, true}) {
+        // The counter put forward to that frame from the first title frame
+        // on, so that few frames are drawn.
+        const int press = TitleFrame(1);
+        const int options0 = press + 1 + WipeFrames;
+        StartProgramIn(SourcePath(""), true, options0 + 20);
+        if (bold) UseCommandLine({"--bold-cues"});
+        DismissSplashes();
+        harness::TapAt(press, 32);
+        Capture title, options;
+        harness::OnPresent([&](int frame) {
+            if (frame == TitleFrame(0)) TitleCounter = -300 + 2 * 600 - 2;
+            if (frame == press) title = CaptureFrame(frame);
+            if (frame == options0 + 10) options = CaptureFrame(frame);
+        });
+        EXPECT_EQ(RunProgram(), RunEnd::Exhausted);
+        ASSERT_FALSE(title.pixels.empty());
+        ASSERT_FALSE(options.pixels.empty());
+        std::string what = bold ? "bold" : "plain";
+        // The options entry's box spans x 82 to 258 and y 338 to 382.
+        EXPECT_EQ(Near(title.At(82, 360), Rgb{0, 0, 0}, 0), bold) << what;
+        EXPECT_EQ(Yellow(title.At(85, 360)), bold) << what;
+        EXPECT_EQ(Yellow(title.At(170, 341)), bold) << what;
+        EXPECT_EQ(Yellow(title.At(255, 360)), bold) << what;
+        EXPECT_FALSE(Yellow(title.At(85, 320))) << what << ": play is not lit";
+        EXPECT_FALSE(Yellow(title.At(85, 400))) << what << ": quit is not lit";
+        // The picture row is lit in options frame 10: its box spans y 8 to 72.
+        EXPECT_EQ(Yellow(options.At(5, 40)), bold) << what;
+        EXPECT_EQ(Yellow(options.At(320, 11)), bold) << what;
+        EXPECT_FALSE(Yellow(options.At(5, 310))) << what << ": the grid-size row is not lit";
+        harness::Stop();
+    }
+}
+
+}  // namespace

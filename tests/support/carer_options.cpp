@@ -1,0 +1,88 @@
+#include "carer_options.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "media_harness.h"
+#include "options.h"
+
+namespace {
+
+struct Pad {
+    int index = -1;
+    SDL_Joystick* joystick = nullptr;
+};
+std::vector<Pad> Pads;
+
+void PushButton(Uint32 type, Uint8 state) {
+    SDL_Event event = {};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = state;
+    event.button.clicks = 1;
+    if (SDL_PushEvent(&event) < 0) throw std::runtime_error(std::string("SDL_PushEvent: ") + SDL_GetError());
+}
+
+}  // namespace
+
+void UseCommandLine(const std::vector<std::string>& options) {
+    std::vector<const char*> argv = {"scanslide"};
+    for (const std::string& option : options) argv.push_back(option.c_str());
+    FILE* err = std::tmpfile();
+    int status = ReadCommandLine(static_cast<int>(argv.size()), argv.data(), stdout, err);
+    if (err) std::fclose(err);
+    if (status != -1) throw std::runtime_error("the options were refused");
+}
+
+// A hook sees frame f being presented; what it queues arrives with the keys
+// scripted for frame f + 1.
+void ClickAt(int frame, int heldFrames) {
+    SDL_InitSubSystem(SDL_INIT_EVENTS);  // a queue to put it on, whatever the switch
+    harness::OnPresent([=](int presented) {
+        if (presented == frame - 1) PushButton(SDL_MOUSEBUTTONDOWN, SDL_PRESSED);
+        if (presented == frame + heldFrames - 1) PushButton(SDL_MOUSEBUTTONUP, SDL_RELEASED);
+    });
+}
+
+int PlugInPadAt(int frame) {
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    int number = static_cast<int>(Pads.size());
+    Pads.push_back(Pad{});
+    harness::OnPresent([=](int presented) {
+        if (presented != frame) return;
+        int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 0, 4, 0);
+        if (index < 0) throw std::runtime_error(std::string("no virtual joystick: ") + SDL_GetError());
+        Pads[number].index = index;
+        Pads[number].joystick = SDL_JoystickOpen(index);
+    });
+    return number;
+}
+
+void PadButtonAt(int pad, int frame, int button, int heldFrames) {
+    harness::OnPresent([=](int presented) {
+        if (presented == frame - 1) SDL_JoystickSetVirtualButton(Pads.at(pad).joystick, button, SDL_PRESSED);
+        if (presented == frame + heldFrames - 1)
+            SDL_JoystickSetVirtualButton(Pads.at(pad).joystick, button, SDL_RELEASED);
+    });
+}
+
+void CarerOptionsTest::TearDown() {
+    HarnessTest::TearDown();
+    UseCommandLine({});
+    for (Pad& pad : Pads) {
+        if (pad.joystick) SDL_JoystickClose(pad.joystick);
+        if (pad.index >= 0) {
+            // The device index of a virtual joystick is its place among all
+            // joysticks; find it again by being virtual.
+            for (int i = 0; i < SDL_NumJoysticks(); i++) {
+                if (SDL_JoystickIsVirtual(i)) {
+                    SDL_JoystickDetachVirtual(i);
+                    break;
+                }
+            }
+        }
+    }
+    Pads.clear();
+}
