@@ -10,19 +10,25 @@
 
 namespace platform {
 
-// Calls `request` whenever someone outside asks the program to end: Ctrl+C or
-// a termination request on POSIX systems, Ctrl+C, Ctrl+Break or closing the
-// console on Windows. The call comes from a signal handler or a thread of the
-// system's own, so `request` may only set a flag or end the process.
+// Calls `request` whenever someone outside asks the program to end: Ctrl+C, a
+// termination request or the terminal or session closing on POSIX systems;
+// Ctrl+C, Ctrl+Break or closing the console on Windows. The call comes from a
+// signal handler or a thread of the system's own, so `request` may only set
+// a flag, write with WriteError or end the process.
 void OnEndRequest(void (*request)());
 
 // Calls `crashed` once when the program crashes (a bad address, an illegal
 // instruction, an abort...), before the system ends it the usual way.
 void OnCrash(void (*crashed)());
 
-// Ends the process in `seconds` if it has not ended by then: the last resort
-// should tidying up after a crash hang.
-void EndAfter(int seconds);
+// Ends the process with status 1 in `seconds` if it has not ended by then,
+// writing `lastWords` (a whole line, or null) to standard error first: the
+// last resort should tidying up hang. CancelEnd takes it back.
+void EndAfter(int seconds, const char* lastWords = nullptr);
+void CancelEnd();
+
+// Writes `line` to standard error at once; safe in a signal handler.
+void WriteError(const char* line);
 
 // Ends the process at once with `status`, running no exit handlers.
 [[noreturn]] void EndNow(int status);

@@ -19,6 +19,7 @@ namespace {
 
 void (*EndRequest)() = nullptr;
 void (*Crashed)() = nullptr;
+const char* volatile LastWords = nullptr;
 
 void OnEndSignal(int) {
     if (EndRequest) EndRequest();
@@ -31,6 +32,11 @@ void OnCrashSignal(int signal) {
     std::raise(signal);
 }
 
+void OnEndDeadline(int) {
+    if (LastWords) WriteError(LastWords);
+    _exit(1);
+}
+
 }  // namespace
 
 void OnEndRequest(void (*request)()) {
@@ -40,6 +46,7 @@ void OnEndRequest(void (*request)()) {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);  // the terminal or the session closing
 }
 
 void OnCrash(void (*crashed)()) {
@@ -51,8 +58,23 @@ void OnCrash(void (*crashed)()) {
     for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(signal, &action, nullptr);
 }
 
-void EndAfter(int seconds) {
+void EndAfter(int seconds, const char* lastWords) {
+    LastWords = lastWords;
+    struct sigaction action = {};
+    action.sa_handler = OnEndDeadline;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGALRM, &action, nullptr);
     alarm(static_cast<unsigned>(seconds));
+}
+
+void CancelEnd() {
+    alarm(0);
+}
+
+void WriteError(const char* line) {
+    size_t length = 0;
+    while (line[length]) length++;
+    (void)!write(STDERR_FILENO, line, length);
 }
 
 void EndNow(int status) {

@@ -45,8 +45,16 @@ void OnAbort(int) {
     std::signal(SIGABRT, SIG_DFL);
 }
 
-DWORD WINAPI EndLater(void* milliseconds) {
-    Sleep(static_cast<DWORD>(reinterpret_cast<uintptr_t>(milliseconds)));
+const char* volatile LastWords = nullptr;
+volatile LONG EndGeneration = 0;  // CancelEnd moves it on, and a waiting end stands down
+
+DWORD WINAPI EndLater(void* generation) {
+    Sleep(1000);
+    LONG mine = static_cast<LONG>(reinterpret_cast<intptr_t>(generation) >> 8);
+    int seconds = static_cast<int>(reinterpret_cast<intptr_t>(generation) & 0xFF);
+    for (int waited = 1; waited < seconds; waited++) Sleep(1000);
+    if (EndGeneration != mine) return 0;
+    if (LastWords) WriteError(LastWords);
     TerminateProcess(GetCurrentProcess(), 1);
     return 0;
 }
@@ -76,11 +84,23 @@ void OnCrash(void (*crashed)()) {
     std::signal(SIGABRT, OnAbort);
 }
 
-void EndAfter(int seconds) {
+void EndAfter(int seconds, const char* lastWords) {
     // Windows has no alarm(); a thread that wakes once does the same.
-    uintptr_t milliseconds = static_cast<uintptr_t>(std::max(seconds, 0)) * 1000;
-    HANDLE thread = CreateThread(nullptr, 0, EndLater, reinterpret_cast<void*>(milliseconds), 0, nullptr);
+    LastWords = lastWords;
+    LONG generation = InterlockedIncrement(&EndGeneration);
+    intptr_t word = (static_cast<intptr_t>(generation) << 8) | std::clamp(seconds, 1, 255);
+    HANDLE thread = CreateThread(nullptr, 0, EndLater, reinterpret_cast<void*>(word), 0, nullptr);
     if (thread) CloseHandle(thread);
+}
+
+void CancelEnd() {
+    InterlockedIncrement(&EndGeneration);
+}
+
+void WriteError(const char* line) {
+    size_t length = 0;
+    while (line[length]) length++;
+    _write(2, line, static_cast<unsigned>(length));
 }
 
 void EndNow(int status) {
