@@ -76,7 +76,7 @@ static void LoadScreenImages() {
 [[noreturn]] static void ReportMissingPicture() {
     std::string message = ThumbnailPath + " is missing.";
     ShowMessage(message.c_str(), 1);
-    ExitProgram();
+    ExitProgram(1);
 }
 
 // Every grid is cut from the top-left of the picture in cells of 640 / n by

@@ -85,7 +85,7 @@ int IsSolved() {
 [[noreturn]] static void ReportMissingPicture(const std::string& path) {
     std::string message = path + " is missing.";
     ShowMessage(message.c_str(), 1);
-    ExitProgram();
+    ExitProgram(1);
 }
 
 static std::string PicturePath() {

@@ -154,12 +154,13 @@ void PassVirtualTime(int ms) {
     if (ms > 0) VirtualMs += ms;
 }
 
-void KeepMessage(const char* text, int) {
+bool KeepMessage(const char* text, int) {
     MessageLog.push_back(text ? text : "");
+    return Settings.messageBoxShows;
 }
 
-void EndRun() {
-    throw harness::ProgramExited{};
+void EndRun(int status) {
+    throw harness::ProgramExited{status};
 }
 
 void EnterScriptedFolder() {
