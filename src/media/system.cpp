@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -52,32 +52,32 @@ void OnQuitSignal(int) {
 
 // Closing the display talks to the display's server. One that has gone away
 // (the X server killed, the session ended) never answers, and the program
-// would wait for ever at its very end, spinning and deaf to signals. Past
-// this deadline it ends without waiting, with a failure status.
+// would wait for ever at its very end, spinning and deaf to signals. Past a
+// deadline it ends without waiting, with a failure status.
 void OnEndDeadline(int) {
-    static const char line[] = "ScanSlide: the display did not answer while the program ended; ended without it.\n";
+    static const char line[] = "ScanSlide: the display stopped answering; ended without closing it.\n";
     (void)!write(STDERR_FILENO, line, sizeof line - 1);
     _exit(1);
 }
 
-void ArmEndDeadline() {
+void ArmEndDeadline(unsigned seconds) {
     struct sigaction action = {};
     action.sa_handler = OnEndDeadline;
     sigemptyset(&action.sa_mask);
     sigaction(SIGALRM, &action, nullptr);
-    alarm(1);
+    alarm(seconds);
 }
 
 void RestoreDesktop() {
     // The program's own ends close the display before they exit. Still open
-    // here, something beneath the game ended the program: X's library does
-    // when the connection to the display breaks.
-    if (SDL_WasInit(SDL_INIT_VIDEO)) {
-        std::fprintf(stderr, "ScanSlide: the connection to the display was lost.\n");
-        ArmEndDeadline();
-    }
+    // here, something else ended the program: X's library does when the
+    // connection to the display breaks, and then closing would wait for ever.
+    // A second is long for closing a display that answers.
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    ArmEndDeadline(1);
     // Destroying the window (SDL_Quit does) gives the desktop its own mode back.
     SDL_Quit();
+    alarm(0);
 }
 
 void OnTerminate() {
@@ -185,7 +185,9 @@ bool ShowMessageBox(const char* text, int serious) {
 }
 
 void EndProcess(int status) {
-    ArmEndDeadline();
+    // Generous: this end is the program's own, and a busy machine must not
+    // turn it into a failure. It guards against a display lost just now.
+    ArmEndDeadline(10);
     CloseAudio();
     SDL_Quit();  // gives the desktop its own display mode back
     std::exit(status);

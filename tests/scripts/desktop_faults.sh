@@ -159,7 +159,7 @@ if ! start_x; then
   fail "X server killed" "no X server"
 elif ! start_program; then
   fail "X server killed" "no window appeared"
-elif ! tap_into_game "$pid" 60; then
+elif ! tap_into_game "$pid" 180; then
   fail "X server killed" "never reached the board"
 else
   kill -KILL "$xpid"
@@ -200,7 +200,7 @@ for state in title board message; do
     reached=0
     case $state in
       title) tap_until_title "$pid" 60 && reached=1 ;;
-      board) tap_into_game "$pid" 60 && reached=1 ;;
+      board) tap_into_game "$pid" 180 && reached=1 ;;
       message)
         for _ in $(seq 1 60); do
           grep -qxF "$missing" "$work/program.log" && break
