@@ -19,12 +19,16 @@ unset SDL_VIDEODRIVER
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 screen="-screen 0 1024x768x24"
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+trap 'rm -f "$log" "$log.status"' EXIT
+# Each status is the tool's own, written from inside the X session: xvfb-run
+# has failures of its own (cleaning up after itself beside other X servers).
+tool_status() { cat "$log.status" 2>/dev/null || echo "none (the X session failed)"; }
 
-timeout 60 xvfb-run -a -s "$screen" "$tool" >"$log" 2>&1
-status=$?
+rm -f "$log.status"
+timeout 60 xvfb-run -a -s "$screen" bash -c '"$0" >"$1" 2>&1; echo $? >"$1.status"' "$tool" "$log"
+status=$(tool_status)
 cat "$log"
-if [ $status -ne 0 ]; then
+if [ "$status" != 0 ]; then
   echo "FAIL: the display test ended with status $status"
   exit 1
 fi
@@ -40,6 +44,7 @@ fi
 # SIGTERM: SDL would make it a quit event, which the game ignores; ours ends
 # the program with status 0 (desktop mode restored) instead of killing it.
 # The signal is sent once the tool is presenting.
+rm -f "$log.status"
 timeout 60 xvfb-run -a -s "$screen" bash -c '
   "$0" --until-signal >"$1" & pid=$!
   for _ in $(seq 1 600); do
@@ -47,20 +52,22 @@ timeout 60 xvfb-run -a -s "$screen" bash -c '
     sleep 0.1
   done
   kill -TERM $pid
-  wait $pid' "$tool" "$log" 2>&1
-status=$?
+  wait $pid
+  echo $? >"$1.status"' "$tool" "$log" 2>&1
+status=$(tool_status)
 cat "$log"
-if [ $status -ne 0 ]; then
+if [ "$status" != 0 ]; then
   echo "FAIL: after SIGTERM the program ended with status $status"
   exit 1
 fi
 # A crash still ends the program (restoring the desktop on its way), with
 # the crash's own status rather than a hang.
 # (A sanitizer build would report the fault itself and exit 1; let it pass the signal on.)
+rm -f "$log.status"
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0" \
-  timeout 60 xvfb-run -a -s "$screen" "$tool" --crash >"$log" 2>&1
-status=$?
-if [ $status -ne 139 ]; then
+  timeout 60 xvfb-run -a -s "$screen" bash -c '"$0" --crash >"$1" 2>&1; echo $? >"$1.status"' "$tool" "$log" 2>/dev/null
+status=$(tool_status)
+if [ "$status" != 139 ]; then
   cat "$log"
   echo "FAIL: a crash ended with status $status, not that of SIGSEGV"
   exit 1
