@@ -161,6 +161,8 @@ elif ! start_program; then
   fail "X server killed" "no window appeared"
 elif ! tap_into_game "$pid" 180; then
   fail "X server killed" "never reached the board"
+  kill -9 "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
 else
   kill -KILL "$xpid"
   wait "$xpid" 2>/dev/null

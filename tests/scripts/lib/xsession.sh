@@ -93,31 +93,32 @@ tap_until_title() {
   return $found
 }
 
-# Taps Space from the first splash screen into a game of process $1, and
-# returns once the board waits for the player. Each tap is followed by a
-# look at the screen with no tap during it: the screen moving in two looks in
-# a row means the title has come (a waiting splash stands still between its
-# fades); after that, the first look in which it stands still is the board (a
-# tap there slides one tile, far less than the title's turning or the wipe).
-# A tap every look or so lands in the 200 frames in which the title lights
-# play. Gives up after $2 seconds or when the program ends.
+# Taps Space every 0.7 s, as tap_for does, from the first splash screen into
+# a game of process $1, and returns once the board waits for the player: the
+# screen stands still after having moved for a while (three looks in a row:
+# a splash's fades are short, the intro, the turning title and the wipe are
+# not), and a tap on the board moves one tile, far less than the title's
+# turning. Gives up after $2 seconds or when the program ends.
 tap_into_game() {
-  local pid=$1 look=$(mktemp --suffix=.png) found=1 moving=0 title=0
-  local end=$((SECONDS + $2))
-  while [ $SECONDS -lt $end ] && kill -0 "$pid" 2>/dev/null; do
+  local pid=$1 look=$(mktemp --suffix=.png) found=1 moving=0
+  (while kill -0 "$pid" 2>/dev/null; do
     press space
     sleep 0.7
+  done) &
+  local tapper=$!
+  local end=$((SECONDS + $2))
+  while [ $SECONDS -lt $end ] && kill -0 "$pid" 2>/dev/null; do
     if screen_moves "$look"; then
       moving=$((moving + 1))
-      [ $moving -ge 2 ] && title=1
+    elif [ $moving -ge 3 ]; then
+      found=0
+      break
     else
       moving=0
-      if [ $title = 1 ]; then
-        found=0
-        break
-      fi
     fi
   done
+  kill "$tapper" 2>/dev/null
+  wait "$tapper" 2>/dev/null
   rm -f "$look" "$look.before.png"
   return $found
 }
