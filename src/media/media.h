@@ -105,8 +105,16 @@ void SeedRandom(int32_t seed);
 int RandomInt(int low, int high);  // uniform over [low, high], both included
 
 // The program itself
-void ShowMessage(const char* text, int serious);  // modal; returns when dismissed
-[[noreturn]] void ExitProgram();
+// Modal; returns when dismissed. Also written to standard error. Where the
+// system cannot show its box, the message fills the screen instead until a
+// key is pressed or 30 seconds pass.
+void ShowMessage(const char* text, int serious);
+// One line for whoever looks after the game, on standard error only, after
+// the program's name.
+void PrintNote(const char* text);
+// Ends the program with the exit status given: 0 the player chose to end it,
+// anything else a failure the program has reported.
+[[noreturn]] void ExitProgram(int status = 0);
 void UseProgramFolder();  // makes the folder holding the program the working folder
 
 // Resources, pictures and images. A URL is "incbin::name" (scheme in any

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -22,7 +23,8 @@ namespace {
 
 struct SystemState {
     std::mt19937 engine;  // the game's random numbers
-    volatile std::sig_atomic_t quitSignal = 0;  // SIGINT or SIGTERM arrived
+    volatile std::sig_atomic_t quitSignal = 0;  // SIGINT, SIGTERM or SIGHUP arrived
+    volatile std::sig_atomic_t inMessageBox = 0;  // the system's box is up and holds the thread
     std::terminate_handler previousTerminate = nullptr;
     bool endHandlersInstalled = false;
     bool allocatorTuned = false;
@@ -30,6 +32,14 @@ struct SystemState {
 SystemState System;
 
 void OnQuitSignal(int) {
+    if (System.inMessageBox) {
+        // The box holds the thread until it is dismissed, so the request
+        // cannot wait for the next frame. The desktop's mode was given back
+        // before the box went up; nothing is left to restore.
+        static const char line[] = "ScanSlide: ended by a signal while a message was shown.\n";
+        (void)!write(STDERR_FILENO, line, sizeof line - 1);
+        _exit(0);
+    }
     if (System.quitSignal) {
         // Asked twice: the program is stuck somewhere that answers no events
         // (a message box, say). Same last resort as a crash.
@@ -40,13 +50,38 @@ void OnQuitSignal(int) {
     System.quitSignal = 1;
 }
 
+// Closing the display talks to the display's server. One that has gone away
+// (the X server killed, the session ended) never answers, and the program
+// would wait for ever at its very end, spinning and deaf to signals. Past a
+// deadline it ends without waiting, with a failure status.
+void OnEndDeadline(int) {
+    static const char line[] = "ScanSlide: the display stopped answering; ended without closing it.\n";
+    (void)!write(STDERR_FILENO, line, sizeof line - 1);
+    _exit(1);
+}
+
+void ArmEndDeadline(unsigned seconds) {
+    struct sigaction action = {};
+    action.sa_handler = OnEndDeadline;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGALRM, &action, nullptr);
+    alarm(seconds);
+}
+
 void RestoreDesktop() {
+    // The program's own ends close the display before they exit. Still open
+    // here, something else ended the program: X's library does when the
+    // connection to the display breaks, and then closing would wait for ever.
+    // A second is long for closing a display that answers.
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    ArmEndDeadline(1);
     // Destroying the window (SDL_Quit does) gives the desktop its own mode back.
     SDL_Quit();
+    alarm(0);
 }
 
 void OnTerminate() {
-    RestoreDesktop();
+    SDL_Quit();  // gives the desktop its own mode back
     if (System.previousTerminate) System.previousTerminate();
     std::abort();
 }
@@ -80,6 +115,7 @@ void InstallEndHandlers() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);  // the terminal or the session closing
 #ifndef __SANITIZE_ADDRESS__
     struct sigaction crash = {};
     crash.sa_handler = OnCrash;
@@ -132,19 +168,28 @@ void SleepMillis(int ms) {
     }
 }
 
-void ShowMessageBox(const char* text, int serious) {
+bool ShowMessageBox(const char* text, int serious) {
+    // Also where a player started the game from a terminal, or a box cannot
+    // be shown at all.
+    PrintNote(text);
     // An exclusive full-screen window would hide the box and leave the player
     // waiting on something they cannot see.
     LeaveFullScreen();
     Uint32 icon = serious ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
-    SDL_ShowSimpleMessageBox(icon, "ScanSlide", text ? text : "", nullptr);
+    System.inMessageBox = 1;
+    bool shown = SDL_ShowSimpleMessageBox(icon, "ScanSlide", text ? text : "", nullptr) == 0;
+    System.inMessageBox = 0;
     ReturnToFullScreen();
+    return shown;
 }
 
-void EndProcess() {
+void EndProcess(int status) {
+    // Generous: this end is the program's own, and a busy machine must not
+    // turn it into a failure. It guards against a display lost just now.
+    ArmEndDeadline(10);
     CloseAudio();
     SDL_Quit();  // gives the desktop its own display mode back
-    std::exit(0);
+    std::exit(status);
 }
 
 bool EnterFolderOfProgram() {
@@ -178,12 +223,19 @@ int RandomInt(int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(System.engine);
 }
 
-void ShowMessage(const char* text, int serious) {
-    Back->showMessage(text, serious);
+void PrintNote(const char* text) {
+    std::fprintf(stderr, "ScanSlide: %s\n", text ? text : "");
+    std::fflush(stderr);
 }
 
-void ExitProgram() {
-    Back->exitProgram();
+void ShowMessage(const char* text, int serious) {
+    // A message nobody sees would leave the player with a game that ends or
+    // stops for no reason they can tell.
+    if (!Back->showMessage(text, serious)) ShowMessageOnScreen(text ? text : "");
+}
+
+void ExitProgram(int status) {
+    Back->exitProgram(status);
     std::abort();  // no table returns from it
 }
 

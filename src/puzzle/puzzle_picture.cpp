@@ -2,7 +2,6 @@
 // so that it fills the board whatever its size, shape or orientation. Start-up
 // reads all ten for their thumbnails and every game set-up reads its own again
 // for the tiles; both meet a picture that cannot be used in the same way.
-#include <cstdio>
 #include <string>
 
 #include "puzzle.h"
@@ -19,10 +18,10 @@ std::string PicturePath(int number) {
 // without it. The message names the file only; standard error says why, for
 // whoever looks after the game and its photographs.
 void ReportMissingPicture(const std::string& path, const char* why) {
-    if (why && *why) std::fprintf(stderr, "scanslide: %s %s\n", path.c_str(), why);
+    if (why && *why) PrintNote((path + " " + why).c_str());
     std::string message = path + " is missing.";
     ShowMessage(message.c_str(), 1);
-    ExitProgram();
+    ExitProgram(1);
 }
 
 // A photograph of any size and shape is turned upright, cut to the screen's

@@ -282,7 +282,7 @@ TEST_P(RefusedPicture, EndsTheProgramWithItsMessageAfterTheWholeSplash) {
     EXPECT_EQ(harness::Messages(), std::vector<std::string>{refusal.message});
     // The message names the file only; standard error also says why.
     std::string path = std::string(refusal.message).substr(0, 13);
-    EXPECT_NE(said.find("scanslide: " + path + " " + refusal.why), std::string::npos) << said;
+    EXPECT_NE(said.find("ScanSlide: " + path + " " + refusal.why), std::string::npos) << said;
     EXPECT_FALSE(presentedAfterMessage);
     EXPECT_EQ(harness::PresentedFrames(), SplashFrames) << "the splash is shown in full, then nothing";
     std::vector<std::string> tried(AllTenPictures.begin(), AllTenPictures.begin() + refusal.number);

@@ -64,7 +64,6 @@ program=$2
 log=$3
 "$program" >"$log" 2>&1 &
 pid=$!
-sleep 2
 dismiss_message_box || echo "no message box was shown" >>"$log.session"
 wait_for_end "$pid" 15
 echo "$ended" >"$log.status"

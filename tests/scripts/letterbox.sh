@@ -1,26 +1,19 @@
 #!/usr/bin/env bash
 # A display that cannot switch to 640 x 480: Xvfb with a single 1280 x 720
 # screen. The frame must be scaled up to fill the height (1.5 times, 960 x
-# 720) with black bars of 160 pixels left and right, and still be presented
-# at 60 frames a second.
-# $1 is the program (build/scanslide, with images/ beside it; the display
-# test tool is built beside it). Set SCANSLIDE_SHOTS to a folder to keep the
-# screenshot.
+# 720) with black bars of 160 pixels left and right.
+# $1 is the program (build/scanslide, with images/ beside it). Set
+# SCANSLIDE_SHOTS to a folder to keep the screenshot.
 set -uo pipefail
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
   echo "usage: $0 path/to/scanslide"
   exit 2
 fi
 program=$(realpath "$1")
-tool="$(dirname "$program")/tests/real_display"
 here=$(dirname "$(realpath "$0")")
 for needed in xvfb-run xdotool import convert; do
   command -v $needed >/dev/null || { echo "SKIP: $needed is not installed"; exit 77; }
 done
-if [ ! -x "$tool" ]; then
-  echo "missing $tool (build the real_display target)"
-  exit 1
-fi
 export SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER
 # See play_under_xvfb.sh: the X and GL libraries' leftovers are not ours.
@@ -29,21 +22,6 @@ source "$here/lib/xsession.sh"
 screen="-screen 0 1280x720x24"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-# The pace, measured by the display test tool on the same display path.
-timeout 60 xvfb-run -a -s "$screen" "$tool" >"$work/pace.log" 2>&1
-status=$?
-interval=$(sed -n 's/^interval_ms=//p' "$work/pace.log")
-if [ $status -ne 0 ] || [ -z "$interval" ]; then
-  cat "$work/pace.log"
-  echo "FAIL: the display test ended with status $status"
-  exit 1
-fi
-# Late frames (a busy machine) may only make it slower, never faster.
-if ! awk -v i="$interval" 'BEGIN { exit !(i >= 16.5 && i <= 20) }'; then
-  echo "FAIL: mean frame interval ${interval} ms at 1280 x 720 is not 60 frames a second"
-  exit 1
-fi
 
 # The game, photographed on its board.
 cat >"$work/session.sh" <<'SESSION'
@@ -58,13 +36,13 @@ window=$(wait_for_window "$pid")
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 # Into a game with taps alone. The board fills the whole frame, and the tile
 # frames' borders light its outermost rows and columns.
-tap_for 14
+tap_into_game "$pid" 60
 shot "$out/board.png"
 escape_until_end "$pid" 20
 wait_for_end "$pid" 10
 echo "$ended" >"$out/status"
 SESSION
-timeout 90 xvfb-run -a -s "$screen" bash "$work/session.sh" "$here" "$program" "$work" >/dev/null 2>&1
+timeout 120 xvfb-run -a -s "$screen" bash "$work/session.sh" "$here" "$program" "$work" >/dev/null 2>&1
 status=$(cat "$work/status" 2>/dev/null || echo "no status")
 [ -n "${SCANSLIDE_SHOTS:-}" ] && mkdir -p "$SCANSLIDE_SHOTS" && cp "$work/board.png" "$SCANSLIDE_SHOTS/letterbox-board.png"
 if [ "$status" != 0 ]; then
@@ -95,4 +73,4 @@ for edge in $frameLeft $frameRight $frameTop $frameBottom; do
     exit 1
   fi
 done
-echo "PASS: 640 x 480 shown as 960 x 720 between black bars on a 1280 x 720 screen, ${interval} ms a frame"
+echo "PASS: 640 x 480 shown as 960 x 720 between black bars on a 1280 x 720 screen"

@@ -48,7 +48,7 @@ if [ -z "$window" ]; then
 fi
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 # Both splashes, the title and into a game, with taps alone.
-tap_for 14
+tap_into_game "$pid" 60
 # The board stands still between moves, where the title turns.
 screen_moves "$out/board.png" && echo "the screen kept moving where the board should stand still" >"$out/board-moves"
 # Escape abandons the game; the title comes back, turning.
@@ -67,7 +67,7 @@ for driver in dummy no-such-driver alsa; do
   mkdir -p "$out"
   programBefore=$(list_tree "$work/program")
   startedBefore=$(list_tree "$work/started-from")
-  SDL_AUDIODRIVER=$driver timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" \
+  SDL_AUDIODRIVER=$driver timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" \
     bash "$work/session.sh" "$here" "$copy" "$out" >/dev/null 2>&1
   status=$(cat "$out/status" 2>/dev/null || echo "no status")
   problem=""

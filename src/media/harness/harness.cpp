@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <png.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -112,9 +113,16 @@ void ShowOnWindow(int sync) {
 
 // ---- The scripted run's table ----
 
+// A test program ends by returning from main with the window still open.
+// Closed here, before the game's own handler runs (they run last first),
+// that handler sees the display already closed and has nothing to guard.
+void CloseWindowAtExit() {
+    SDL_Quit();
+}
+
 void OpenScripted(int hz) {
     if (Settings.realDisplay) {
-        media::OpenWindow(hz);
+        if (media::OpenWindow(hz)) std::atexit(CloseWindowAtExit);
         UseWindow();
         return;
     }
@@ -164,12 +172,13 @@ void PassVirtualTime(int ms) {
     if (ms > 0) VirtualMs += ms;
 }
 
-void KeepMessage(const char* text, int) {
+bool KeepMessage(const char* text, int) {
     MessageLog.push_back(text ? text : "");
+    return Settings.messageBoxShows;
 }
 
-void EndRun() {
-    throw harness::ProgramExited{};
+void EndRun(int status) {
+    throw harness::ProgramExited{status};
 }
 
 bool EnterScriptedFolder() {

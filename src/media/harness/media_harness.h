@@ -29,10 +29,17 @@ struct Options {
     // holds the frame just shown only where the renderer keeps it (Mesa's
     // software rasteriser does).
     bool realDisplay = false;
+    // false: the system's message box cannot be shown, as on a desktop
+    // without the helper it needs; ShowMessage then shows the message on the
+    // game's screen, frame by frame, until a key or 30 seconds of the clock.
+    bool messageBoxShows = true;
 };
 
-// Thrown by ExitProgram while the harness runs: the game ended itself.
-struct ProgramExited {};
+// Thrown by ExitProgram while the harness runs: the game ended itself, with
+// the exit status the program would have ended with.
+struct ProgramExited {
+    int status = 0;
+};
 // Thrown when the game waits for a key that the script never presses, or
 // presents more frames than Options::maxFrames: the test would otherwise hang.
 struct ScriptExhausted {

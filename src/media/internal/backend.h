@@ -21,8 +21,8 @@ struct Backend {
     void (*waitAnyKey)();       // forgets pending presses, then waits for a key-down
     uint32_t (*millis)();
     void (*pause)(int ms);
-    void (*showMessage)(const char* text, int serious);
-    void (*exitProgram)();  // never returns: ends the process or unwinds the run
+    bool (*showMessage)(const char* text, int serious);  // false: no box could be shown
+    void (*exitProgram)(int status);  // never returns: ends the process or unwinds the run
     bool (*useProgramFolder)();  // false: no folder entered, the working folder stays
     void (*hideCursor)();
     bool drawsPixels;  // false: draw calls reach no renderer (long runs that look at no pixels)
@@ -64,8 +64,8 @@ void PresentOnWindow(int sync);  // present.cpp: paced to 60 Hz
 void WaitForRealKey();           // input.cpp
 uint32_t SystemMillis();         // system.cpp
 void SleepMillis(int ms);
-void ShowMessageBox(const char* text, int serious);
-void EndProcess();
+bool ShowMessageBox(const char* text, int serious);
+void EndProcess(int status);
 bool EnterFolderOfProgram();
 void HideSystemCursor();         // window.cpp
 

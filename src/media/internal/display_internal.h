@@ -86,6 +86,11 @@ void DrawOnWindow();      // makes the open window's renderer current, as OpenWi
 void LeaveFullScreen();   // so that a message box shows above the game
 void ReturnToFullScreen();
 
+// ---- A message on the game's own screen (message_screen.cpp) ----
+// White on black in the built-in font, centred, long lines wrapped, frame
+// after frame until a key is pressed or 30 seconds pass.
+void ShowMessageOnScreen(const char* text);
+
 // ---- Presenting (present.cpp) ----
 void ChoosePacer();   // on the window's renderer, just made
 void RestartPacing();  // the frame just shown is frame 0 of a new schedule
@@ -102,7 +107,7 @@ void ForgetPresses();
 // ---- The system (system.cpp) ----
 void ResetRandom();
 void InstallEndHandlers();  // a quit signal or a crash gives the desktop its own mode back
-void CheckQuitSignal();     // ends the program after SIGINT or SIGTERM
+void CheckQuitSignal();     // ends the program after SIGINT, SIGTERM or SIGHUP
 void TuneAllocator();       // keeps per-frame renderer buffers from page-faulting in anew
 
 }  // namespace media

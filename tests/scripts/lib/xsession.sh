@@ -78,6 +78,51 @@ screen_moves() {
   [ "$(differing_pixels "$1.before.png" "$1")" -gt $((all * 3 / 10)) ]
 }
 
+# Taps Space until process $1 shows the title screen turning: moving in two
+# looks in a row with no tap between (a splash's fade moves in one look at
+# most, and a waiting splash stands still). Up to $2 taps; fails if the
+# program ends or the title never comes.
+tap_until_title() {
+  local look=$(mktemp --suffix=.png) found=1
+  for _ in $(seq 1 "$2"); do
+    kill -0 "$1" 2>/dev/null || break
+    press space
+    if screen_moves "$look" && screen_moves "$look"; then found=0; break; fi
+  done
+  rm -f "$look" "$look.before.png"
+  return $found
+}
+
+# Taps Space every 0.7 s, as tap_for does, from the first splash screen into
+# a game of process $1, and returns once the board waits for the player: the
+# screen stands still after having moved for a while (three looks in a row:
+# a splash's fades are short, the intro, the turning title and the wipe are
+# not), and a tap on the board moves one tile, far less than the title's
+# turning. Gives up after $2 seconds or when the program ends.
+tap_into_game() {
+  local pid=$1 look=$(mktemp --suffix=.png) found=1 moving=0
+  (while kill -0 "$pid" 2>/dev/null; do
+    press space
+    sleep 0.7
+  done) &
+  local tapper=$!
+  local end=$((SECONDS + $2))
+  while [ $SECONDS -lt $end ] && kill -0 "$pid" 2>/dev/null; do
+    if screen_moves "$look"; then
+      moving=$((moving + 1))
+    elif [ $moving -ge 3 ]; then
+      found=0
+      break
+    else
+      moving=0
+    fi
+  done
+  kill "$tapper" 2>/dev/null
+  wait "$tapper" 2>/dev/null
+  rm -f "$look" "$look.before.png"
+  return $found
+}
+
 # Presses Escape once a second until process $1 ends (at most $2 times):
 # a press that lands while a screen fades in is forgotten.
 escape_until_end() {
