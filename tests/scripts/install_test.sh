@@ -128,7 +128,7 @@ fi
 run_installed() {
   local out=$1 mode=$2
   mkdir -p "$out"
-  timeout 120 xvfb-run -a -s "-screen 0 640x480x24" \
+  timeout 240 xvfb-run -a -s "-screen 0 640x480x24" \
     bash "$here/lib/title_session.sh" "$here/lib" "$root/games/scanslide" "$out" "$source" "$mode" >"$out/session.log" 2>&1
   if [ -n "${SCANSLIDE_SHOTS:-}" ]; then
     mkdir -p "$SCANSLIDE_SHOTS" && for f in "$out"/splash-*.png "$out"/title.png "$out"/last.png; do
@@ -156,12 +156,14 @@ run_installed "$work/missing" missing
 status=$(cat "$work/missing/status" 2>/dev/null || echo "no status")
 if [ -f "$work/missing/problem" ]; then
   fail "without picture 7: $(cat "$work/missing/problem")"
-elif [ ! -f "$work/missing/ended-by-itself" ] || [ "$status" != 0 ]; then
-  fail "without picture 7 in the installed data folder the program did not stop (status $status):" \
+elif [ ! -f "$work/missing/ended-by-itself" ] || [ "$status" != 1 ]; then
+  fail "without picture 7 in the installed data folder the program did not stop with status 1 (status $status):" \
     "it read its pictures from somewhere else"
+elif ! grep -q '^ScanSlide: images\\07.jpg is missing\.$' "$work/missing/program.log"; then
+  fail "without picture 7 the program did not say so on standard error"
 else
-  echo "ok   without picture 7 in the installed data folder the program stopped before the title" \
-    "($([ -f "$work/missing/message" ] && echo "its message box dismissed" || echo "no message box could be shown"))"
+  echo "ok   without picture 7 in the installed data folder the program said so and stopped before the title" \
+    "(message $(cat "$work/missing/message" 2>/dev/null || echo "not seen"), status 1)"
 fi
 
 # ---- Uninstalling removes what was installed, and only that ----

@@ -7,8 +7,8 @@
 # pictures to compare with), OUT a folder for the shots and findings. MODE
 # "complete": the title must come, its preview one of the ten pictures (OUT/
 # title.png, OUT/preview); "missing": a picture is missing, so the program
-# must end by itself before the title (OUT/ended-by-itself, OUT/message if
-# its box could be shown). OUT/problem says what went wrong; OUT/status is
+# must say so and end by itself before the title (OUT/ended-by-itself,
+# OUT/message: in a box or on its own screen). OUT/problem says what went wrong; OUT/status is
 # the program's exit status, once Escape has ended it where it was still
 # running. The X server's screen should be 640 x 480, so that a shot holds
 # the game's frame pixel for pixel and can be set against the artwork and the
@@ -93,22 +93,26 @@ elif ! { cp "$out/now.png" "$out/splash-2.png"; press_until_gone second_splash; 
   echo "the second splash screen did not go" >"$out/problem"
 elif [ "$mode" = missing ]; then
   # The pictures are read once the splash screens are gone: the program must
-  # end by itself, after its message where a box can be shown (SDL cannot
-  # show one on an X server without its core fonts), and not reach the title.
-  for _ in $(seq 1 40); do
+  # say which one is missing on standard error, show it in a box or, where no
+  # box can be shown, on its own screen until a key, and end by itself
+  # without reaching the title.
+  for _ in $(seq 1 120); do
     kill -0 "$pid" 2>/dev/null || break
     if xwininfo -root -tree 2>/dev/null | grep -q '"ScanSlide": ()'; then
       dismiss_message_box && echo "message box" >"$out/message"
+    elif grep -q 'is missing\.' "$out/program.log" 2>/dev/null; then
+      [ -f "$out/message" ] || { import -window root "$out/message.png" 2>/dev/null; echo "on the screen" >"$out/message"; }
+      press space
     elif screen_moves "$out/now-moving.png"; then
       echo "the title came" >"$out/problem"
       break
     fi
-    sleep 0.2
+    sleep 0.5
   done
   kill -0 "$pid" 2>/dev/null || echo yes >"$out/ended-by-itself"
-elif ! until_screen "screen_moves $out/now-moving.png" 20; then
+elif ! until_screen "screen_moves $out/now-moving.png" 45; then
   echo "the title did not come after the splash screens" >"$out/problem"
-elif ! until_screen preview_picture 20; then
+elif ! until_screen preview_picture 45; then
   echo "the title's preview is none of the ten pictures (closest: $(cat "$out/preview" 2>/dev/null))" >"$out/problem"
 else
   cp "$out/now.png" "$out/title.png"
