@@ -12,6 +12,7 @@
 # make windows       cross-builds the game for 64-bit Windows and packs
 #                    dist/ScanSlide-<version>-windows-x64.zip
 # make test-windows  runs that zip's program under Wine on Xvfb
+# make test-desktop  the real program under a misbehaving desktop (its own X servers)
 
 JOBS ?= $(shell nproc)
 VERSION := $(shell grep -o 'ScanSlide VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
@@ -20,7 +21,7 @@ FUZZ_LONG_SECONDS ?= 600
 PREFIX ?= /usr/local
 
 .PHONY: all build play test test-plain test-sanitize test-fuzz fuzz fuzz-build bench deps clean install uninstall deb \
-        windows windows-deps test-windows
+        windows windows-deps test-windows test-desktop
 
 all: build
 
@@ -91,6 +92,11 @@ windows-deps:
 # reuse them.
 windows: windows-deps
 	./tools/build-windows.sh
+
+# Not yet part of make test: its X servers of its own now and then refuse the
+# program a connection they just gave xdpyinfo, which fails a row by chance.
+test-desktop: build
+	./tests/desktop/desktop_faults.sh build/scanslide
 
 test-windows: windows
 	./tests/windows/zip_under_wine.sh dist/ScanSlide-$(VERSION)-windows-x64.zip
