@@ -2,7 +2,8 @@
 # make play   installs what is missing, builds and starts the game
 # make test   installs what is missing, builds and runs every test headless,
 #             then again under AddressSanitizer and UndefinedBehaviorSanitizer,
-#             then each fuzz program for FUZZ_SECONDS (20) on the seed corpus
+#             then each fuzz program for FUZZ_SECONDS (20) on the seed corpus,
+#             then the Windows build under Wine (make test-windows)
 # make fuzz   the fuzz programs for longer (FUZZ_LONG_SECONDS, 600, each),
 #             keeping what they learn in build-fuzz/corpus for the next run
 # make bench  builds in release mode and prints the benchmark table
@@ -11,8 +12,7 @@
 # make deb         builds a Debian package in build-deb/ (release mode)
 # make windows       cross-builds the game for 64-bit Windows and packs
 #                    dist/ScanSlide-<version>-windows-x64.zip
-# make test-windows  runs that zip's program under Wine on Xvfb
-# make test-desktop  the real program under a misbehaving desktop (its own X servers)
+# make test-windows  runs that zip's program under Wine on Xvfb (part of make test)
 
 JOBS ?= $(shell nproc)
 VERSION := $(shell grep -o 'ScanSlide VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
@@ -21,7 +21,7 @@ FUZZ_LONG_SECONDS ?= 600
 PREFIX ?= /usr/local
 
 .PHONY: all build play test test-plain test-sanitize test-fuzz fuzz fuzz-build bench deps clean install uninstall deb \
-        windows windows-deps test-windows test-desktop
+        windows windows-deps test-windows
 
 all: build
 
@@ -35,7 +35,7 @@ build:
 play: deps build
 	./build/scanslide
 
-test: deps test-plain test-sanitize test-fuzz
+test: deps test-plain test-sanitize test-fuzz test-windows
 
 test-plain: build
 	cd build && ctest --output-on-failure -j $(JOBS)
@@ -92,11 +92,6 @@ windows-deps:
 # reuse them.
 windows: windows-deps
 	./tools/build-windows.sh
-
-# Not yet part of make test: its X servers of its own now and then refuse the
-# program a connection they just gave xdpyinfo, which fails a row by chance.
-test-desktop: build
-	./tests/desktop/desktop_faults.sh build/scanslide
 
 test-windows: windows
 	./tests/windows/zip_under_wine.sh dist/ScanSlide-$(VERSION)-windows-x64.zip

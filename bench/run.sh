@@ -13,4 +13,4 @@ if [ ! -x "$program" ]; then
 fi
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 unset SDL_VIDEODRIVER
-exec xvfb-run -a -s "-screen 0 640x480x24" "$program"
+exec xvfb-run -a -s "-screen 0 640x480x24 -noreset" "$program"

@@ -2,8 +2,6 @@
 // program's end and its folder, the handlers that give the desktop its mode
 // back however the program ends, and the allocator's tuning.
 #include <SDL.h>
-#include <malloc.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -16,6 +14,7 @@
 
 #include "backend.h"
 #include "display_internal.h"
+#include "platform/platform.h"
 
 namespace media {
 
@@ -31,21 +30,23 @@ struct SystemState {
 };
 SystemState System;
 
-void OnQuitSignal(int) {
+// Someone outside asked the program to end (see platform::OnEndRequest). This
+// runs in a signal handler or a thread of the system's: it only sets a flag,
+// which the next frame answers, or ends the process at once.
+void OnEndRequested() {
     if (System.inMessageBox) {
         // The box holds the thread until it is dismissed, so the request
         // cannot wait for the next frame. The desktop's mode was given back
         // before the box went up; nothing is left to restore.
-        static const char line[] = "ScanSlide: ended by a signal while a message was shown.\n";
-        (void)!write(STDERR_FILENO, line, sizeof line - 1);
-        _exit(0);
+        platform::WriteError("ScanSlide: ended by a signal while a message was shown.\n");
+        platform::EndNow(0);
     }
     if (System.quitSignal) {
         // Asked twice: the program is stuck somewhere that answers no events
         // (a message box, say). Same last resort as a crash.
-        alarm(2);
+        platform::EndAfter(2);
         SDL_Quit();
-        _exit(1);
+        platform::EndNow(1);
     }
     System.quitSignal = 1;
 }
@@ -54,18 +55,8 @@ void OnQuitSignal(int) {
 // (the X server killed, the session ended) never answers, and the program
 // would wait for ever at its very end, spinning and deaf to signals. Past a
 // deadline it ends without waiting, with a failure status.
-void OnEndDeadline(int) {
-    static const char line[] = "ScanSlide: the display stopped answering; ended without closing it.\n";
-    (void)!write(STDERR_FILENO, line, sizeof line - 1);
-    _exit(1);
-}
-
-void ArmEndDeadline(unsigned seconds) {
-    struct sigaction action = {};
-    action.sa_handler = OnEndDeadline;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGALRM, &action, nullptr);
-    alarm(seconds);
+void ArmEndDeadline(int seconds) {
+    platform::EndAfter(seconds, "ScanSlide: the display stopped answering; ended without closing it.\n");
 }
 
 void RestoreDesktop() {
@@ -77,7 +68,7 @@ void RestoreDesktop() {
     ArmEndDeadline(1);
     // Destroying the window (SDL_Quit does) gives the desktop its own mode back.
     SDL_Quit();
-    alarm(0);
+    platform::CancelEnd();
 }
 
 void OnTerminate() {
@@ -87,14 +78,12 @@ void OnTerminate() {
 }
 
 #ifndef __SANITIZE_ADDRESS__  // the sanitizer's own report of a crash matters more there
-// A crash must not leave the desktop in 640x480. Restoring it is not safe in
-// a signal handler, but the process is lost anyway; the alarm ends it should
-// the attempt hang.
-void OnCrash(int signal) {
-    alarm(2);
+// A crash must not leave the desktop in 640x480. Restoring it is not safe
+// where a crash is answered, but the process is lost anyway; the deadline
+// ends it should the attempt hang.
+void OnCrashed() {
+    platform::EndAfter(2);
     SDL_Quit();
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
 }
 #endif
 
@@ -110,18 +99,9 @@ void InstallEndHandlers() {
     // SDL would turn these signals into SDL_QUIT, which the game ignores as a
     // close request; the user who sends them means it, so we end cleanly.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    struct sigaction action = {};
-    action.sa_handler = OnQuitSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGHUP, &action, nullptr);  // the terminal or the session closing
+    platform::OnEndRequest(OnEndRequested);
 #ifndef __SANITIZE_ADDRESS__
-    struct sigaction crash = {};
-    crash.sa_handler = OnCrash;
-    crash.sa_flags = SA_RESETHAND;
-    sigemptyset(&crash.sa_mask);
-    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(signal, &crash, nullptr);
+    platform::OnCrash(OnCrashed);
 #endif
     std::atexit(RestoreDesktop);
     System.previousTerminate = std::set_terminate(OnTerminate);
@@ -132,18 +112,8 @@ void CheckQuitSignal() {
 }
 
 void TuneAllocator() {
-    // Mesa's software rasteriser (and SDL's software renderer) allocate and
-    // free large buffers around every frame; glibc would give that memory back
-    // to the system each time and page-fault it in again, which made a busy
-    // frame three to four times slower. A generous top pad keeps it. Setting
-    // it also fixes glibc's threshold for serving a block by a mapping of its
-    // own at 128 KB, so every picture decoded, converted or scaled (a
-    // screen-sized one is a megabyte) would still come from the system and go
-    // back to it, faulting in every page anew; loading spent a third of its
-    // time on that. Such blocks come from the heap like any other.
     if (System.allocatorTuned) return;
-    mallopt(M_TOP_PAD, 64 << 20);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    platform::TuneAllocator();
     System.allocatorTuned = true;
 }
 
@@ -195,9 +165,12 @@ void EndProcess(int status) {
 bool EnterFolderOfProgram() {
     char* base = SDL_GetBasePath();
     if (!base) return false;
-    std::error_code ignored;
-    std::filesystem::current_path(base, ignored);
+    // SDL names the folder in UTF-8, which a narrow path would read in the
+    // system's code page on Windows.
+    std::filesystem::path folder(std::u8string(reinterpret_cast<const char8_t*>(base)));
     SDL_free(base);
+    std::error_code ignored;
+    std::filesystem::current_path(folder, ignored);
     return true;
 }
 

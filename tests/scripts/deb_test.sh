@@ -70,7 +70,7 @@ zcat "$doc/changelog.Debian.gz" 2>/dev/null | head -n 1 | grep -q "^scanslide ($
 # ---- The unpacked program, to the title ----
 out=$work/run
 mkdir -p "$out"
-timeout 240 xvfb-run -a -s "-screen 0 640x480x24" \
+timeout 240 xvfb-run -a -s "-screen 0 640x480x24 -noreset" \
   bash "$here/lib/title_session.sh" "$here/lib" "$work/unpacked/usr/games/scanslide" "$out" "$source" complete \
   >"$out/session.log" 2>&1
 if [ -n "${SCANSLIDE_SHOTS:-}" ]; then

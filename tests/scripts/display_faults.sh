@@ -71,7 +71,7 @@ SESSION
 with_x() {
   local name=$1 screen=$2
   shift 2
-  env "$@" timeout 60 xvfb-run -a -s "-screen 0 $screen" bash "$work/session.sh" "$here" "$program" \
+  env "$@" timeout 60 xvfb-run -a -s "-screen 0 $screen -noreset" bash "$work/session.sh" "$here" "$program" \
     "$work/$name.log" >/dev/null 2>&1
   [ -s "$work/$name.log.session" ] && cat "$work/$name.log.session"
   judge "$name" "$(cat "$work/$name.log.status" 2>/dev/null || echo running)" "$work/$name.log"

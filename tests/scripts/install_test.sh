@@ -128,7 +128,7 @@ fi
 run_installed() {
   local out=$1 mode=$2
   mkdir -p "$out"
-  timeout 240 xvfb-run -a -s "-screen 0 640x480x24" \
+  timeout 240 xvfb-run -a -s "-screen 0 640x480x24 -noreset" \
     bash "$here/lib/title_session.sh" "$here/lib" "$root/games/scanslide" "$out" "$source" "$mode" >"$out/session.log" 2>&1
   if [ -n "${SCANSLIDE_SHOTS:-}" ]; then
     mkdir -p "$SCANSLIDE_SHOTS" && for f in "$out"/splash-*.png "$out"/title.png "$out"/last.png; do

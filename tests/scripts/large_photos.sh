@@ -83,7 +83,7 @@ for set in stock photos; do
   else
     ln -s "$photos"/*.jpg "$out/program/images/"
   fi
-  timeout 200 xvfb-run -a -s "-screen 0 1024x768x24" \
+  timeout 200 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
     bash "$work/session.sh" "$here" "$out/program/$(basename "$program")" "$out" >/dev/null 2>&1
   status=$(cat "$out/status" 2>/dev/null || echo "no status")
   peak[$set]=$(cat "$out/peak-kb" 2>/dev/null)

@@ -19,7 +19,7 @@ unset SDL_VIDEODRIVER
 # See play_under_xvfb.sh: the X and GL libraries' leftovers are not ours.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 source "$here/lib/xsession.sh"
-screen="-screen 0 1280x720x24"
+screen="-screen 0 1280x720x24 -noreset"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -88,7 +88,7 @@ run() {  # run NAME [MUSIC]
   cp "$program" "$out/program/"
   cp -r "$(dirname "$program")/images" "$out/program/"
   [ -n "${2:-}" ] && ln -s "$2" "$out/program/music.ogg"
-  timeout 200 xvfb-run -a -s "-screen 0 640x480x24" \
+  timeout 200 xvfb-run -a -s "-screen 0 640x480x24 -noreset" \
     bash "$work/session.sh" "$here" "$out/program/$(basename "$program")" "$out" >/dev/null 2>&1
 }
 

@@ -67,7 +67,7 @@ for driver in dummy no-such-driver alsa; do
   mkdir -p "$out"
   programBefore=$(list_tree "$work/program")
   startedBefore=$(list_tree "$work/started-from")
-  SDL_AUDIODRIVER=$driver timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" \
+  SDL_AUDIODRIVER=$driver timeout 120 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
     bash "$work/session.sh" "$here" "$copy" "$out" >/dev/null 2>&1
   status=$(cat "$out/status" 2>/dev/null || echo "no status")
   problem=""

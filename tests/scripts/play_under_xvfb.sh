@@ -79,7 +79,7 @@ fi
 wait "$pid"
 EOF
 
-timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh" "$program" "$work"
+timeout 90 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$work/session.sh" "$program" "$work"
 status=$?
 cat "$work/program.log" 2>/dev/null
 if [ -n "${SCANSLIDE_SHOTS:-}" ]; then

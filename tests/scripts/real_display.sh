@@ -17,7 +17,7 @@ unset SDL_VIDEODRIVER
 # runs, so the driver's own leftovers show up with no module to suppress them
 # by. Our allocations are the same code the harness tests check for leaks.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-screen="-screen 0 1024x768x24"
+screen="-screen 0 1024x768x24 -noreset"
 log=$(mktemp)
 trap 'rm -f "$log" "$log.status"' EXIT
 # Each status is the tool's own, written from inside the X session: xvfb-run

@@ -16,5 +16,5 @@ export SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER
 # See real_display.sh: the unloaded GL driver's leftovers are not ours.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-SCANSLIDE_TEST_REAL_DISPLAY=1 timeout 100 xvfb-run -a -s "-screen 0 640x480x24" \
+SCANSLIDE_TEST_REAL_DISPLAY=1 timeout 100 xvfb-run -a -s "-screen 0 640x480x24 -noreset" \
   "$tests" --gtest_filter='Layers.*:Shortcuts.*' --gtest_brief=1

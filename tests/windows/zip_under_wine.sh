@@ -5,7 +5,7 @@
 #      its logo stands), Escape ends the program with status 0.
 #   2. The same with images\05.jpg deleted: after the splash screens the
 #      program shows its message box with "images\05.jpg is missing.",
-#      and ends once the box is dismissed.
+#      and ends with status 1 once the box is dismissed.
 # Wine's prefix is made once and kept in the cache beside the Windows
 # libraries (its first start takes long); a lock keeps two runs apart.
 # $1 is the zip. Set SCANSLIDE_SHOTS to a folder to keep the screenshots.
@@ -125,8 +125,12 @@ else
   fi
 fi
 wait_for_end "$pid" 30
-if [ $status -eq 0 ] && [ "$ended" != 0 ]; then
-  echo "the program ended with $ended"
+# Escape on the title is the player's own choice, a clean 0; a missing
+# picture is a failure the status must tell.
+expected=0
+[ "$run" = missing ] && expected=1
+if [ $status -eq 0 ] && [ "$ended" != $expected ]; then
+  echo "the program ended with $ended, not $expected"
   status=96
 fi
 "$wineserver" -k 2>/dev/null
@@ -158,7 +162,7 @@ EOF
 failed=0
 run() {  # run <name>: one start of the program in its own X server
   local name=$1
-  timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" \
+  timeout 300 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
     bash "$work/session.sh" "$folder" "$work" "$name" "$wine" "$wineserver"
   local status=$?
   if [ $status -ne 0 ]; then
@@ -173,7 +177,7 @@ run title
 
 rm "$folder/images/05.jpg"
 run missing
-[ $failed -eq 0 ] && echo "PASS: without images\\05.jpg it said \"images\\05.jpg is missing.\" and ended once the box was dismissed"
+[ $failed -eq 0 ] && echo "PASS: without images\\05.jpg it said \"images\\05.jpg is missing.\" and ended with status 1 once the box was dismissed"
 
 if [ -n "${SCANSLIDE_SHOTS:-}" ]; then
   mkdir -p "$SCANSLIDE_SHOTS" && cp "$work"/*.png "$SCANSLIDE_SHOTS"/ 2>/dev/null

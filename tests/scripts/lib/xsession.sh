@@ -1,5 +1,10 @@
 # Helpers for the scripts that run the real program in a real window under
 # Xvfb and play it with xdotool as a user would. Sourced, never run.
+#
+# Every X server the scripts start gets -noreset. An X server starts itself
+# over whenever its last client leaves (an xdotool or import call, a program
+# that ended), and a program that connects just then is refused, so SDL
+# reports "no display": on a busy machine about one start in forty.
 
 # Prints the first window of process $1 once it appears (up to 30 s, for a
 # busy machine), or nothing if the process ends or no window comes.

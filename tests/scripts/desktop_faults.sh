@@ -19,7 +19,7 @@ if [ $# -lt 1 ] || [ ! -x "$1" ]; then
   exit 2
 fi
 program=$(realpath "$1")
-here=$(dirname "$(realpath "$0")")/../scripts
+here=$(dirname "$(realpath "$0")")
 for tool in Xvfb xdotool import convert compare identify xdpyinfo; do
   command -v $tool >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -54,10 +54,12 @@ make_copy() {
 }
 
 # An X server of our own, so that it can be killed; it names its display
-# once it is ready for clients.
+# once it is ready for clients. Without -noreset it would start itself over
+# when its last client leaves (xdpyinfo below), and a program connecting just
+# then is refused: SDL falls back on "no display".
 start_x() {
   rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
   xpid=$!
   for _ in $(seq 1 600); do
     [ -s "$work/display" ] && break
@@ -66,7 +68,7 @@ start_x() {
   done
   [ -s "$work/display" ] || return 1
   export DISPLAY=":$(head -n 1 "$work/display")"
-  # And until it answers a client: a display just named can still refuse one.
+  # And until it answers a client.
   for _ in $(seq 1 600); do
     xdpyinfo >/dev/null 2>&1 && return 0
     kill -0 "$xpid" 2>/dev/null || return 1
