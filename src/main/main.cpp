@@ -1,8 +1,20 @@
+#include <cstdio>
+#include <string>
+
 #include "game.h"
+#include "media.h"
 #include "options.h"
 
 int main(int argc, char** argv) {
-    int status = ReadCommandLine(argc, argv, stdout, stderr);
-    if (status >= 0) return status;
-    RunScanSlide();
+    std::string reply;
+    int status = ReadCommandLine(argc, argv, reply);
+    if (status < 0) {
+        RunScanSlide();
+        return 0;
+    }
+    std::fputs(reply.c_str(), status == 0 ? stdout : stderr);
+    // Started from a Windows shortcut the program has nowhere to print, and a
+    // carer's misspelt setting would leave a game that silently never starts.
+    if (!TextOutputSeen()) ShowMessage(reply.c_str(), status != 0);
+    return status;
 }

@@ -40,8 +40,8 @@ static const char* const HelpText =
     "  --help                show this help and exit\n"
     "  --version             show the version and exit\n";
 
-static int Refuse(FILE* err, const std::string& message) {
-    std::fprintf(err, "scanslide: %s\n", message.c_str());
+static int Refuse(std::string& reply, const std::string& message) {
+    reply = "scanslide: " + message + "\n";
     return 2;
 }
 
@@ -75,7 +75,8 @@ static bool ReadSwitchList(const std::string& list, int& inputs) {
     }
 }
 
-int ReadCommandLine(int argc, const char* const argv[], FILE* out, FILE* err) {
+int ReadCommandLine(int argc, const char* const argv[], std::string& reply) {
+    reply.clear();
     int inputs = SwitchSpace;
     int ignoreMs = 0;
     int menuStep = 100, arrowTicks = 2;
@@ -88,30 +89,30 @@ int ReadCommandLine(int argc, const char* const argv[], FILE* out, FILE* err) {
         std::string value = hasValue ? argument.substr(equals + 1) : "";
         double number = 0;
         if (name == "--help" && !hasValue) {
-            std::fputs(HelpText, out);
+            reply = HelpText;
             return 0;
         } else if (name == "--version" && !hasValue) {
-            std::fprintf(out, "scanslide %s\n", SCANSLIDE_VERSION);
+            reply = std::string("scanslide ") + SCANSLIDE_VERSION + "\n";
             return 0;
         } else if (name == "--switch") {
             if (!ReadSwitchList(value, inputs))
-                return Refuse(err, "--switch takes a comma-separated list of space, enter, mouse, joystick");
+                return Refuse(reply, "--switch takes a comma-separated list of space, enter, mouse, joystick");
         } else if (name == "--pace") {
             // Whole and half seconds only: twice the value is a whole number.
             if (!ReadNumber(value, number) || number < 1 || number > 10 || number * 2 != std::floor(number * 2))
-                return Refuse(err, "--pace takes seconds from 1 to 10 in steps of 0.5");
+                return Refuse(reply, "--pace takes seconds from 1 to 10 in steps of 0.5");
             menuStep = static_cast<int>(number * 60);
             arrowTicks = static_cast<int>(std::floor(number + 0.5));
         } else if (name == "--ignore-repeat") {
             if (!ReadNumber(value, number) || number < 0 || number > 2000 || number != std::floor(number))
-                return Refuse(err, "--ignore-repeat takes whole milliseconds from 0 to 2000");
+                return Refuse(reply, "--ignore-repeat takes whole milliseconds from 0 to 2000");
             ignoreMs = static_cast<int>(number);
         } else if (name == "--restart-scan" && !hasValue) {
             restart = true;
         } else if (name == "--bold-cues" && !hasValue) {
             bold = true;
         } else {
-            return Refuse(err, "unknown option " + argument + " (see scanslide --help)");
+            return Refuse(reply, "unknown option " + argument + " (see scanslide --help)");
         }
     }
     // All read and valid: only now does anything change.
@@ -122,4 +123,11 @@ int ReadCommandLine(int argc, const char* const argv[], FILE* out, FILE* err) {
     SetSwitchInputs(inputs);
     SetIgnoreRepeat(ignoreMs);
     return -1;
+}
+
+int ReadCommandLine(int argc, const char* const argv[], FILE* out, FILE* err) {
+    std::string reply;
+    int status = ReadCommandLine(argc, argv, reply);
+    std::fputs(reply.c_str(), status == 0 ? out : err);
+    return status;
 }

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 // Reads the options into the game's settings and the media layer's switch.
 // Returns -1 when the game is to start; otherwise the program's exit status,
-// after writing the help or version to `out` or a one-line error to `err`.
+// with the help or the version (status 0) or a one-line error in `reply`.
+int ReadCommandLine(int argc, const char* const argv[], std::string& reply);
+// The same, writing the help or version to `out` and an error to `err`.
 int ReadCommandLine(int argc, const char* const argv[], FILE* out, FILE* err);

@@ -112,6 +112,9 @@ void ShowMessage(const char* text, int serious);
 // One line for whoever looks after the game, on standard error only, after
 // the program's name.
 void PrintNote(const char* text);
+// Whether standard output and error lead anywhere: false for a Windows
+// program started from a shortcut, which has neither.
+bool TextOutputSeen();
 // Ends the program with the exit status given: 0 the player chose to end it,
 // anything else a failure the program has reported.
 [[noreturn]] void ExitProgram(int status = 0);

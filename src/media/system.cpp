@@ -201,6 +201,10 @@ void PrintNote(const char* text) {
     std::fflush(stderr);
 }
 
+bool TextOutputSeen() {
+    return platform::StandardErrorConnected();
+}
+
 void ShowMessage(const char* text, int serious) {
     // A message nobody sees would leave the player with a game that ends or
     // stops for no reason they can tell.

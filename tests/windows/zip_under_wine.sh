@@ -3,9 +3,11 @@
 #   1. Unpacked into a temporary folder and started from another folder:
 #      keys pass both splash screens, the title screen shows (told by where
 #      its logo stands), Escape ends the program with status 0.
-#   2. The same with images\05.jpg deleted: after the splash screens the
-#      program shows its message box with "images\05.jpg is missing.",
-#      and ends with status 1 once the box is dismissed.
+#   2. Started as a shortcut starts it (no standard output or error) with a
+#      setting out of range: a box says what the setting takes, status 2.
+#   3. The first run again with images\05.jpg deleted: after the splash
+#      screens the program shows its message box with "images\05.jpg is
+#      missing.", and ends with status 1 once the box is dismissed.
 # Wine's prefix is made once and kept in the cache beside the Windows
 # libraries (its first start takes long); a lock keeps two runs apart.
 # $1 is the zip. Set SCANSLIDE_SHOTS to a folder to keep the screenshots.
@@ -43,7 +45,7 @@ flock 9
 
 cat >"$work/session.sh" <<'EOF'
 # Inside the X server. $1 the program's folder, $2 the work folder, $3 the
-# run's name ("title" or "missing"), $4 Wine, $5 wineserver.
+# run's name ("title", "refused" or "missing"), $4 Wine, $5 wineserver.
 folder=$1 work=$2 run=$3 wine=$4 wineserver=$5
 source "$(dirname "$0")/xsession.sh"
 if [ ! -f "$WINEPREFIX/ready" ]; then
@@ -56,7 +58,12 @@ fi
 cd "$work" || exit 90
 # Wine's window channel names every window it makes with its text: that is
 # how the message box's words are read.
-WINEDEBUG=-all,trace+win "$wine" "$folder/ScanSlide.exe" >"$work/$run.log" 2>&1 &
+if [ "$run" = refused ]; then
+  # As a shortcut or Explorer starts it: no standard output or error at all.
+  WINEDEBUG=-all,trace+win "$wine" start /wait /unix "$folder/ScanSlide.exe" --pace=99 >"$work/$run.log" 2>&1 &
+else
+  WINEDEBUG=-all,trace+win "$wine" "$folder/ScanSlide.exe" >"$work/$run.log" 2>&1 &
+fi
 pid=$!
 window=""
 for _ in $(seq 1 600); do
@@ -76,12 +83,18 @@ xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window
 # is shown (presses made while a screen fades are forgotten), and on the
 # title screen Return does nothing.
 # The trace writes the box's text as a C string, its backslash doubled.
-box_text() { grep -qF 'images\\05.jpg is missing.' "$work/$run.log"; }
+box_text() {
+  if [ "$run" = refused ]; then
+    grep -qF 'scanslide: --pace takes seconds from 1 to 10 in steps of 0.5' "$work/$run.log"
+  else
+    grep -qF 'images\\05.jpg is missing.' "$work/$run.log"
+  fi
+}
 title_seen=no
 box_seen=no
 for _ in $(seq 1 120); do
   kill -0 "$pid" 2>/dev/null || break
-  if [ "$run" = missing ] && box_text; then
+  if [ "$run" != title ] && box_text; then
     box_seen=yes
     break
   fi
@@ -110,7 +123,7 @@ else
   [ $box_seen = no ] && box_text && box_seen=yes
   if [ $box_seen = no ]; then
     shot "$work/last.png"
-    echo "no message box with images\\05.jpg is missing. showed"
+    echo "no message box with the expected text showed"
     status=95
   else
     shot "$work/message.png"
@@ -129,6 +142,7 @@ wait_for_end "$pid" 30
 # picture is a failure the status must tell.
 expected=0
 [ "$run" = missing ] && expected=1
+[ "$run" = refused ] && expected=2
 if [ $status -eq 0 ] && [ "$ended" != $expected ]; then
   echo "the program ended with $ended, not $expected"
   status=96
@@ -174,6 +188,9 @@ run() {  # run <name>: one start of the program in its own X server
 
 run title
 [ $failed -eq 0 ] && echo "PASS: the zip's ScanSlide.exe passed both splash screens to the title, and Escape ended it with status 0"
+
+run refused
+[ $failed -eq 0 ] && echo "PASS: started as from a shortcut with --pace=99, it said why in a box and ended with status 2"
 
 rm "$folder/images/05.jpg"
 run missing

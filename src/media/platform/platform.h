@@ -30,6 +30,9 @@ void CancelEnd();
 // Writes `line` to standard error at once; safe in a signal handler.
 void WriteError(const char* line);
 
+// Whether standard error leads anywhere (a terminal, a file, a pipe).
+bool StandardErrorConnected();
+
 // Ends the process at once with `status`, running no exit handlers.
 [[noreturn]] void EndNow(int status);
 

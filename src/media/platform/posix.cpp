@@ -77,6 +77,10 @@ void WriteError(const char* line) {
     (void)!write(STDERR_FILENO, line, length);
 }
 
+bool StandardErrorConnected() {
+    return fcntl(STDERR_FILENO, F_GETFD) != -1;
+}
+
 void EndNow(int status) {
     _exit(status);
 }

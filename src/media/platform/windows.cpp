@@ -103,6 +103,13 @@ void WriteError(const char* line) {
     _write(2, line, static_cast<unsigned>(length));
 }
 
+bool StandardErrorConnected() {
+    // A program without a console, started from Explorer or a shortcut, has
+    // no handle here; one whose output was redirected has.
+    HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+}
+
 void EndNow(int status) {
     _exit(status);
 }
