@@ -6,11 +6,12 @@
 #   screen and on standard error, a key must end it, and the status must be 1;
 # - the X server killed while the game runs: the program must end by
 #   itself with a non-zero status and a message, not hang;
-# - SIGHUP, SIGTERM and SIGINT on the first splash screen (waiting for a key)
-#   and while the message is shown: each a clean end, status 0, and the
-#   screen left at the size it had. Every screen answers them in the same
-#   event pump; the two states here are the ones that can be reached without
-#   judging moving pictures by eye, which a busy machine makes unreliable.
+# - SIGHUP, SIGTERM and SIGINT on the first splash screen (waiting for a key),
+#   the title, the board and while the message is shown: each a clean end,
+#   status 0, and the screen left at the size it had. The title and the
+#   board are told by still features (where the logo stands, the one black
+#   cell of the empty space), not by how the pictures move, which a busy
+#   machine makes unreliable.
 # $1 is the program (build/scanslide, with images/ beside it). Set
 # SCANSLIDE_SHOTS to a folder to keep the screenshots.
 set -uo pipefail
@@ -123,6 +124,35 @@ wait_for_message_on_screen() {
   return 1
 }
 
+# Presses Return (a key that passes a splash screen and does nothing on the
+# title) until the title shows; fails if it does not within 60 presses.
+reach_title() {
+  for _ in $(seq 1 60); do
+    kill -0 "$pid" 2>/dev/null || return 1
+    shot "$work/look.png" && title_layout "$work/look.png" && return 0
+    press Return
+    sleep 0.5
+  done
+  return 1
+}
+
+# From the title: Space until the title is gone (a press counts once PLAY is
+# lit, which lasts over three seconds), then waits for the board.
+reach_board() {
+  for _ in $(seq 1 60); do
+    kill -0 "$pid" 2>/dev/null || return 1
+    shot "$work/look.png" && ! title_layout "$work/look.png" && break
+    press space
+    sleep 0.5
+  done
+  for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || return 1
+    shot "$work/look.png" && board_layout "$work/look.png" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
 keep_shot() {
   [ -n "${SCANSLIDE_SHOTS:-}" ] && mkdir -p "$SCANSLIDE_SHOTS" && cp "$1" "$SCANSLIDE_SHOTS/desktop-faults-$2.png"
 }
@@ -197,7 +227,7 @@ fi
 stop_x
 
 # ---- Quit signals in every kind of screen ----
-for state in splash message; do
+for state in splash title board message; do
   for signal in HUP TERM INT; do
     name="SIG$signal on the $state"
     if [ "$state" = message ]; then make_copy 01.jpg; else make_copy; fi
@@ -215,6 +245,8 @@ for state in splash message; do
     reached=0
     case $state in
       splash) kill -0 "$pid" 2>/dev/null && reached=1 ;;  # its window is up: it waits for a key
+      title) reach_title && reached=1 ;;
+      board) reach_title && reach_board && reached=1 ;;
       message)
         for _ in $(seq 1 60); do
           grep -qxF "$missing" "$work/program.log" && break

@@ -152,26 +152,6 @@ fi
 exit $status
 EOF
 cp "$here/../scripts/lib/xsession.sh" "$work/xsession.sh"
-cat >>"$work/xsession.sh" <<'EOF'
-
-# The percentage of the logo's yellow in the area WxH+X+Y of picture $1,
-# looked at on a grid of 128 x 96 whatever the screen's size.
-yellow_in() {
-  convert "$1" -alpha off -sample 128x96\! -crop "$2" +repage \
-    -fx 'r>0.75 && g>0.55 && b<0.4 ? 1 : 0' -format '%[fx:int(mean*100)]' info:
-}
-
-# Whether picture $1 shows the title screen: its logo stands at the top left,
-# reaching the left edge and ending well before the right one. The first
-# splash screen has the logo centred (nothing at the left, tiles at the
-# right), the second only text, and a message box neither.
-title_layout() {
-  local left right
-  left=$(yellow_in "$1" 10x32+4+6) || return 1
-  right=$(yellow_in "$1" 10x34+100+2) || return 1
-  [ "$left" -ge 30 ] && [ "$right" -le 2 ]
-}
-EOF
 
 failed=0
 run() {  # run <name>: one start of the program in its own X server

@@ -153,3 +153,32 @@ differing_pixels() {
 list_tree() {
   (cd "$1" && find . -printf '%p %y %s %T@\n' | sort)
 }
+
+# The percentage of the logo's yellow in the area WxH+X+Y of picture $1,
+# looked at on a grid of 128 x 96 whatever the screen's size.
+yellow_in() {
+  convert "$1" -alpha off -sample 128x96\! -crop "$2" +repage \
+    -fx 'r>0.75 && g>0.55 && b<0.4 ? 1 : 0' -format '%[fx:int(mean*100)]' info:
+}
+
+# Whether picture $1 shows the title screen: its logo stands at the top left,
+# reaching the left edge and ending well before the right one. The first
+# splash screen has the logo centred (nothing at the left, tiles at the
+# right), the second only text, and a message box neither.
+title_layout() {
+  local left right
+  left=$(yellow_in "$1" 10x32+4+6) || return 1
+  right=$(yellow_in "$1" 10x34+100+2) || return 1
+  [ "$left" -ge 30 ] && [ "$right" -le 2 ]
+}
+
+# Whether picture $1 shows a 4 x 4 board (the game's first grid): the middle
+# of exactly one cell is black, the empty space. A photo's tiles are never
+# that dark, no other screen is cut so, and a fade to black blacks out all
+# sixteen at once.
+board_layout() {
+  local black
+  black=$(convert "$1" -colorspace gray -crop 4x4@ +repage -gravity center -crop 50%x50%+0+0 +repage \
+    -format '%[fx:int(maxima*255)]\n' info: | awk '$1 <= 8 { n++ } END { print n + 0 }') || return 1
+  [ "$black" -eq 1 ]
+}
