@@ -124,33 +124,53 @@ wait_for_message_on_screen() {
   return 1
 }
 
-# Presses Return (a key that passes a splash screen and does nothing on the
-# title) until the title shows; fails if it does not within 60 presses.
-reach_title() {
+# Presses key $1 every half second until the command after it succeeds
+# (asked before each press); fails if the program ends or 60 presses pass.
+press_until() {
+  local key=$1
+  shift
   for _ in $(seq 1 60); do
     kill -0 "$pid" 2>/dev/null || return 1
-    shot "$work/look.png" && title_layout "$work/look.png" && return 0
-    press Return
+    "$@" && return 0
+    press "$key"
     sleep 0.5
   done
   return 1
 }
 
-# From the title: Space until the title is gone (a press counts once PLAY is
-# lit, which lasts over three seconds), then waits for the board.
+# Whether the screen now shows what test $1 (title_layout, board_layout)
+# looks for.
+shows() { shot "$work/look.png" && "$1" "$work/look.png"; }
+said_missing() { grep -qxF "$missing" "$work/program.log"; }
+
+# Return passes a splash screen and does nothing on the title.
+reach_title() { press_until Return shows title_layout; }
+
+# From the title: Space every half second until the title is gone, then the
+# board. The taps keep their pace in the background, since looking at the
+# screen can take seconds on a busy machine: the first lit entry, PLAY, is lit
+# for over three seconds, which taps this close cannot skip (a tap before it
+# is lit does nothing), and later taps only move tiles.
 reach_board() {
-  for _ in $(seq 1 60); do
-    kill -0 "$pid" 2>/dev/null || return 1
-    shot "$work/look.png" && ! title_layout "$work/look.png" && break
+  (while kill -0 "$pid" 2>/dev/null; do
     press space
     sleep 0.5
-  done
-  for _ in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || return 1
-    shot "$work/look.png" && board_layout "$work/look.png" && return 0
+  done) &
+  local tapper=$! found=1
+  for _ in $(seq 1 200); do
+    kill -0 "$pid" 2>/dev/null || break
+    if shows board_layout; then found=0; break; fi
     sleep 0.2
   done
-  return 1
+  kill "$tapper" 2>/dev/null
+  wait "$tapper" 2>/dev/null
+  return $found
+}
+
+# Both splashes, then the message: on standard error and on the screen.
+reach_message() {
+  press_until space said_missing
+  wait_for_said "$missing" && wait_for_message_on_screen "$work/message.png"
 }
 
 keep_shot() {
@@ -170,13 +190,7 @@ if ! start_x; then
 elif ! start_program; then
   fail "missing picture" "no window appeared"
 else
-  # Both splashes, then the message.
-  for _ in $(seq 1 60); do
-    grep -qxF "$missing" "$work/program.log" && break
-    kill -0 "$pid" 2>/dev/null || break
-    press space
-    sleep 0.5
-  done
+  press_until space said_missing
   if ! wait_for_said "$missing"; then
     fail "missing picture" "the message never reached standard error"
   elif ! wait_for_message_on_screen "$work/message.png"; then
@@ -247,16 +261,10 @@ for state in splash title board message; do
       splash) kill -0 "$pid" 2>/dev/null && reached=1 ;;  # its window is up: it waits for a key
       title) reach_title && reached=1 ;;
       board) reach_title && reach_board && reached=1 ;;
-      message)
-        for _ in $(seq 1 60); do
-          grep -qxF "$missing" "$work/program.log" && break
-          kill -0 "$pid" 2>/dev/null || break
-          press space
-          sleep 0.5
-        done
-        wait_for_said "$missing" && wait_for_message_on_screen "$work/message.png" && reached=1 ;;
+      message) reach_message && reached=1 ;;
     esac
     if [ $reached = 0 ]; then
+      keep_shot "$work/look.png" "$state-not-reached"
       fail "$name" "never reached the $state"
       kill -9 "$pid" 2>/dev/null
       wait "$pid" 2>/dev/null
