@@ -28,7 +28,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 (cd "$work" && cmake -E tar xf "$zip") || { echo "FAIL: the zip does not unpack"; exit 1; }
 folder=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
-for file in ScanSlide.exe README.txt CREDITS.txt images/01.jpg images/10.jpg; do
+for file in ScanSlide.exe README.txt CREDITS.txt music.ogg images/01.jpg images/10.jpg; do
   [ -f "$folder/$file" ] || { echo "FAIL: the zip has no $file"; exit 1; }
 done
 [ -n "$(ls "$folder/licences")" ] || { echo "FAIL: the zip has no licences"; exit 1; }
