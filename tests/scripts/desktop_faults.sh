@@ -87,10 +87,7 @@ stop_x() {
 start_program() {
   (cd "$work" && exec "$copy") >"$work/program.log" 2>&1 &
   pid=$!
-  local window
-  window=$(wait_for_window "$pid")
-  [ -n "$window" ] || return 1
-  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+  focus_program_window "$pid"
 }
 
 # Waits until the program has said $1 on standard error (up to 60 s).

@@ -51,13 +51,7 @@ out=$3
 cd "$out" || exit 90
 "$copy" >"$out/program.log" 2>&1 &
 pid=$!
-window=$(wait_for_window "$pid")
-if [ -z "$window" ]; then
-  echo "no window appeared" >"$out/status"
-  wait_for_end "$pid" 1
-  exit 0
-fi
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+focus_program_window "$pid" || { echo "no window appeared" >"$out/status"; exit 0; }
 # Both splashes, the loading of the ten pictures, the title and into a game
 # with a few tiles moved, with taps alone.
 tap_for 20

@@ -31,9 +31,7 @@ out=$3
 cd "$out" || exit 90
 "$program" >"$out/program.log" 2>&1 &
 pid=$!
-window=$(wait_for_window "$pid")
-[ -n "$window" ] || { echo "no window appeared" >"$out/status"; wait_for_end "$pid" 1; exit 0; }
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+focus_program_window "$pid" || { echo "no window appeared" >"$out/status"; exit 0; }
 # Into a game with taps alone. The board fills the whole frame, and the tile
 # frames' borders light its outermost rows and columns.
 tap_into_game "$pid" 60

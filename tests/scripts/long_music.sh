@@ -46,13 +46,7 @@ cd "$(dirname "$copy")" || exit 90
 music=$(readlink -f music.ogg 2>/dev/null)
 "$copy" >"$out/program.log" 2>&1 &
 pid=$!
-window=$(wait_for_window "$pid")
-if [ -z "$window" ]; then
-  echo "no window appeared" >"$out/problem"
-  wait_for_end "$pid" 1
-  exit 0
-fi
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+focus_program_window "$pid" || { echo "no window appeared" >"$out/problem"; exit 0; }
 # Escape once a second: it dismisses each splash once its prompt is shown and
 # ends the program on the title, so ending by itself is reaching the title.
 # Meanwhile, five times a second, the peak of its resident memory and whether

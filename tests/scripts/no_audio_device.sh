@@ -40,13 +40,7 @@ cd "$out/../started-from" || exit 90
 # Its own home, so that what libraries cache there stays out of the way.
 HOME=$out/../home "$copy" >"$out/program.log" 2>&1 &
 pid=$!
-window=$(wait_for_window "$pid")
-if [ -z "$window" ]; then
-  echo "no window appeared" >"$out/status"
-  wait_for_end "$pid" 1
-  exit 0
-fi
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+focus_program_window "$pid" || { echo "no window appeared" >"$out/status"; exit 0; }
 # Both splashes, the title and into a game, with taps alone.
 tap_into_game "$pid" 60
 # The board stands still between moves, where the title turns.

@@ -77,7 +77,7 @@ if [ -z "$window" ]; then
   "$wineserver" -k
   exit 91
 fi
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+focus_window "$window"
 
 # Return, again and again: any key passes a splash screen once its prompt
 # is shown (presses made while a screen fades are forgotten), and on the
@@ -129,7 +129,7 @@ else
     shot "$work/message.png"
     # The box is a window of its own; Return presses its OK button.
     box=$(xdotool search --onlyvisible --name '^ScanSlide$' 2>/dev/null | grep -vx "$window" | head -n 1)
-    [ -n "$box" ] && { xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"; }
+    [ -n "$box" ] && focus_window "$box"
     for _ in $(seq 1 20); do
       kill -0 "$pid" 2>/dev/null || break
       press Return

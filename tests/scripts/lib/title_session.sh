@@ -22,13 +22,7 @@ mkdir -p "$out/started-from"
 cd "$out/started-from" || exit 90
 HOME=$out/started-from "$program" >"$out/program.log" 2>&1 &
 pid=$!
-window=$(wait_for_window "$pid")
-if [ -z "$window" ]; then
-  echo "no window appeared" >"$out/problem"
-  wait_for_end "$pid" 1
-  exit 0
-fi
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+focus_program_window "$pid" || { echo "no window appeared" >"$out/problem"; exit 0; }
 # until_screen TEST SECONDS: shoots the screen until TEST passes on it, for
 # up to SECONDS; the shot that passed is kept in $out/now.png.
 until_screen() {

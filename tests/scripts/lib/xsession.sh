@@ -19,6 +19,23 @@ wait_for_window() {
   echo "$window"
 }
 
+# Gives window $1 the keyboard, as a click on it would.
+focus_window() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+}
+
+# Waits for the first window of process $1 and gives it the keyboard. Fails,
+# with the process ended, if no window comes.
+focus_program_window() {
+  local window
+  window=$(wait_for_window "$1")
+  if [ -z "$window" ]; then
+    wait_for_end "$1" 1
+    return 1
+  fi
+  focus_window "$window"
+}
+
 # Waits up to $2 seconds for process $1 to end by itself and sets `ended` to
 # its exit status, or to "running" if it did not end (it is then killed).
 wait_for_end() {
@@ -53,7 +70,7 @@ dismiss_message_box() {
     sleep 0.1
   done
   [ -n "$box" ] || return 1
-  xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
+  focus_window "$box"
   press Return
 }
 
