@@ -643,6 +643,18 @@ std::vector<Row> RunChild(const std::string& arguments) {
     return rows;
 }
 
+// Asks a measured program to end, as a user's kill would, and gives it five
+// seconds before ending it outright; either way it is reaped.
+void EndChild(pid_t pid) {
+    kill(pid, SIGTERM);
+    int status = 0;
+    for (int tries = 0; tries < 100 && waitpid(pid, &status, WNOHANG) == 0; tries++) usleep(50000);
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+}
+
 // Starts a program with the first-frame descriptor set and returns how long
 // it took from just before the start to its first presented frame, in ms;
 // the program is then told to end.
@@ -671,13 +683,7 @@ double TimeToFirstFrame(const std::vector<std::string>& argv, bool probe) {
         if (read(pipes[0], text, sizeof text - 1) > 0) result = std::atoll(text) / 1e6 - start;
     }
     close(pipes[0]);
-    kill(pid, SIGTERM);
-    int status = 0;
-    for (int tries = 0; tries < 100 && waitpid(pid, &status, WNOHANG) == 0; tries++) usleep(50000);
-    if (waitpid(pid, &status, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
+    EndChild(pid);
     return result;
 }
 
@@ -843,13 +849,7 @@ StartUpSample TimeToTitle(const std::string& program) {
         }
     }
     close(pipes[0]);
-    kill(pid, SIGTERM);
-    int status = 0;
-    for (int tries = 0; tries < 100 && waitpid(pid, &status, WNOHANG) == 0; tries++) usleep(50000);
-    if (waitpid(pid, &status, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
+    EndChild(pid);
     return sample;
 }
 
