@@ -79,18 +79,9 @@ for set in stock photos; do
   fi
   timeout 200 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
     bash "$work/session.sh" "$here" "$out/program/$(basename "$program")" "$out" >/dev/null 2>&1
-  status=$(cat "$out/status" 2>/dev/null || echo "no status")
   peak[$set]=$(cat "$out/peak-kb" 2>/dev/null)
-  problem=""
-  if [ "$status" != 0 ]; then
-    problem="ended with status $status"
-  elif [ ! -s "$out/board.png" ] || [ ! -s "$out/title.png" ]; then
-    problem="no screenshots"
-  elif [ -f "$out/board-moves" ]; then
-    problem="$(cat "$out/board-moves"): no game was played"
-  elif [ "$(brightest "$out/board.png" 1024x768+0+0)" -lt 64 ]; then
-    problem="the board is dark: no picture on it"
-  elif [ -z "${peak[$set]}" ]; then
+  problem=$(game_session_problem "$out")
+  if [ -z "$problem" ] && [ -z "${peak[$set]}" ]; then
     problem="no peak memory read"
   fi
   if [ -n "$problem" ]; then

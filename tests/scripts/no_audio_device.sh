@@ -63,16 +63,9 @@ for driver in dummy no-such-driver alsa; do
   startedBefore=$(list_tree "$work/started-from")
   SDL_AUDIODRIVER=$driver timeout 120 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
     bash "$work/session.sh" "$here" "$copy" "$out" >/dev/null 2>&1
-  status=$(cat "$out/status" 2>/dev/null || echo "no status")
-  problem=""
-  if [ "$status" != 0 ]; then
-    problem="ended with status $status"
-  elif [ ! -s "$out/board.png" ] || [ ! -s "$out/title.png" ]; then
-    problem="no screenshots"
-  elif [ -f "$out/board-moves" ]; then
-    problem="$(cat "$out/board-moves"): no game was played"
-  elif [ "$(brightest "$out/board.png" 1024x768+0+0)" -lt 64 ]; then
-    problem="the board is dark"
+  problem=$(game_session_problem "$out")
+  if [ -n "$problem" ]; then
+    :  # said above
   elif [ "$(differing_pixels "$out/board.png" "$out/title.png")" -lt 300000 ]; then
     problem="the board looks like the title: no game was played"
   elif [ "$(list_tree "$work/program")" != "$programBefore" ]; then

@@ -155,6 +155,23 @@ escape_until_end() {
   done
 }
 
+# What went wrong in a session that was to play into a game, judged by what
+# it left in folder $1 (status, title.png, board.png, and board-moves when no
+# tile ever moved), or nothing when it played.
+game_session_problem() {
+  local out=$1 status
+  status=$(cat "$out/status" 2>/dev/null || echo "no status")
+  if [ "$status" != 0 ]; then
+    echo "ended with status $status"
+  elif [ ! -s "$out/board.png" ] || [ ! -s "$out/title.png" ]; then
+    echo "no screenshots"
+  elif [ -f "$out/board-moves" ]; then
+    echo "$(cat "$out/board-moves"): no game was played"
+  elif [ "$(brightest "$out/board.png" 1024x768+0+0)" -lt 64 ]; then
+    echo "the board is dark: no picture on it"
+  fi
+}
+
 # The largest channel value (0 to 255) in the area WxH+X+Y of picture $1.
 brightest() {
   convert "$1" -crop "$2" +repage -colorspace RGB -separate -append -format '%[fx:int(maxima*255+0.5)]' info:
