@@ -26,7 +26,6 @@ struct SystemState {
     volatile std::sig_atomic_t inMessageBox = 0;  // the system's box is up and holds the thread
     std::terminate_handler previousTerminate = nullptr;
     bool endHandlersInstalled = false;
-    bool allocatorTuned = false;
 };
 SystemState System;
 
@@ -112,9 +111,7 @@ void CheckQuitSignal() {
 }
 
 void TuneAllocator() {
-    if (System.allocatorTuned) return;
-    platform::TuneAllocator();
-    System.allocatorTuned = true;
+    platform::TuneAllocator();  // setting it again changes nothing
 }
 
 // ---- The real table's operations ----
