@@ -3,7 +3,7 @@
 
 #include "game.h"
 #include "media.h"
-#include "options.h"
+#include "command_line.h"
 
 int main(int argc, char** argv) {
     std::string reply;

@@ -32,7 +32,7 @@ int TileCount = 1;
 std::vector<std::vector<int>> Board(1, std::vector<int>(1, 0));
 int GapX = 0;
 int GapY = 0;
-int Direction = 0;
+int Direction = DirectionLeft;
 int Seconds = 0;
 int LastTick = 0;
 int LastTurn = 0;
@@ -46,12 +46,12 @@ Image PictureImage = nullptr;
 // neighbouring sides are closed and one turn is not enough.
 void ApplyEdgeRule() {
     int last = GridSize - 1;
-    if (Direction == 0 && GapX == 0) Direction = 1;
-    if (Direction == 1 && GapY == 0) Direction = 2;
-    if (Direction == 2 && GapX == last) Direction = 3;
-    if (Direction == 3 && GapY == last) Direction = 0;
-    if (Direction == 0 && GapX == 0) Direction = 1;
-    if (Direction == 1 && GapY == 0) Direction = 2;
+    if (Direction == DirectionLeft && GapX == 0) Direction = DirectionUp;
+    if (Direction == DirectionUp && GapY == 0) Direction = DirectionRight;
+    if (Direction == DirectionRight && GapX == last) Direction = DirectionDown;
+    if (Direction == DirectionDown && GapY == last) Direction = DirectionLeft;
+    if (Direction == DirectionLeft && GapX == 0) Direction = DirectionUp;
+    if (Direction == DirectionUp && GapY == 0) Direction = DirectionRight;
 }
 
 // The tile on the Direction side of the gap slides into it, and the gap
@@ -59,10 +59,10 @@ void ApplyEdgeRule() {
 void SlideIntoGap() {
     int tileX = GapX;
     int tileY = GapY;
-    if (Direction == 0) tileX -= 1;
-    if (Direction == 1) tileY -= 1;
-    if (Direction == 2) tileX += 1;
-    if (Direction == 3) tileY += 1;
+    if (Direction == DirectionLeft) tileX -= 1;
+    if (Direction == DirectionUp) tileY -= 1;
+    if (Direction == DirectionRight) tileX += 1;
+    if (Direction == DirectionDown) tileY += 1;
     Board[GapX][GapY] = Board[tileX][tileY];
     GapX = tileX;
     GapY = tileY;

@@ -70,24 +70,6 @@ int BoldLineFor(int tileHeight) {
     return tileHeight / 24 > 2 ? tileHeight / 24 : 2;
 }
 
-static void FillBand(int x, int y, int width, int height, int line) {
-    FillRect(x, y, width, line);
-    FillRect(x, y + height - line, width, line);
-    FillRect(x, y + line, line, height - 2 * line);
-    FillRect(x + width - line, y + line, line, height - 2 * line);
-}
-
-void DrawBoldBox(int x, int y, int width, int height, int line) {
-    SetDrawAlpha(1);
-    SetDrawColor(0, 0, 0);
-    FillBand(x, y, width, height, line);
-    SetDrawColor(255, 230, 0);
-    FillBand(x + line, y + line, width - 2 * line, height - 2 * line, 2 * line);
-    SetDrawColor(0, 0, 0);
-    FillBand(x + 3 * line, y + 3 * line, width - 6 * line, height - 6 * line, line);
-    SetDrawColor(255, 255, 255);
-}
-
 // With bold cues a number sits on an opaque black badge, on which the red of
 // a tile away from home reads at better than 5 to 1 and the green at 15 to
 // 1, whatever the picture behind.

@@ -8,12 +8,6 @@
 
 #include "puzzle.h"
 
-// A press that ends by this hold length is a move; past it the player is
-// heading for the quit bar.
-static const int ShortPressLimit = 100;
-// The quit bar is full when it has crossed the whole 512-pixel panel.
-static const int QuitBarFull = 512;
-
 static std::string TwoDigits(int value) {
     std::string text;
     if (value < 10) text += "0";
@@ -44,7 +38,7 @@ void StartClock() {
 // little over a second apart, so without presses that is still every
 // ArrowTurnTicks-th tick.
 static bool ArrowTurnsNow(uint32_t now) {
-    if (!RestartScan) return Seconds % ArrowTurnTicks == 0;
+    if (!RestartScan) return LightMovesAt(Seconds, ArrowTurnTicks);
     int64_t shown = static_cast<int32_t>(now - static_cast<uint32_t>(LastTurn));
     return shown >= int64_t(ArrowTurnTicks) * 1000;
 }
@@ -66,7 +60,7 @@ void UpdateClock() {
     // own pace).
     if (ArrowTurnsNow(now)) {
         SetPlaybackRate(EffectChannel, 1.0);
-        Direction = (Direction + 1) % 4;
+        Direction = (Direction + 1) % 4;  // clockwise: left, up, right, down
         ApplyEdgeRule();
         LastTurn = static_cast<int>(Millis());
     }
@@ -79,15 +73,15 @@ void UpdateClock() {
 // that tile gets a thick outline and the arrow is drawn whole and opaque.
 static void DrawArrow() {
     double x = 0, y = 0, rotation = 0;
-    if (Direction == 0) {
+    if (Direction == DirectionLeft) {
         rotation = 90;
         x = GapX * TileWidth;
         y = GapY * TileHeight + TileHeight / 2;
-    } else if (Direction == 1) {
+    } else if (Direction == DirectionUp) {
         rotation = 180;
         x = GapX * TileWidth + TileWidth / 2;
         y = GapY * TileHeight;
-    } else if (Direction == 2) {
+    } else if (Direction == DirectionRight) {
         rotation = -90;
         x = (GapX + 1) * TileWidth;
         y = GapY * TileHeight + TileHeight / 2;
@@ -97,6 +91,7 @@ static void DrawArrow() {
         y = (GapY + 1) * TileHeight;
     }
     if (BoldCues) {
+        // By direction: left, up, right, down of the gap.
         static const int StepX[4] = {-1, 0, 1, 0}, StepY[4] = {0, -1, 0, 1};
         DrawBoldBox((GapX + StepX[Direction]) * TileWidth, (GapY + StepY[Direction]) * TileHeight, TileWidth,
                     TileHeight, BoldLineFor(TileHeight));
@@ -108,14 +103,6 @@ static void DrawArrow() {
     SetDrawRotation(0);
     SetDrawScale(1, 1);
     SetDrawAlpha(1);
-}
-
-// The quit panel with its red bar growing from the left as the hold goes on.
-void DrawQuitBar() {
-    DrawImageFrame(ConfirmQuitImage, 320, 240, 0);
-    SetDrawAlpha(0.5);
-    SetDrawColor(255, 0, 0);
-    FillRect(64, 208, HoldCounter, 64);
 }
 
 // A press of Space: the board without the arrow while the key is down, the
@@ -132,10 +119,10 @@ static void HandleSpacePress() {
             SetDrawColor(255, 255, 255);
             SetDrawAlpha(1);
         }
-        HoldCounter += 5;
+        HoldCounter += HoldStep;
         PresentFrame(-1);
         ClearScreen();
-    } while (KeyHeld(SpaceKey) && HoldCounter <= QuitBarFull);
+    } while (KeyHeld(SpaceKey) && !QuitBarPassed());
 
     DrawBoard();
     UpdateClock();
@@ -146,7 +133,7 @@ static void HandleSpacePress() {
         PlaySoundOn(MoveSound, 0);
         ApplyEdgeRule();
         if (IsSolved() == 1) GameResult = 1;
-    } else if (HoldCounter > QuitBarFull) {
+    } else if (QuitBarPassed()) {
         GameResult = 2;
     }
     // Whatever the press did, the arrow it leaves is shown for a full step.

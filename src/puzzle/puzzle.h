@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "media.h"
-#include "settings.h"
+#include "scan.h"
 
 // ---- Choices that outlive a game (set at start-up, changed by the options) ----
 extern int GridSizes[4];  // tiles per row and column: 4, 5, 8, 10
@@ -27,7 +27,9 @@ extern int GridSize;  // n
 extern int TileWidth, TileHeight, TileCount;
 extern std::vector<std::vector<int>> Board;  // Board[column][row]: the frame of PuzzleImage shown there
 extern int GapX, GapY;
-extern int Direction;  // 0 left, 1 up, 2 right, 3 down: the side of the gap the moving tile is on
+// The side of the gap the tile a press would move is on, turning clockwise.
+constexpr int DirectionLeft = 0, DirectionUp = 1, DirectionRight = 2, DirectionDown = 3;
+extern int Direction;  // one of the four above
 extern int Seconds;
 extern int LastTick;   // Millis() at the start of play or at the last tick
 extern int LastTurn;   // Millis() when the arrow last turned, or play or a press began its step
@@ -42,16 +44,8 @@ int IsSolved();
 void MakeTimeText();  // TimeText from Seconds
 void UpdateClock();
 void DrawBoard();
-// The quit panel with a red bar HoldCounter pixels wide across it, drawn
-// over the title screen and the board alike. It leaves the red and the half
-// alpha set: the title screen relies on the alpha staying in force.
-void DrawQuitBar();
-void ForgetDrawnBoard();
-// A box of three bands drawn inward from the rectangle's edge, black `line`
-// pixels, yellow twice that, black `line` again, fully opaque: it stands out
-// on any picture, light or dark. Leaves colour white and alpha 1.
-void DrawBoldBox(int x, int y, int width, int height, int line);
-int BoldLineFor(int tileHeight);  // the outline's black band for a tile of that height  // the next DrawBoard draws every cell afresh (a new picture)
+void ForgetDrawnBoard();  // the next DrawBoard draws every cell afresh (a new picture)
+int BoldLineFor(int tileHeight);  // the black band of the bold outline round a tile of that height
 void ShuffleBoard(int steps);
 
 // ---- The ten pictures ----

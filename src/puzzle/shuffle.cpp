@@ -15,7 +15,7 @@ void ShuffleBoard(int steps) {
     GapX = GridSize - 1;
     GapY = GridSize - 1;
     for (int step = 1; step <= steps; step++) {
-        Direction = RandomInt(0, 3);
+        Direction = RandomInt(DirectionLeft, DirectionDown);
         ApplyEdgeRule();
         SlideIntoGap();
         if (step % 10 == 1) ShowShuffledBoard();
@@ -29,6 +29,6 @@ void ShuffleGame() {
     EffectChannel = PlaySoundOn(ShuffleSound, 0);
     ShuffleBoard(TileCount * 10);
     StopPlayback(EffectChannel);
-    Direction = 0;
+    Direction = DirectionLeft;
     ApplyEdgeRule();
 }

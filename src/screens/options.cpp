@@ -17,9 +17,6 @@ static void KeepOptionsCounterInRange() {
     if (OptionsCounter >= OptionsCounterTurn()) OptionsCounter -= OptionsCounterTurn();
 }
 
-// The row whose values light up in turn, for the box of bold cues; -1 none.
-static int CyclingRow = -1;
-
 // The row's current value stays lit for a quarter of a step (25 frames), so
 // a quick second press keeps it; then the next lights up every step, a tick
 // one frame before. A slower pace lengthens that quarter with the rest, so
@@ -33,8 +30,8 @@ static void CycleRowValues() {
     OptionsCounter = value * step + (RestartScan ? 0 : step - step / 4);
     CyclingRow = Action;
     do {
-        if (OptionsCounter % step == step - 1) PlayMenuTick();
-        value = (OptionsCounter / step) % values;
+        if (LightMovesAt(OptionsCounter + 1, step)) PlayMenuTick();
+        value = LitItem(OptionsCounter, step, values);
         DrawOptionsScreen();
         PresentFrame(1);
         ClearScreen();
@@ -42,8 +39,8 @@ static void CycleRowValues() {
         KeepOptionsCounterInRange();
     } while (!KeyPressed(SpaceKey));
     CyclingRow = -1;
-    // The picture row is lit next; restarted, for all of its step.
-    OptionsCounter = RestartScan ? -1 : 0;
+    // The picture row (count 0) is lit next; restarted, for all of its step.
+    OptionsCounter = RestartScan ? RestartedCount(0, step, 1) : 0;
 }
 
 void OptionsScreen() {
@@ -53,8 +50,8 @@ void OptionsScreen() {
     do {
         SetDrawAlpha(1);
         Action = -1;
-        OptionsChoice = (OptionsCounter / MenuStepFrames) % 3;
-        if (OptionsCounter % MenuStepFrames == MenuStepFrames - 1) PlayMenuTick();
+        OptionsChoice = LitItem(OptionsCounter, MenuStepFrames, 3);
+        if (LightMovesAt(OptionsCounter + 1, MenuStepFrames)) PlayMenuTick();
         if (KeyPressed(SpaceKey)) Action = OptionsChoice;
         DrawOptionsScreen();
         PresentFrame(1);
@@ -70,41 +67,4 @@ void OptionsScreen() {
     WipeOptionsToTitle();
     // Presses made during the wipe back must not choose on the title screen.
     ClearKeys();
-}
-
-void DrawOptionsScreen() {
-    // Green-tinted and turning the other way, so the screen is told apart
-    // from the title screen at a glance.
-    SetDrawColor(0, 255, 128);
-    DrawTurningBackground(360 - BackgroundAngle());
-    SetDrawColor(255, 255, 255);
-
-    static const int RowY[3] = {40, 310, 430};
-    for (int row = 0; row < 3; row++) {
-        SetDrawAlpha(row == OptionsChoice ? 1 : 0.4);
-        DrawImageFrame(OptionsImage, 320, RowY[row], row);
-    }
-    // Rows are 640 x 64, drawn by their centres.
-    if (BoldCues) DrawBoldBox(2, RowY[OptionsChoice] - 32, 636, 64, 2);
-
-    // Two rows of five thumbnails, each 112 x 84 at this scale.
-    SetDrawScale(0.7, 0.7);
-    for (int k = 0; k < 10; k++) {
-        SetDrawAlpha(k == PictureIndex ? 1 : 0.5);
-        int x = 80 + 120 * (k % 5);
-        int y = k < 5 ? 120 : 210;
-        DrawImageFrame(Thumbnails[k], x, y, 0);
-        DrawImageFrame(Frames[0], x, y, 0);
-    }
-    SetDrawScale(1, 1);
-    if (BoldCues && CyclingRow == 0) {
-        DrawBoldBox(80 + 120 * (PictureIndex % 5) - 60, (PictureIndex < 5 ? 120 : 210) - 46, 120, 92, 2);
-    }
-    if (BoldCues && CyclingRow == 1) DrawBoldBox(135 + 120 * Difficulty - 64, 365 - 32, 128, 64, 2);
-
-    for (int k = 0; k < 4; k++) {
-        SetDrawAlpha(k == Difficulty ? 1 : 0.3);
-        DrawImageFrame(DifficultyLevelsImage, 135 + 120 * k, 365, k);
-    }
-    SetDrawAlpha(1);
 }

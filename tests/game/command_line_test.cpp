@@ -10,7 +10,7 @@
 #include "carer_options.h"
 #include "media.h"
 #include "media_harness.h"
-#include "options.h"
+#include "command_line.h"
 #include "puzzle.h"
 
 namespace {

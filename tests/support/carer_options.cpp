@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "media_harness.h"
-#include "options.h"
+#include "command_line.h"
 
 namespace {
 

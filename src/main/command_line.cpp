@@ -2,7 +2,7 @@
 // with one line naming what was wrong and what is allowed, and status 2, so
 // that a carer's launcher set up wrongly fails at once rather than starting a
 // game that behaves otherwise than intended.
-#include "options.h"
+#include "command_line.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,0 +1,59 @@
+// The single-switch scan that the menus and the board share: how the carer
+// set it up, which item is lit, when the light moves on, and the hold on the
+// switch that fills the quit bar. It lives with the puzzle, the lowest of the
+// game's layers, because the board's arrow scans as the menus do.
+#pragma once
+
+// ---- How the game scans and shows its choices, as the carer set it ----
+// Program-wide, set before the first screen and never changed after; the
+// values below are the game's own pace and look.
+
+// Frames each menu entry, options row and cycling value stays lit (100).
+extern int MenuStepFrames;
+// Clock ticks each direction of the board's arrow stays shown (2).
+extern int ArrowTurnTicks;
+// After every press and every new screen, the item shown first gets a full
+// step, so that nothing is lit for less than a step.
+extern bool RestartScan;
+// A thick outline on the tile a press would move, the arrow whole and
+// opaque, a box round the lit menu entry, a tick mark on home tiles and the
+// numbers on a dark badge.
+extern bool BoldCues;
+
+// ---- The scan ----
+// A scan counts on (frames in the menus, clock ticks on the board) and each
+// item stays lit for `period` counts, one item after another, round and
+// round. The three routines below are the whole rule; every scanning screen
+// reads its light, its tick and its restart from them.
+
+// Which of `items` is lit at `count` (count 0 and up): (count / period) mod items.
+int LitItem(int count, int period, int items);
+// Whether the next item is lit from `count` on: the tick sounds on the last
+// frame before it, and the board's arrow turns on the tick that reaches it.
+bool LightMovesAt(int count, int period);
+// The count that, advanced once more by `advance`, starts the item lit at
+// `count` afresh: after a press, the lit item gets a whole step again.
+int RestartedCount(int count, int period, int advance);
+
+// ---- Holding the switch ----
+// A hold counts 5 a frame (HoldCounter); the count is also the width in
+// pixels of the red bar across the 512 x 64 quit panel.
+constexpr int HoldStep = 5;
+// On the board, a press let go by this count is a move; the quit panel shows
+// only past it (21 frames), so a move never flashes the panel.
+constexpr int ShortPressLimit = 100;
+// The bar is full once the count has crossed the whole panel: after 103
+// frames of holding, about 1.7 seconds, the game is given up or, on the
+// title's QUIT, the program ends.
+constexpr int QuitBarFull = 512;
+bool QuitBarPassed();  // HoldCounter has crossed the panel
+// The quit panel with the red bar HoldCounter pixels wide across it, drawn
+// over the title screen and the board alike. It leaves the red and the half
+// alpha set: the title screen relies on the alpha staying in force.
+void DrawQuitBar();
+
+// ---- Bold cues ----
+// A box of three bands drawn inward from the rectangle's edge, black `line`
+// pixels, yellow twice that, black `line` again, fully opaque: it stands out
+// on any picture, light or dark. Leaves colour white and alpha 1.
+void DrawBoldBox(int x, int y, int width, int height, int line);

@@ -1,0 +1,16 @@
+// The screens' program-wide state: their media, loaded once at start-up, and
+// the counters and choices of the menus.
+#include "screens.h"
+
+Image SplashImage = nullptr, SplashImage2 = nullptr, PressKeyImage = nullptr;
+Image DifficultyLevelsImage = nullptr, TitleImage = nullptr, BackgroundImage = nullptr;
+Image CongratulationsImage = nullptr, TimeTakenImage = nullptr, TitleOptionsImage = nullptr,
+      OptionsImage = nullptr;
+Image Thumbnails[10] = {};
+Sound FanfareSound = nullptr;
+
+int TitleCounter = 0;
+int& CompletionCounter = TitleCounter;
+int TitleChoice = 0, OptionsChoice = 0, Action = 0;
+int& OptionsCounter = HoldCounter;
+int CyclingRow = -1;
