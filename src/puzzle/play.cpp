@@ -110,6 +110,10 @@ static void DrawArrow() {
 // enough moves a tile; holding until the bar is full gives the game up, even
 // with the key still down.
 static void HandleSpacePress() {
+    // The player pressed on the arrow they saw. The clock keeps running while
+    // the switch is down and may turn the hidden arrow before the release;
+    // the move still goes the way the arrow pointed at the press.
+    int shownAtPress = Direction;
     HoldCounter = 0;
     do {
         DrawBoard();
@@ -127,9 +131,13 @@ static void HandleSpacePress() {
     DrawBoard();
     UpdateClock();
     if (HoldCounter <= ShortPressLimit) {
-        // The clock may have turned the arrow during the hold: the move goes
-        // the way the arrow points now, at the release.
+        // The gap has not moved since the press, so the direction shown then
+        // is still on the board. The scan goes on from wherever the clock
+        // turned it meanwhile.
+        int turnedTo = Direction;
+        Direction = shownAtPress;
         SlideIntoGap();
+        Direction = turnedTo;
         PlaySoundOn(MoveSound, 0);
         ApplyEdgeRule();
         if (IsSolved() == 1) GameResult = 1;

@@ -460,9 +460,10 @@ TEST_F(PlayTest, EscapeEndsTheGameAtTheEndOfTheFrame) {
     }
 }
 
-// A press of Space while the clock turns the arrow moves the way the arrow
-// points at the release, not the way it pointed when the key went down.
-TEST_F(PlayTest, HoldAcrossAnEvenTickMovesTheNewWay) {
+// A press of Space while the clock turns the arrow moves the tile the arrow
+// showed when the switch went down, not the one it points at on release:
+// the player chose what they saw. The scan carries on from the turn.
+TEST_F(PlayTest, HoldAcrossAnEvenTickMovesTheTileShownAtThePress) {
     NewNearlySolvedGame();  // gap (2, 3), arrow left
     int start = StartPlay();
     onFrame = [&](int frame) {
@@ -478,9 +479,11 @@ TEST_F(PlayTest, HoldAcrossAnEvenTickMovesTheNewWay) {
     harness::TapAt(start + 20, Escape);
     PlayLoop();
     EXPECT_EQ(Seconds, 2);
-    // Left turned to up at the second tick, so the tile above the gap moved.
-    EXPECT_EQ(GapX, 2);
-    EXPECT_EQ(GapY, 2);
+    // The arrow pointed left at the press and turned up during the hold: the
+    // tile left of the gap moved, and the arrow then points up from the new gap.
+    EXPECT_EQ(GapX, 1);
+    EXPECT_EQ(GapY, 3);
+    EXPECT_EQ(Direction, DirectionUp);
 }
 
 }  // namespace
