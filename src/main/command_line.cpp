@@ -34,6 +34,14 @@ static const char* const HelpText =
     "  --ignore-repeat=MS    ignore a press that begins less than MS milliseconds\n"
     "                        after the switch was let go, 0 to 2000 (tremor, a\n"
     "                        bouncing switch); default 0\n"
+    "  --long-press=SECONDS  how long the switch must be held before a press is a\n"
+    "                        hold rather than a move, 0.2 to 3; the quit bar\n"
+    "                        shows only after it. Default: a third of a second\n"
+    "  --give-up-hold=SECONDS|off\n"
+    "                        how long a hold gives up a game or, on the title's\n"
+    "                        QUIT, ends the game, 1 to 10; default 1.7. off: a\n"
+    "                        hold in a game gives nothing up (Escape still does)\n"
+    "                        and QUIT keeps its 1.7 seconds\n"
     "  --bold-cues           a thick outline on the tile a press would move, the\n"
     "                        arrow opaque and full size, a box round the lit menu\n"
     "                        entry, a tick on tiles at home, numbers on a dark badge\n"
@@ -81,6 +89,8 @@ int ReadCommandLine(int argc, const char* const argv[], std::string& reply) {
     int ignoreMs = 0;
     int menuStep = 100, arrowTicks = 2;
     bool restart = false, bold = false;
+    int shortPressLimit = 100, giveUpLimit = QuitBarFull;
+    bool longPressSet = false, giveUpSet = false;
     for (int i = 1; i < argc; i++) {
         std::string argument = argv[i];
         size_t equals = argument.find('=');
@@ -107,6 +117,22 @@ int ReadCommandLine(int argc, const char* const argv[], std::string& reply) {
             if (!ReadNumber(value, number) || number < 0 || number > 2000 || number != std::floor(number))
                 return Refuse(reply, "--ignore-repeat takes whole milliseconds from 0 to 2000");
             ignoreMs = static_cast<int>(number);
+        } else if (name == "--long-press") {
+            if (!ReadNumber(value, number) || number < 0.2 || number > 3)
+                return Refuse(reply, "--long-press takes seconds from 0.2 to 3");
+            shortPressLimit = HoldStep * static_cast<int>(std::lround(number * 60));
+            longPressSet = true;
+        } else if (name == "--give-up-hold") {
+            if (value == "off") {
+                giveUpLimit = 0;
+            } else if (!ReadNumber(value, number) || number < 1 || number > 10) {
+                return Refuse(reply, "--give-up-hold takes seconds from 1 to 10, or off");
+            } else {
+                // Full after that many frames of holding, and past it the
+                // frame after: 1.7 seconds is the game's own 512.
+                giveUpLimit = HoldStep * static_cast<int>(std::lround(number * 60)) + 2;
+            }
+            giveUpSet = true;
         } else if (name == "--restart-scan" && !hasValue) {
             restart = true;
         } else if (name == "--bold-cues" && !hasValue) {
@@ -115,7 +141,13 @@ int ReadCommandLine(int argc, const char* const argv[], std::string& reply) {
             return Refuse(reply, "unknown option " + argument + " (see scanslide --help)");
         }
     }
+    // A hold that gives up before it stops being a move would leave no press
+    // that does either.
+    if ((longPressSet || giveUpSet) && giveUpLimit > 0 && giveUpLimit <= shortPressLimit + 2)
+        return Refuse(reply, "--give-up-hold must be longer than --long-press");
     // All read and valid: only now does anything change.
+    ShortPressLimit = shortPressLimit;
+    GiveUpLimit = giveUpLimit;
     MenuStepFrames = menuStep;
     ArrowTurnTicks = arrowTicks;
     RestartScan = restart;

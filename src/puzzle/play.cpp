@@ -118,15 +118,18 @@ static void HandleSpacePress() {
     do {
         DrawBoard();
         UpdateClock();
-        if (HoldCounter > ShortPressLimit) {
-            DrawQuitBar();
+        if (HoldCounter > ShortPressLimit && GiveUpLimit > 0) {
+            DrawQuitBar(GiveUpLimit);
             SetDrawColor(255, 255, 255);
             SetDrawAlpha(1);
         }
-        HoldCounter += HoldStep;
+        // With giving up switched off, a hold that is no longer a move has
+        // nothing more to count towards: the count stops rather than
+        // overflow under a switch held for days.
+        if (GiveUpLimit > 0 || HoldCounter <= ShortPressLimit) HoldCounter += HoldStep;
         PresentFrame(-1);
         ClearScreen();
-    } while (KeyHeld(SpaceKey) && !QuitBarPassed());
+    } while (KeyHeld(SpaceKey) && !HoldGivesUpGame());
 
     DrawBoard();
     UpdateClock();
@@ -141,7 +144,7 @@ static void HandleSpacePress() {
         PlaySoundOn(MoveSound, 0);
         ApplyEdgeRule();
         if (IsSolved() == 1) GameResult = 1;
-    } else if (QuitBarPassed()) {
+    } else if (HoldGivesUpGame()) {
         GameResult = 2;
     }
     // Whatever the press did, the arrow it leaves is shown for a full step.

@@ -20,17 +20,28 @@ int RestartedCount(int count, int period, int advance) {
     return count / period * period - advance;
 }
 
-bool QuitBarPassed() {
-    return HoldCounter > QuitBarFull;
+int ShortPressLimit = 100;
+int GiveUpLimit = QuitBarFull;
+
+int QuitLimit() {
+    return GiveUpLimit > 0 ? GiveUpLimit : QuitBarFull;
+}
+
+bool HoldGivesUpGame() {
+    return GiveUpLimit > 0 && HoldCounter > GiveUpLimit;
+}
+
+bool HoldEndsProgram() {
+    return HoldCounter > QuitLimit();
 }
 
 // The panel spans x 64 to 576 and y 208 to 272; the bar grows from its left
-// edge at half opacity.
-void DrawQuitBar() {
+// edge at half opacity and is full once the count reaches the limit.
+void DrawQuitBar(int limit) {
     DrawImageFrame(ConfirmQuitImage, 320, 240, 0);
     SetDrawAlpha(0.5);
     SetDrawColor(255, 0, 0);
-    FillRect(64, 208, HoldCounter, 64);
+    FillRect(64, 208, HoldCounter * double(QuitBarFull) / limit, 64);
 }
 
 static void FillBand(int x, int y, int width, int height, int line) {

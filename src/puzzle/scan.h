@@ -36,21 +36,30 @@ bool LightMovesAt(int count, int period);
 int RestartedCount(int count, int period, int advance);
 
 // ---- Holding the switch ----
-// A hold counts 5 a frame (HoldCounter); the count is also the width in
-// pixels of the red bar across the 512 x 64 quit panel.
+// A hold counts 5 a frame (HoldCounter). The quit panel is 512 pixels wide,
+// and at the game's own timing the count is also the width of its red bar.
 constexpr int HoldStep = 5;
-// On the board, a press let go by this count is a move; the quit panel shows
-// only past it (21 frames), so a move never flashes the panel.
-constexpr int ShortPressLimit = 100;
-// The bar is full once the count has crossed the whole panel: after 103
+// The count at which the bar is full at the game's own timing: after 103
 // frames of holding, about 1.7 seconds, the game is given up or, on the
 // title's QUIT, the program ends.
 constexpr int QuitBarFull = 512;
-bool QuitBarPassed();  // HoldCounter has crossed the panel
-// The quit panel with the red bar HoldCounter pixels wide across it, drawn
-// over the title screen and the board alike. It leaves the red and the half
-// alpha set: the title screen relies on the alpha staying in force.
-void DrawQuitBar();
+// On the board, a press let go by this count is a move; the quit panel shows
+// only past it, so a move never flashes the panel. The game's own is 100
+// (20 frames, a third of a second); a carer may allow a slower release.
+extern int ShortPressLimit;
+// Past this count a hold in a game gives it up (QuitBarFull unless the carer
+// set another time); 0: a hold in a game gives nothing up, and only Escape
+// does. The title's QUIT then keeps the game's own time.
+extern int GiveUpLimit;
+// The limit a hold on the title's QUIT must pass to end the program.
+int QuitLimit();
+bool HoldGivesUpGame();     // HoldCounter has passed GiveUpLimit (never when it is 0)
+bool HoldEndsProgram();     // HoldCounter has passed QuitLimit()
+// The quit panel with the red bar across it, as far along as HoldCounter is
+// towards `limit`, drawn over the title screen and the board alike. It
+// leaves the red and the half alpha set: the title screen relies on the
+// alpha staying in force.
+void DrawQuitBar(int limit);
 
 // ---- Bold cues ----
 // A box of three bands drawn inward from the rectangle's edge, black `line`

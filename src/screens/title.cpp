@@ -61,11 +61,11 @@ void QuitConfirmation() {
     HoldCounter = 0;
     do {
         DrawTitleScreen();
-        DrawQuitBar();
+        DrawQuitBar(QuitLimit());
         PresentFrame(1);
         ClearScreen();
         HoldCounter += HoldStep;
-        if (QuitBarPassed()) ExitProgram();
+        if (HoldEndsProgram()) ExitProgram();
     } while (KeyHeld(SpaceKey));
 }
 

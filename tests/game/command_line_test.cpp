@@ -77,6 +77,41 @@ TEST_F(CommandLine, RefusedLineChangesNothing) {
     }
 }
 
+// The hold timings in hold counts (5 a frame): a move up to the press limit,
+// giving up past the give-up limit, 0 for never. The game's own are 100 and
+// 512; a refused value or a give-up time no longer than a press changes nothing.
+TEST_F(CommandLine, HoldTimingsSetTheirLimits) {
+    struct Row {
+        std::vector<std::string> options;
+        int status;
+        int shortPress, giveUp;
+    };
+    const Row table[] = {
+        {{}, -1, 100, 512},
+        {{"--long-press=1"}, -1, 300, 512},
+        {{"--long-press=0.2"}, -1, 60, 512},
+        {{"--long-press=3", "--give-up-hold=10"}, -1, 900, 3002},
+        {{"--give-up-hold=1.7"}, -1, 100, 512},
+        {{"--give-up-hold=1"}, -1, 100, 302},
+        {{"--give-up-hold=off"}, -1, 100, 0},
+        {{"--long-press=3", "--give-up-hold=off"}, -1, 900, 0},
+        {{"--long-press=0.1"}, 2, 100, 512},
+        {{"--long-press=3.5"}, 2, 100, 512},
+        {{"--long-press="}, 2, 100, 512},
+        {{"--give-up-hold=0.5"}, 2, 100, 512},
+        {{"--give-up-hold=11"}, 2, 100, 512},
+        {{"--give-up-hold=never"}, 2, 100, 512},
+        {{"--long-press=3", "--give-up-hold=2"}, 2, 100, 512},
+        {{"--long-press=2", "--give-up-hold=2"}, 2, 100, 512},
+    };
+    for (const Row& row : table) {
+        ASSERT_EQ(Read({}), -1);
+        EXPECT_EQ(Read(row.options), row.status) << ::testing::PrintToString(row.options);
+        EXPECT_EQ(ShortPressLimit, row.shortPress) << ::testing::PrintToString(row.options);
+        EXPECT_EQ(GiveUpLimit, row.giveUp) << ::testing::PrintToString(row.options);
+    }
+}
+
 // The switch and repeat settings reach the input: with enter listed, Return
 // presses the switch, and a second tap soon after is ignored.
 TEST_F(CommandLine, SwitchAndRepeatReachTheInput) {

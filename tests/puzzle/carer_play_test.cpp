@@ -282,4 +282,68 @@ TEST_F(CarerPlay, HomeMarkFollowsTheTileThatSlidHome) {
     EXPECT_EQ(greenInCorner(after, 3, 3), 0) << "now the gap";
 }
 
+// How long a press may last and still move, and how long a hold gives the
+// game up, as the carer set them: the quit panel shows from the first hold
+// frame past a press, a hold past the give-up time ends the game with the
+// switch still down, and with giving up off only Escape ends it.
+TEST_F(CarerPlay, HoldTimingsFollowTheCarersSettings) {
+    struct Row {
+        std::vector<std::string> options;
+        int held;        // hold frames
+        bool moves;
+        int firstPanel;  // hold frame the panel first shows in; 0 never
+        int givesUpAt;   // hold frame after which the game is given up; 0 never
+    };
+    const Row table[] = {
+        {{}, 48, false, 22, 0},
+        {{"--long-press=1"}, 48, true, 0, 0},       // 0.8 s is a move when a second is allowed
+        {{"--long-press=1"}, 60, true, 0, 0},
+        {{"--long-press=1"}, 62, false, 62, 0},
+        {{"--long-press=0.2"}, 13, false, 0, 0},    // too long for a move, too short for the panel
+        {{"--long-press=0.2"}, 12, true, 0, 0},
+        {{"--give-up-hold=1.7"}, 150, false, 22, 103},  // the game's own, said aloud
+        {{"--give-up-hold=3"}, 200, false, 22, 181},
+        {{"--give-up-hold=3"}, 170, false, 22, 0},
+        {{"--give-up-hold=off"}, 600, false, 0, 0},  // ten seconds held: nothing given up
+        {{"--give-up-hold=off"}, 5, true, 0, 0},
+    };
+    Capture panel = ShootDrawing([] { DrawImageFrame(ConfirmQuitImage, 320, 240, 0); });
+    for (const Row& row : table) {
+        UseCommandLine(row.options);
+        NewNearlySolvedGame();
+        int start = StartPlay();
+        int down = start + 5;
+        harness::KeyDownAt(down, Space);
+        harness::KeyUpAt(down + row.held, Space);
+        int escapeAt = down + row.held + 3;
+        if (!row.givesUpAt) harness::TapAt(escapeAt, Escape);
+        std::string what = (row.options.empty() ? std::string("no option") : row.options[0]) + ", held " +
+                           std::to_string(row.held);
+
+        // Hold frame j is presented as frame down + j - 1.
+        int firstPanel = 0;
+        onFrame = [&](int frame) {
+            int j = frame - down + 1;
+            if (j < 1 || j > row.held || firstPanel) return;
+            if (harness::Pixel(574, 240) == panel.At(574, 240) && harness::Pixel(575, 250) == panel.At(575, 250))
+                firstPanel = j;
+        };
+        int movesBefore = Moves(0);
+        PlayLoop();
+        onFrame = nullptr;
+
+        EXPECT_EQ(GameResult, 2) << what;
+        EXPECT_EQ(Moves(0) - movesBefore, row.moves ? 1 : 0) << what;
+        EXPECT_EQ(firstPanel, row.firstPanel) << what;
+        if (row.givesUpAt) {
+            EXPECT_EQ(harness::PresentedFrames(), down + row.givesUpAt + 1) << what;
+            EXPECT_EQ(KeyHeld(Space), 1) << what;
+            // Let the switch go before the next row begins.
+            while (harness::PresentedFrames() <= down + row.held) PresentFrame(-1);
+        } else {
+            EXPECT_EQ(harness::PresentedFrames(), escapeAt) << what;
+        }
+    }
+}
+
 }  // namespace

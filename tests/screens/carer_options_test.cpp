@@ -224,4 +224,25 @@ TEST_F(CarerTitle, BoldCuesBoxTheLitTitleEntryAndOptionsRow) {
     }
 }
 
+// Holding the switch on QUIT ends the program once the carer's give-up time
+// has passed, held the whole time; with giving up switched off in games,
+// QUIT keeps the game's own 103 frames, so the program can still be left.
+TEST_F(CarerTitle, QuitHoldLastsTheGiveUpTime) {
+    struct Row {
+        const char* option;
+        int framesHeld;  // hold frames up to and including the one that ends the program
+    };
+    const Row table[] = {{"--give-up-hold=1.7", 103}, {"--give-up-hold=off", 103}, {"--give-up-hold=3", 181},
+                         {"--give-up-hold=1", 61}};
+    const int press = TitleFrame(360);  // quit is lit in title frames 350 to 449
+    for (const Row& row : table) {
+        StartProgramIn(SourcePath(""), false, press + 400);
+        UseCommandLine({row.option});
+        DismissSplashes();
+        harness::KeyDownAt(press, 32);
+        EXPECT_EQ(RunProgram(), RunEnd::Exited) << row.option;
+        EXPECT_EQ(harness::PresentedFrames(), press + 1 + row.framesHeld) << row.option;
+    }
+}
+
 }  // namespace
