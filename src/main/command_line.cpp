@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "game.h"
 #include "puzzle.h"
 
 #ifndef SCANSLIDE_VERSION
@@ -42,6 +43,10 @@ static const char* const HelpText =
     "                        QUIT, ends the game, 1 to 10; default 1.7. off: a\n"
     "                        hold in a game gives nothing up (Escape still does)\n"
     "                        and QUIT keeps its 1.7 seconds\n"
+    "  --picture=NUMBER      the first game's picture, 1 to 10, or random\n"
+    "                        (the default); the options screen still changes it\n"
+    "  --grid=SIZE           the first game's grid, 4, 5, 8 or 10 tiles a side;\n"
+    "                        default 4\n"
     "  --bold-cues           a thick outline on the tile a press would move, the\n"
     "                        arrow opaque and full size, a box round the lit menu\n"
     "                        entry, a tick on tiles at home, numbers on a dark badge\n"
@@ -91,6 +96,7 @@ int ReadCommandLine(int argc, const char* const argv[], std::string& reply) {
     bool restart = false, bold = false;
     int shortPressLimit = 100, giveUpLimit = QuitBarFull;
     bool longPressSet = false, giveUpSet = false;
+    int firstPicture = -1, firstDifficulty = 0;
     for (int i = 1; i < argc; i++) {
         std::string argument = argv[i];
         size_t equals = argument.find('=');
@@ -133,6 +139,20 @@ int ReadCommandLine(int argc, const char* const argv[], std::string& reply) {
                 giveUpLimit = HoldStep * static_cast<int>(std::lround(number * 60)) + 2;
             }
             giveUpSet = true;
+        } else if (name == "--picture") {
+            if (value == "random") {
+                firstPicture = -1;
+            } else if (!ReadNumber(value, number) || number < 1 || number > 10 || number != std::floor(number)) {
+                return Refuse(reply, "--picture takes a picture's number from 1 to 10, or random");
+            } else {
+                firstPicture = static_cast<int>(number) - 1;
+            }
+        } else if (name == "--grid") {
+            firstDifficulty = -1;
+            for (int k = 0; k < 4; k++) {
+                if (value == std::to_string(GridSizes[k])) firstDifficulty = k;
+            }
+            if (firstDifficulty < 0) return Refuse(reply, "--grid takes 4, 5, 8 or 10 tiles a side");
         } else if (name == "--restart-scan" && !hasValue) {
             restart = true;
         } else if (name == "--bold-cues" && !hasValue) {
@@ -146,6 +166,8 @@ int ReadCommandLine(int argc, const char* const argv[], std::string& reply) {
     if ((longPressSet || giveUpSet) && giveUpLimit > 0 && giveUpLimit <= shortPressLimit + 2)
         return Refuse(reply, "--give-up-hold must be longer than --long-press");
     // All read and valid: only now does anything change.
+    FirstPicture = firstPicture;
+    FirstDifficulty = firstDifficulty;
     ShortPressLimit = shortPressLimit;
     GiveUpLimit = giveUpLimit;
     MenuStepFrames = menuStep;

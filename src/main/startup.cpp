@@ -10,6 +10,8 @@
 #include "screens.h"
 
 Sound MusicSound = nullptr;
+int FirstPicture = -1;
+int FirstDifficulty = 0;
 
 static void RegisterEmbeddedResources() {
     for (int i = 0; i < EmbeddedResourceCount; i++) {
@@ -32,8 +34,8 @@ static void StartMusic() {
 }
 
 static void SetFirstChoices() {
-    PictureIndex = RandomInt(0, 9);
-    Difficulty = 0;
+    PictureIndex = FirstPicture >= 0 ? FirstPicture : RandomInt(0, 9);
+    Difficulty = FirstDifficulty;
     GridSizes[0] = 4;
     GridSizes[1] = 5;
     GridSizes[2] = 8;

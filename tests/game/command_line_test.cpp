@@ -112,6 +112,15 @@ TEST_F(CommandLine, HoldTimingsSetTheirLimits) {
     }
 }
 
+TEST_F(CommandLine, FirstPictureAndGridTakeOnlyWhatTheGameHas) {
+    for (const char* good : {"--picture=1", "--picture=10", "--picture=random", "--grid=4", "--grid=5", "--grid=8",
+                             "--grid=10"})
+        EXPECT_EQ(Read({good}), -1) << good;
+    for (const char* bad : {"--picture=0", "--picture=11", "--picture=2.5", "--picture=", "--picture", "--grid=6",
+                            "--grid=04", "--grid=", "--grid=ten"})
+        EXPECT_EQ(Read({bad}), 2) << bad;
+}
+
 // The switch and repeat settings reach the input: with enter listed, Return
 // presses the switch, and a second tap soon after is ignored.
 TEST_F(CommandLine, SwitchAndRepeatReachTheInput) {

@@ -245,4 +245,37 @@ TEST_F(CarerTitle, QuitHoldLastsTheGiveUpTime) {
     }
 }
 
+// The first game's picture and grid as the carer set them: the title shows
+// them, and play takes them without a visit to the options screen.
+TEST_F(CarerTitle, FirstGameTakesThePresetPictureAndGrid) {
+    struct Row {
+        std::vector<std::string> options;
+        const char* picture;  // the file the first game's set-up reads; "" any
+        int grid;
+    };
+    const Row table[] = {
+        {{"--picture=3", "--grid=8"}, "images/03.jpg", 8},
+        {{"--picture=10"}, "images/10.jpg", 4},
+        {{"--grid=10", "--picture=random"}, "", 10},
+        {{"--grid=5"}, "", 5},
+    };
+    const int press = TitleFrame(100);
+    for (const Row& row : table) {
+        StartProgramIn(SourcePath(""), false, press + GameStartsAfterPress + 5);
+        UseCommandLine(row.options);
+        DismissSplashes();
+        harness::TapAt(press, 32);
+        StopAtFirstShuffleFrame();
+        std::string what = ::testing::PrintToString(row.options);
+        ASSERT_EQ(RunProgram(), RunEnd::Stopped) << what;
+        EXPECT_EQ(GridSize, row.grid) << what;
+        std::vector<std::string> opened = OpenedFilesStartingWith("images");
+        ASSERT_EQ(opened.size(), 12u) << what << ": ten thumbnails, then the game's tiles and whole picture";
+        if (*row.picture) {
+            EXPECT_EQ(opened[10], row.picture) << what;
+            EXPECT_EQ(opened[11], row.picture) << what;
+        }
+    }
+}
+
 }  // namespace
