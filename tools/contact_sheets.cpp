@@ -209,7 +209,7 @@ void ShootBoard(int difficulty, int picture) {
         const int hold = first + 3;
         harness::TapAt(hold, Space, 60);
         // The bar is 250 pixels across 50 frames into the hold.
-        ShootAt(hold + 50, "board-quit", [] { return HoldCounter > ShortPressLimit && !QuitBarPassed(); });
+        ShootAt(hold + 50, "board-quit", [] { return HoldCounter > ShortPressLimit && !HoldGivesUpGame(); });
         escape = hold + 70;
     }
     harness::TapAt(escape, Escape);

@@ -1,13 +1,16 @@
 // Every option is spelled --name or --name=VALUE; anything else is refused
 // with one line naming what was wrong and what is allowed, and status 2, so
 // that a carer's launcher set up wrongly fails at once rather than starting a
-// game that behaves otherwise than intended.
+// game that behaves otherwise than intended. A settings file holds the same
+// options, one a line without the dashes; it is read first, and the command
+// line then overrides it.
 #include "command_line.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game.h"
 #include "puzzle.h"
@@ -50,6 +53,11 @@ static const char* const HelpText =
     "  --bold-cues           a thick outline on the tile a press would move, the\n"
     "                        arrow opaque and full size, a box round the lit menu\n"
     "                        entry, a tick on tiles at home, numbers on a dark badge\n"
+    "  --resume              keep the game in progress after every move, and\n"
+    "                        carry on with it, time and all, at the next PLAY,\n"
+    "                        also after the program has ended\n"
+    "  --settings=FILE       read the settings from FILE instead of the usual\n"
+    "                        settings file (see below)\n"
     "  --help                show this help and exit\n"
     "  --version             show the version and exit\n";
 
@@ -57,6 +65,18 @@ static int Refuse(std::string& reply, const std::string& message) {
     reply = "scanslide: " + message + "\n";
     return 2;
 }
+
+// Everything the options can set, read in full before any of it is used.
+struct Choices {
+    int inputs = SwitchSpace;
+    int ignoreMs = 0;
+    int menuStep = 100, arrowTicks = 2;
+    bool restart = false, bold = false;
+    int shortPressLimit = 100, giveUpLimit = QuitBarFull;
+    bool holdTimesSet = false;
+    int firstPicture = -1, firstDifficulty = 0;
+    bool resume = false;
+};
 
 // A whole decimal number with nothing after it.
 static bool ReadNumber(const std::string& text, double& value) {
@@ -88,94 +108,157 @@ static bool ReadSwitchList(const std::string& list, int& inputs) {
     }
 }
 
+// One option into `choices`; "" when it was good, otherwise what was wrong.
+static std::string ReadOption(const std::string& argument, Choices& choices) {
+    size_t equals = argument.find('=');
+    std::string name = argument.substr(0, equals);
+    bool hasValue = equals != std::string::npos;
+    std::string value = hasValue ? argument.substr(equals + 1) : "";
+    double number = 0;
+    if (name == "--switch") {
+        if (!ReadSwitchList(value, choices.inputs))
+            return "--switch takes a comma-separated list of space, enter, mouse, joystick";
+    } else if (name == "--pace") {
+        // Whole and half seconds only: twice the value is a whole number.
+        if (!ReadNumber(value, number) || number < 1 || number > 10 || number * 2 != std::floor(number * 2))
+            return "--pace takes seconds from 1 to 10 in steps of 0.5";
+        choices.menuStep = static_cast<int>(number * 60);
+        choices.arrowTicks = static_cast<int>(std::floor(number + 0.5));
+    } else if (name == "--ignore-repeat") {
+        if (!ReadNumber(value, number) || number < 0 || number > 2000 || number != std::floor(number))
+            return "--ignore-repeat takes whole milliseconds from 0 to 2000";
+        choices.ignoreMs = static_cast<int>(number);
+    } else if (name == "--long-press") {
+        if (!ReadNumber(value, number) || number < 0.2 || number > 3) return "--long-press takes seconds from 0.2 to 3";
+        choices.shortPressLimit = HoldStep * static_cast<int>(std::lround(number * 60));
+        choices.holdTimesSet = true;
+    } else if (name == "--give-up-hold") {
+        if (value == "off") {
+            choices.giveUpLimit = 0;
+        } else if (!ReadNumber(value, number) || number < 1 || number > 10) {
+            return "--give-up-hold takes seconds from 1 to 10, or off";
+        } else {
+            // Full after that many frames of holding, and past it the frame
+            // after: 1.7 seconds is the game's own 512.
+            choices.giveUpLimit = HoldStep * static_cast<int>(std::lround(number * 60)) + 2;
+        }
+        choices.holdTimesSet = true;
+    } else if (name == "--picture") {
+        if (value == "random") {
+            choices.firstPicture = -1;
+        } else if (!ReadNumber(value, number) || number < 1 || number > 10 || number != std::floor(number)) {
+            return "--picture takes a picture's number from 1 to 10, or random";
+        } else {
+            choices.firstPicture = static_cast<int>(number) - 1;
+        }
+    } else if (name == "--grid") {
+        choices.firstDifficulty = -1;
+        for (int k = 0; k < 4; k++) {
+            if (value == std::to_string(GridSizes[k])) choices.firstDifficulty = k;
+        }
+        if (choices.firstDifficulty < 0) return "--grid takes 4, 5, 8 or 10 tiles a side";
+    } else if (name == "--restart-scan" && !hasValue) {
+        choices.restart = true;
+    } else if (name == "--bold-cues" && !hasValue) {
+        choices.bold = true;
+    } else if (name == "--resume" && !hasValue) {
+        choices.resume = true;
+    } else {
+        return "unknown option " + argument + " (see scanslide --help)";
+    }
+    return "";
+}
+
+std::string DefaultSettingsFile() {
+    std::string folder = PlayerFolder(SettingsFolder, "scanslide");
+    return folder.empty() ? "" : folder + "/settings";
+}
+
+// The settings file's lines, each as the option it stands for: "pace=3" is
+// --pace=3. Blank lines and lines starting with # are for people.
+static std::string ReadSettingsFile(const std::string& path, bool mustExist, Choices& choices) {
+    std::string text;
+    if (!ReadPlayerFile(path, text)) {
+        return mustExist ? "cannot read the settings file " + path : "";
+    }
+    size_t start = 0;
+    for (int line = 1; start < text.size(); line++) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string option = text.substr(start, end - start);
+        start = end + 1;
+        size_t first = option.find_first_not_of(" \t\r");
+        if (first == std::string::npos || option[first] == '#') continue;
+        option = option.substr(first, option.find_last_not_of(" \t\r") - first + 1);
+        std::string argument = "--" + option;
+        std::string wrong = option.rfind("settings", 0) == 0 || option.rfind("-", 0) == 0
+                                ? "unknown setting " + option
+                                : ReadOption(argument, choices);
+        if (!wrong.empty()) return path + " line " + std::to_string(line) + ": " + wrong;
+    }
+    return "";
+}
+
+static std::string HelpWithSettingsFile() {
+    std::string file = DefaultSettingsFile();
+    return std::string(HelpText) + "\n" +
+           "Settings are read first from " + (file.empty() ? std::string("(no settings folder on this system)") : file) +
+           ",\nif it is there: the same options, one a line without the dashes\n"
+           "(pace=3, bold-cues); a line starting with # is a note. The command\n"
+           "line overrides the file.\n";
+}
+
 int ReadCommandLine(int argc, const char* const argv[], std::string& reply) {
     reply.clear();
-    int inputs = SwitchSpace;
-    int ignoreMs = 0;
-    int menuStep = 100, arrowTicks = 2;
-    bool restart = false, bold = false;
-    int shortPressLimit = 100, giveUpLimit = QuitBarFull;
-    bool longPressSet = false, giveUpSet = false;
-    int firstPicture = -1, firstDifficulty = 0;
+    // --help and --version answer at once; --settings names the file that
+    // comes before everything else on the line.
+    std::string settingsFile = DefaultSettingsFile();
+    bool settingsNamed = false;
     for (int i = 1; i < argc; i++) {
         std::string argument = argv[i];
-        size_t equals = argument.find('=');
-        std::string name = argument.substr(0, equals);
-        bool hasValue = equals != std::string::npos;
-        std::string value = hasValue ? argument.substr(equals + 1) : "";
-        double number = 0;
-        if (name == "--help" && !hasValue) {
-            reply = HelpText;
+        if (argument == "--help") {
+            reply = HelpWithSettingsFile();
             return 0;
-        } else if (name == "--version" && !hasValue) {
+        }
+        if (argument == "--version") {
             reply = std::string("scanslide ") + SCANSLIDE_VERSION + "\n";
             return 0;
-        } else if (name == "--switch") {
-            if (!ReadSwitchList(value, inputs))
-                return Refuse(reply, "--switch takes a comma-separated list of space, enter, mouse, joystick");
-        } else if (name == "--pace") {
-            // Whole and half seconds only: twice the value is a whole number.
-            if (!ReadNumber(value, number) || number < 1 || number > 10 || number * 2 != std::floor(number * 2))
-                return Refuse(reply, "--pace takes seconds from 1 to 10 in steps of 0.5");
-            menuStep = static_cast<int>(number * 60);
-            arrowTicks = static_cast<int>(std::floor(number + 0.5));
-        } else if (name == "--ignore-repeat") {
-            if (!ReadNumber(value, number) || number < 0 || number > 2000 || number != std::floor(number))
-                return Refuse(reply, "--ignore-repeat takes whole milliseconds from 0 to 2000");
-            ignoreMs = static_cast<int>(number);
-        } else if (name == "--long-press") {
-            if (!ReadNumber(value, number) || number < 0.2 || number > 3)
-                return Refuse(reply, "--long-press takes seconds from 0.2 to 3");
-            shortPressLimit = HoldStep * static_cast<int>(std::lround(number * 60));
-            longPressSet = true;
-        } else if (name == "--give-up-hold") {
-            if (value == "off") {
-                giveUpLimit = 0;
-            } else if (!ReadNumber(value, number) || number < 1 || number > 10) {
-                return Refuse(reply, "--give-up-hold takes seconds from 1 to 10, or off");
-            } else {
-                // Full after that many frames of holding, and past it the
-                // frame after: 1.7 seconds is the game's own 512.
-                giveUpLimit = HoldStep * static_cast<int>(std::lround(number * 60)) + 2;
-            }
-            giveUpSet = true;
-        } else if (name == "--picture") {
-            if (value == "random") {
-                firstPicture = -1;
-            } else if (!ReadNumber(value, number) || number < 1 || number > 10 || number != std::floor(number)) {
-                return Refuse(reply, "--picture takes a picture's number from 1 to 10, or random");
-            } else {
-                firstPicture = static_cast<int>(number) - 1;
-            }
-        } else if (name == "--grid") {
-            firstDifficulty = -1;
-            for (int k = 0; k < 4; k++) {
-                if (value == std::to_string(GridSizes[k])) firstDifficulty = k;
-            }
-            if (firstDifficulty < 0) return Refuse(reply, "--grid takes 4, 5, 8 or 10 tiles a side");
-        } else if (name == "--restart-scan" && !hasValue) {
-            restart = true;
-        } else if (name == "--bold-cues" && !hasValue) {
-            bold = true;
-        } else {
-            return Refuse(reply, "unknown option " + argument + " (see scanslide --help)");
         }
+        if (argument.rfind("--settings=", 0) == 0) {
+            settingsFile = argument.substr(11);
+            settingsNamed = true;
+            if (settingsFile.empty()) return Refuse(reply, "--settings takes the name of a file");
+        }
+    }
+
+    Choices choices;
+    if (!settingsFile.empty()) {
+        std::string wrong = ReadSettingsFile(settingsFile, settingsNamed, choices);
+        if (!wrong.empty()) return Refuse(reply, wrong);
+    }
+    for (int i = 1; i < argc; i++) {
+        std::string argument = argv[i];
+        if (argument.rfind("--settings=", 0) == 0) continue;
+        std::string wrong = ReadOption(argument, choices);
+        if (!wrong.empty()) return Refuse(reply, wrong);
     }
     // A hold that gives up before it stops being a move would leave no press
     // that does either.
-    if ((longPressSet || giveUpSet) && giveUpLimit > 0 && giveUpLimit <= shortPressLimit + 2)
+    if (choices.holdTimesSet && choices.giveUpLimit > 0 && choices.giveUpLimit <= choices.shortPressLimit + 2)
         return Refuse(reply, "--give-up-hold must be longer than --long-press");
+
     // All read and valid: only now does anything change.
-    FirstPicture = firstPicture;
-    FirstDifficulty = firstDifficulty;
-    ShortPressLimit = shortPressLimit;
-    GiveUpLimit = giveUpLimit;
-    MenuStepFrames = menuStep;
-    ArrowTurnTicks = arrowTicks;
-    RestartScan = restart;
-    BoldCues = bold;
-    SetSwitchInputs(inputs);
-    SetIgnoreRepeat(ignoreMs);
+    FirstPicture = choices.firstPicture;
+    FirstDifficulty = choices.firstDifficulty;
+    ShortPressLimit = choices.shortPressLimit;
+    GiveUpLimit = choices.giveUpLimit;
+    MenuStepFrames = choices.menuStep;
+    ArrowTurnTicks = choices.arrowTicks;
+    RestartScan = choices.restart;
+    BoldCues = choices.bold;
+    KeepGame = choices.resume;
+    SetSwitchInputs(choices.inputs);
+    SetIgnoreRepeat(choices.ignoreMs);
     return -1;
 }
 

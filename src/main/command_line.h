@@ -9,5 +9,8 @@
 // Returns -1 when the game is to start; otherwise the program's exit status,
 // with the help or the version (status 0) or a one-line error in `reply`.
 int ReadCommandLine(int argc, const char* const argv[], std::string& reply);
+// The settings file read when no --settings names another; "" when the
+// system has no folder for settings.
+std::string DefaultSettingsFile();
 // The same, writing the help or version to `out` and an error to `err`.
 int ReadCommandLine(int argc, const char* const argv[], FILE* out, FILE* err);

@@ -11,10 +11,13 @@ void OuterLoop() {
         TitleIntro();
         TitleScreen();
         SetUpGame();
+        bool continuing = KeepGame && ContinueKeptGame();
         WipeTitleToGame();
-        ShuffleGame();
+        if (!continuing) ShuffleGame();
         StartClock();
+        if (continuing) ContinueKeptTime();
         PlayLoop();
+        if (KeepGame) EndKeptGame();
         if (GameResult == 1) CompletionScreen();
     }
 }

@@ -109,4 +109,5 @@ void StartUp() {
     LoadScreenImages();
     LoadThumbnails();
     LoadSounds();
+    if (KeepGame) FindKeptGame();
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct ImageData;
 struct PictureData;
@@ -146,6 +147,29 @@ Image LoadImageStrip(const char* url, int cellWidth, int cellHeight, int first, 
                      int flags);
 Image LoadImageStrip(Picture picture, int cellWidth, int cellHeight, int first, int count, int flags);
 void FreeImage(Image image);  // gives back an image that will not be drawn again; null is ignored
+
+// The player's own files: settings, and what a program keeps between runs.
+// Paths are UTF-8, with '/' between folders on every system.
+constexpr int SettingsFolder = 1;  // where the system keeps programs' settings
+constexpr int DataFolder = 2;      // ... and their other data
+// The folder `program` keeps its files of that kind in, within the system's
+// own (~/.config/scanslide, %APPDATA%/scanslide); "" when the system has none.
+std::string PlayerFolder(int kind, const char* program);
+// The whole of a small regular file (at most 1 MB); false when there is none.
+bool ReadPlayerFile(const std::string& path, std::string& text);
+// Writes the file whole or not at all, making its folders as needed: a
+// crash, a full disk or a power cut at any moment leaves the file as it
+// was or as it is now, never half of each. False when it could not be written.
+bool WritePlayerFile(const std::string& path, const std::string& text);
+// Moves a file that could not be used out of the way, to the same name with
+// ".bad" after it (replacing an older one), so that it can be looked at but
+// is not read again.
+bool SetPlayerFileAside(const std::string& path);
+bool RemovePlayerFile(const std::string& path);  // true when no such file remains
+// A 64-bit checksum of a file's bytes, to tell later whether it is still the
+// same file; false when it cannot be read. The path is a URL's file path
+// ('\\' separates folders).
+bool FileFingerprint(const char* path, uint64_t& fingerprint);
 
 // Sound
 Sound LoadSoundFile(const char* url, int flags);  // Ogg Vorbis; LoopingSound loops, other bits do nothing

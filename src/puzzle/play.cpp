@@ -144,6 +144,7 @@ static void HandleSpacePress() {
         PlaySoundOn(MoveSound, 0);
         ApplyEdgeRule();
         if (IsSolved() == 1) GameResult = 1;
+        if (KeepGame && GameResult == 0) KeepGameInProgress();
     } else if (HoldGivesUpGame()) {
         GameResult = 2;
     }

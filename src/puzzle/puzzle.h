@@ -55,6 +55,15 @@ std::string PicturePath(int number);  // images\01.jpg .. images\10.jpg for 1..1
 Picture LoadPuzzlePicture(int number);
 [[noreturn]] void ReportMissingPicture(const std::string& path, const char* why);
 
+// ---- The game kept between runs (--resume) ----
+extern bool KeepGame;       // the carer asked for it
+std::string KeptGamePath();  // in the player's data folder; "" where the system has none
+void FindKeptGame();        // at start-up: a kept game's picture and grid become the chosen ones
+bool ContinueKeptGame();    // after SetUpGame: the kept board, when PLAY was taken on its picture and grid
+void ContinueKeptTime();    // after StartClock: the kept game's time
+void KeepGameInProgress();  // after every move
+void EndKeptGame();         // solved or given up: the kept game is removed
+
 // The game, in the order the program runs it:
 void SetUpGame();    // geometry, both fitted loads of the picture, the board in home order
 void ShuffleGame();  // shuffle sound around ShuffleBoard, then the first Direction

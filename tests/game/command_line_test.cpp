@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "carer_options.h"
 #include "media.h"
 #include "media_harness.h"
+#include "paths.h"
 #include "command_line.h"
 #include "puzzle.h"
 
@@ -119,6 +123,80 @@ TEST_F(CommandLine, FirstPictureAndGridTakeOnlyWhatTheGameHas) {
     for (const char* bad : {"--picture=0", "--picture=11", "--picture=2.5", "--picture=", "--picture", "--grid=6",
                             "--grid=04", "--grid=", "--grid=ten"})
         EXPECT_EQ(Read({bad}), 2) << bad;
+}
+
+// The settings file holds the same options, one a line without the dashes;
+// the command line overrides it, and a wrong line is refused as the command
+// line refuses, naming the file and the line, with nothing changed.
+TEST_F(CommandLine, SettingsFileReadsLineByLineAsTheCommandLine) {
+    std::string folder = MakeTempFolder("settings-file");
+    std::string file = folder + "/player-1";
+    struct Row {
+        std::string text;
+        std::vector<std::string> options;  // after --settings=FILE
+        int status;
+        Settings expected;          // when read
+        const char* refusal;        // what the one line must hold when refused
+    };
+    const Row table[] = {
+        {"pace=3\nbold-cues\n", {}, -1, {180, 3, false, true}, ""},
+        {"# for Sam\n\n  pace=2.5  \r\nrestart-scan\r\n", {}, -1, {150, 3, true, false}, ""},
+        {"pace=3\n", {"--pace=1"}, -1, {60, 1, false, false}, ""},
+        {"pace=3", {"--bold-cues"}, -1, {180, 3, false, true}, ""},
+        {"", {}, -1, {100, 2, false, false}, ""},
+        {"pace=3\npace=11\n", {}, 2, {}, "player-1 line 2: --pace takes seconds from 1 to 10"},
+        {"bold-cues\ncolour=red\n", {}, 2, {}, "player-1 line 2: unknown option --colour=red"},
+        {"\n\n--pace=3\n", {}, 2, {}, "player-1 line 3: unknown setting --pace=3"},
+        {"settings=/etc/passwd\n", {}, 2, {}, "player-1 line 1: unknown setting settings=/etc/passwd"},
+        {"pace=3\n", {"--pace=0"}, 2, {}, "--pace takes seconds"},
+    };
+    for (const Row& row : table) {
+        {
+            std::ofstream out(file, std::ios::binary);
+            out << row.text;
+        }
+        ASSERT_EQ(Read({"--pace=7", "--restart-scan", "--bold-cues"}), -1);
+        std::vector<const char*> argv = {"scanslide"};
+        std::string named = "--settings=" + file;
+        argv.push_back(named.c_str());
+        for (const std::string& option : row.options) argv.push_back(option.c_str());
+        std::string reply;
+        int status = ReadCommandLine(static_cast<int>(argv.size()), argv.data(), reply);
+        std::string what = ::testing::PrintToString(row.text) + " " + ::testing::PrintToString(row.options);
+        EXPECT_EQ(status, row.status) << what;
+        if (row.status == -1) {
+            EXPECT_EQ(Current(), row.expected) << what;
+        } else {
+            EXPECT_EQ(Current(), (Settings{420, 7, true, true})) << what << ": a refused file changes nothing";
+            EXPECT_NE(reply.find(row.refusal), std::string::npos) << what << " gave " << reply;
+            EXPECT_EQ(reply.find('\n'), reply.size() - 1) << what << ": one line";
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// Without --settings the file in the player's settings folder is read, when
+// there is one; a file named on the command line must be there.
+TEST_F(CommandLine, SettingsFileIsFoundInTheSettingsFolder) {
+    std::string folder = MakeTempFolder("settings-folder");
+    const char* before = std::getenv("XDG_CONFIG_HOME");
+    std::string configBefore = before ? before : "";
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    EXPECT_EQ(DefaultSettingsFile(), folder + "/scanslide/settings");
+    EXPECT_EQ(Read({}), -1) << "no file: the game's own settings";
+    EXPECT_EQ(Current(), (Settings{100, 2, false, false}));
+    std::filesystem::create_directories(folder + "/scanslide");
+    std::ofstream(folder + "/scanslide/settings") << "pace=4\n";
+    EXPECT_EQ(Read({}), -1);
+    EXPECT_EQ(Current(), (Settings{240, 4, false, false}));
+    EXPECT_EQ(Read({"--settings=" + folder + "/nobody"}), 2);
+    EXPECT_EQ(Read({"--settings="}), 2);
+    std::string help;
+    const char* argv[] = {"scanslide", "--help"};
+    EXPECT_EQ(ReadCommandLine(2, argv, help), 0);
+    EXPECT_NE(help.find(folder + "/scanslide/settings"), std::string::npos) << "--help says where the file is";
+    setenv("XDG_CONFIG_HOME", configBefore.c_str(), 1);
+    std::filesystem::remove_all(folder);
 }
 
 // The switch and repeat settings reach the input: with enter listed, Return

@@ -54,4 +54,17 @@ int OpenRegularFile(const std::string& path);
 long long ReadFileAt(int file, void* into, size_t size, uint64_t offset);
 void CloseFile(int file);
 
+// ---- The player's own files ----
+// The folder the system keeps programs' settings in, or their other data
+// ("settings" or "data"): XDG_CONFIG_HOME or ~/.config and XDG_DATA_HOME or
+// ~/.local/share on POSIX systems, %APPDATA% for both on Windows; "" when
+// the system names none.
+std::string UserFolder(bool settings);
+// Writes `bytes` to a new file at `path` (replacing one there) and makes sure
+// they are on the disk before returning true.
+bool WriteWholeFile(const std::string& path, const std::string& bytes);
+// Renames `from` to `to` in one step, replacing `to`: at every moment, even
+// across a power cut, `to` is either the old file or the new one.
+bool ReplaceFile(const std::string& from, const std::string& to);
+
 }  // namespace platform

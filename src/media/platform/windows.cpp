@@ -197,4 +197,40 @@ void CloseFile(int file) {
     if (file >= 0) _close(file);
 }
 
+std::string UserFolder(bool) {
+    // Settings and the kept game both live in the roaming application data,
+    // which follows the player from one school computer to the next.
+    const wchar_t* appData = _wgetenv(L"APPDATA");
+    if (!appData || !*appData) return "";
+    int length = WideCharToMultiByte(CP_UTF8, 0, appData, -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 1) return "";
+    std::string folder(static_cast<size_t>(length - 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, appData, -1, folder.data(), length, nullptr, nullptr);
+    return folder;
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+    std::wstring name = Widen(path);
+    if (name.empty()) return false;
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < bytes.size()) {
+        DWORD n = 0;
+        DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
+        ok = WriteFile(file, bytes.data() + done, want, &n, nullptr) && n > 0;
+        done += n;
+    }
+    if (ok && !FlushFileBuffers(file)) ok = false;
+    if (!CloseHandle(file)) ok = false;
+    return ok;
+}
+
+bool ReplaceFile(const std::string& from, const std::string& to) {
+    std::wstring source = Widen(from), target = Widen(to);
+    if (source.empty() || target.empty()) return false;
+    return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
 }  // namespace platform
