@@ -70,13 +70,22 @@ int BoldLineFor(int tileHeight) {
     return tileHeight / 24 > 2 ? tileHeight / 24 : 2;
 }
 
+// The numbers are drawn at twice the font's size. With bold cues on the
+// small tiles of 8 x 8 and 10 x 10 they are drawn at the font's own size,
+// 16 pixels high: at twice it the badges would hide half the photo.
+static int NumberScale() {
+    return BoldCues && TileHeight < 96 ? 1 : 2;
+}
+
 // With bold cues a number sits on an opaque black badge, on which the red of
 // a tile away from home reads at better than 5 to 1 and the green at 15 to
-// 1, whatever the picture behind.
+// 1, whatever the picture behind. The badge leaves a margin of two font
+// pixels round the digits, scaled with them.
 static void DrawBadge(int tile, int centreX, int centreY) {
     std::string number = std::to_string(tile + 1);
-    int half = StringWidth(number.c_str());
-    FillRect(centreX - half - 4, centreY - 17, 2 * half + 8, 38);
+    int scale = NumberScale();
+    int width = StringWidth(number.c_str()) * scale;
+    FillRect(centreX - width / 2 - 2 * scale, centreY - 17 * scale / 2, width + 4 * scale, 19 * scale);
 }
 
 // ... and a home tile carries a tick in its top-left corner, a shape that
@@ -93,17 +102,19 @@ static void DrawHomeMark(int x0, int y0) {
     for (int x = bottomX; x <= x0 + side - side / 6 - stroke; x++) FillRect(x, bottomY - (x - bottomX), stroke, stroke);
 }
 
-// The number sits centred on the tile at twice the font's size, with a soft
-// shadow two pixels down and right so it reads on light and dark pictures.
-// StringWidth measures the text at scale 1, so half its drawn width.
+// The number sits centred on the tile, with a soft shadow a font pixel down
+// and right so it reads on light and dark pictures. StringWidth measures the
+// text at scale 1.
 static void DrawNumberShadow(int tile, int centreX, int centreY) {
     std::string number = std::to_string(tile + 1);
-    DrawString(number.c_str(), centreX + 2 - StringWidth(number.c_str()), centreY - 12);
+    int scale = NumberScale();
+    DrawString(number.c_str(), centreX + scale - StringWidth(number.c_str()) * scale / 2, centreY - 6 * scale);
 }
 
 static void DrawNumber(int tile, int centreX, int centreY) {
     std::string number = std::to_string(tile + 1);
-    DrawString(number.c_str(), centreX - StringWidth(number.c_str()), centreY - 14);
+    int scale = NumberScale();
+    DrawString(number.c_str(), centreX - StringWidth(number.c_str()) * scale / 2, centreY - 7 * scale);
 }
 
 // Draws the given cells (column + row * n) by the rule above, kind by kind.
@@ -149,14 +160,14 @@ static void DrawCells(const std::vector<int>& cells, int n) {
     }
     SetDrawAlpha(0.5);
     SetDrawColor(0, 0, 0);
-    SetDrawScale(2, 2);
+    SetDrawScale(NumberScale(), NumberScale());
     for (const std::vector<int>* group : {&home, &away}) {
         for (int cell : *group) DrawNumberShadow(tileIn(cell, n), x0(cell, n) + halfX, y0(cell, n) + halfY);
     }
     SetDrawScale(1, 1);
     SetDrawAlpha(1);
 
-    SetDrawScale(2, 2);
+    SetDrawScale(NumberScale(), NumberScale());
     SetDrawColor(0, 255, 0);
     for (int cell : home) DrawNumber(tileIn(cell, n), x0(cell, n) + halfX, y0(cell, n) + halfY);
     SetDrawColor(255, 0, 0);

@@ -1,7 +1,9 @@
 // The board as a carer set it up: the arrow's pace in clock ticks, the scan
 // restarted after a press, presses too soon after a release ignored, and
 // the bold cues drawn on the board.
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -251,6 +253,87 @@ TEST_F(CarerPlay, BoldCuesOutlineTheTileToMoveMarkHomeTilesAndBadgeNumbers) {
             EXPECT_LT(NumberContrast(shot, 3, 3, 2), 4.5) << "red without a badge";
         }
     }
+}
+
+// At 10 x 10 the bold cues' badges leave the photo to be seen: each covers
+// at most a fifth of its tile, its digits stay at least 10 pixels high, and
+// the numbers read at 4.5 to 1 or better against everything on the badge.
+TEST_F(CarerPlay, BoldBadgesAt10x10CoverLittleOfTheTileAndReadWell) {
+    harness::Options options;
+    options.recordDraws = true;
+    Restart(options);
+    UseCommandLine({"--bold-cues"});
+    NewGame(3);
+    Slide({0, 0, 0, 1, 1, 1, 2, 2});  // tiles away from home, and most at home
+    int start = StartPlay();
+    CaptureFrames({start + 1});
+    harness::TapAt(start + 3, Escape);
+    PlayLoop();
+    ASSERT_TRUE(shots.count(start + 1));
+    const Capture& shot = shots[start + 1];
+    const double tileArea = double(TileWidth) * TileHeight;
+
+    // Every badge drawn for this board: black, opaque, centred on its tile.
+    struct Badge {
+        double x, y, w, h;
+    };
+    std::map<int, Badge> badgeOfCell;
+    std::map<int, harness::DrawCall> numberOfCell;
+    for (const harness::DrawCall& call : harness::DrawCalls()) {
+        int column = int(call.x + call.w / 2) / TileWidth, row = int(call.y + call.h / 2) / TileHeight;
+        if (call.kind == harness::DrawCall::Rect && call.r == 0 && call.g == 0 && call.b == 0 && call.alpha == 1 &&
+            std::abs(call.x + call.w / 2 - (column * TileWidth + TileWidth / 2)) <= 2 &&
+            std::abs(call.y + call.h / 2 - (row * TileHeight + TileHeight / 2)) <= 2)
+            badgeOfCell[column + row * 10] = {call.x, call.y, call.w, call.h};
+        bool numberColour = (call.r == 255 && call.g == 0) || (call.r == 0 && call.g == 255);
+        if (call.kind == harness::DrawCall::Text && numberColour && call.alpha == 1) {
+            int cell = int(call.x) / TileWidth + int(call.y + 8) / TileHeight * 10;
+            numberOfCell[cell] = call;
+        }
+    }
+    // The gap's cell held a tile before the last slides.
+    badgeOfCell.erase(GapX + GapY * 10);
+    numberOfCell.erase(GapX + GapY * 10);
+    ASSERT_EQ(badgeOfCell.size(), 99u) << "a badge on every tile";
+    ASSERT_EQ(numberOfCell.size(), 99u);
+    double largest = 0;
+    for (const auto& [cell, badge] : badgeOfCell) largest = std::max(largest, badge.w * badge.h / tileArea);
+    EXPECT_LE(largest, 0.20);
+    for (const auto& [cell, number] : numberOfCell) EXPECT_GE(16 * number.scaleY, 10) << "cell " << cell;
+
+    // Contrast, by the pixels, on a tile at home (green) and two away (red),
+    // "100" the widest number among them.
+    int checked = 0;
+    for (int cell = 0; cell < 100; cell++) {
+        if (!numberOfCell.count(cell)) continue;
+        const harness::DrawCall& number = numberOfCell[cell];
+        bool home = number.g == 255;
+        if (!(cell == 0 || (!home && checked < 3) || number.source == "100")) continue;
+        checked++;
+        std::string text = number.source;
+        double scale = number.scaleX;
+        Capture mask = ShootDrawing([&] {
+            SetDrawColor(255, 255, 255);
+            SetDrawScale(scale, scale);
+            DrawString(text.c_str(), number.x, number.y);
+            SetDrawScale(1, 1);
+        });
+        const Badge& badge = badgeOfCell[cell];
+        double darkestNumber = 1, lightestAround = 0;
+        uint32_t numberPixel = 0, aroundPixel = 0;
+        for (int y = int(badge.y); y < int(badge.y + badge.h); y++) {
+            for (int x = int(badge.x); x < int(badge.x + badge.w); x++) {
+                double luminance = Luminance(shot.At(x, y));
+                if (mask.At(x, y) == 0xFFFFFF) {
+                    if (luminance <= darkestNumber) darkestNumber = luminance, numberPixel = shot.At(x, y);
+                } else if (luminance >= lightestAround) {
+                    lightestAround = luminance, aroundPixel = shot.At(x, y);
+                }
+            }
+        }
+        EXPECT_GE(Contrast(numberPixel, aroundPixel), 4.5) << "cell " << cell << (home ? " green" : " red");
+    }
+    EXPECT_GE(checked, 3);
 }
 
 // The home mark belongs to the tile, so it comes and goes as tiles slide:
