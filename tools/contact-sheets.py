@@ -10,7 +10,7 @@ position, scaled and turned about it, tinted by the draw colour, drawn at the
 draw opacity (truncated to 8 bits) with alpha blending or adding; RGB pictures
 loaded with masking lose their pure-black pixels; filtered images are sampled
 bilinearly, unfiltered ones (thumbnails, tiles, text) nearest-neighbour. The
-8 x 16 text uses the game's own glyphs, read from src/media/font_glyphs.inc.
+8 x 16 text uses the game's own glyphs, read from src/media/display/font_glyphs.inc.
 
 Needs python3-pil and python3-numpy.
 """
@@ -24,7 +24,7 @@ from PIL import Image
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
 IMAGES = os.path.join(ROOT, "images")
-GAME_FONT = os.path.join(ROOT, "src", "media", "font_glyphs.inc")
+GAME_FONT = os.path.join(ROOT, "src", "media", "display", "font_glyphs.inc")
 
 W, H = 640, 480
 
