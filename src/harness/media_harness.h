@@ -124,5 +124,9 @@ int SoundFrames(Sound sound);  // samples per channel
 // audio device would. Headless runs have no device, so only this drives it.
 void MixInto(int16_t* stereo, int frames);
 int ActiveChannels();
+// Closes the audio device and forgets every sound and channel, as Start does:
+// for tests that open the device themselves, outside a scripted run. Handles
+// given out before stay stale.
+void FreshSound();
 
 }  // namespace harness

@@ -1,14 +1,20 @@
-// The display side of the media layer, shared by its files and the test
-// harness: the drawing state, the renderer drawing goes to, the window, the
-// layers and the keyboard. Never included above the media layer.
+// The display: the window and its renderer, the drawing state and the draw
+// calls that read it, images (pictures made into textures), text in the
+// built-in font, off-screen layers, presenting at 60 frames a second, and a
+// message shown on the game's own screen. Shared by the layer's files, the
+// test harness and the layer's white-box tests; never included above the
+// media layer.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "media_internal.h"
+#include "media.h"
+#include "picture_internal.h"
 
 namespace media {
 
@@ -77,8 +83,50 @@ bool DrawCutOnSoftware(SDL_Texture* texture, const SDL_Rect& source, const SDL_F
 void FreeCutRoom();
 
 // ---- Images (image.cpp) ----
-void FreeAllImages();  // every Image made, so that a scripted run can free what it loaded
-void SetAutoMidHandleDefault();
+// A rectangle of a frame, in texels from the frame's top-left corner.
+struct Span {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+}  // namespace media
+
+struct ImageData {
+    SDL_Texture* texture = nullptr;  // all frames, as cells of one texture; destroyed with the image
+    int frameWidth = 0;
+    int frameHeight = 0;
+    int frameCount = 0;
+    int cellsPerRow = 0;  // frame k is cell (first + k) of the texture, row by row
+    int firstCell = 0;
+    double handleX = 0, handleY = 0;
+    int flags = 0;
+    std::string source;  // URL it came from, "" for a Picture (for records)
+    // What drawing needs to know of the texels, found once at loading:
+    bool opaque = false;             // every texel of every frame fully opaque
+    std::vector<std::vector<media::Span>> visible;  // by frame: spans covering every texel that is not fully transparent
+    bool sampledNearest = false;     // the texture's sampling as last set
+
+    ImageData() = default;
+    ImageData(const ImageData&) = delete;
+    ImageData& operator=(const ImageData&) = delete;
+    ~ImageData();
+};
+
+namespace media {
+
+// Every image made and not yet freed: the images own their textures, so a
+// fresh state frees them all (on the renderer they were made on, which must
+// still be there).
+struct ImageState {
+    std::vector<std::unique_ptr<ImageData>> made;
+    bool autoMidHandle = false;  // new images get their handle at their middle
+};
+// Never destroyed: the renderer is gone by the time static destructors run,
+// and the game's images stay until the program ends.
+ImageState& Images();
+
+// Turns a picture into a texture on the current renderer.
+ImageData* MakeImage(const PictureData& picture, int cellWidth, int cellHeight, int first,
+                     int count, int flags, const std::string& source);
 
 // ---- The window (window.cpp) ----
 bool OpenWindow(int hz);  // once; true when it was made now (the audio device is the caller's)
@@ -94,20 +142,5 @@ void ShowMessageOnScreen(const char* text);
 // ---- Presenting (present.cpp) ----
 void ChoosePacer();   // on the window's renderer, just made
 void RestartPacing();  // the frame just shown is frame 0 of a new schedule
-
-// ---- Keyboard (input.cpp) ----
-void HandleEvent(const SDL_Event& event);  // the one path for key events, real or scripted
-void PumpEvents();                         // drains SDL's queue into HandleEvent
-void ResetKeys();                          // counts, held flags and the any-key counter
-uint64_t KeyDownsSoFar();                  // every non-repeat key-down, mapped or not, and switch clicks and buttons
-void ResetSwitch();          // Space the only switch input, no pads open, nothing ignored
-void DeliverSwitchEvents();  // clicks and pad buttons waiting on SDL's queue, into HandleEvent
-void ForgetPresses();
-
-// ---- The system (system.cpp) ----
-void ResetRandom();
-void InstallEndHandlers();  // a quit signal or a crash gives the desktop its own mode back
-void CheckQuitSignal();     // ends the program after SIGINT, SIGTERM or SIGHUP
-void TuneAllocator();       // keeps per-frame renderer buffers from page-faulting in anew
 
 }  // namespace media

@@ -7,6 +7,7 @@
 
 #include "backend.h"
 #include "display_internal.h"
+#include "trace.h"
 
 namespace media {
 
@@ -131,7 +132,7 @@ void RestartDrawing() {
 using namespace media;
 
 void ClearScreen() {
-    RecordDraw(DrawnClear, "", 0, Draw.clipX, Draw.clipY, Draw.clipW, Draw.clipH);
+    trace::Drew(DrawnClear, "", 0, Draw.clipX, Draw.clipY, Draw.clipW, Draw.clipH);
     if (!CanDraw()) return;
     SDL_SetRenderDrawColor(Canvas.renderer, 0, 0, 0, 255);
     // SDL_RenderClear ignores the clip rectangle, so it serves only when the
@@ -183,7 +184,7 @@ void SetClipRect(int x, int y, int width, int height) {
 }
 
 void DrawImageFrame(Image image, double x, double y, int frame) {
-    RecordDraw(DrawnImage, image ? image->source.c_str() : "", frame, x, y, 0, 0);
+    trace::Drew(DrawnImage, image ? image->source.c_str() : "", frame, x, y, 0, 0);
     if (!image || !image->texture || frame < 0 || frame >= image->frameCount || !CanDraw()) return;
     int cell = image->firstCell + frame;
     SDL_Rect source = {cell % image->cellsPerRow * image->frameWidth, cell / image->cellsPerRow * image->frameHeight,
@@ -210,7 +211,7 @@ void DrawImageFrame(Image image, double x, double y, int frame) {
 }
 
 void FillRect(double x, double y, double width, double height) {
-    RecordDraw(DrawnRect, "", 0, x, y, width, height);
+    trace::Drew(DrawnRect, "", 0, x, y, width, height);
     if (!(width > 0 && height > 0) || !CanDraw()) return;
     SDL_SetRenderDrawBlendMode(Canvas.renderer, BlendFor(Draw.blend));
     SDL_SetRenderDrawColor(Canvas.renderer, Uint8(Draw.r), Uint8(Draw.g), Uint8(Draw.b), Alpha8());

@@ -6,13 +6,21 @@
 #include <vector>
 
 #include "display_internal.h"
+#include "picture_internal.h"
+#include "system_internal.h"
+
+ImageData::~ImageData() {
+    if (texture) SDL_DestroyTexture(texture);
+}
 
 namespace media {
 
-namespace {
+ImageState& Images() {
+    static auto* images = new ImageState;
+    return *images;
+}
 
-std::vector<ImageData*> Images;  // every Image made, so that a harness run can free them
-bool AutoMidHandle = false;
+namespace {
 
 // A picture as ARGB8888 texels, rows without padding.
 struct Texels {
@@ -133,7 +141,8 @@ ImageData* MakeImage(const PictureData& picture, int cellWidth, int cellHeight, 
     }
     SDL_SetTextureScaleMode(texture, (flags & FilteredLoad) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 
-    auto* image = new ImageData;
+    auto image = std::make_unique<ImageData>();
+    image->texture = texture;
     // A picture without alpha that is not masked is opaque throughout.
     image->opaque = (picture.channels != 4 && !(flags & MaskedLoad)) || Opaque(texels);
     image->visible.resize(count);
@@ -148,40 +157,26 @@ ImageData* MakeImage(const PictureData& picture, int cellWidth, int cellHeight, 
     }
     image->sampledNearest = !(flags & FilteredLoad);
 
-    image->texture = texture;
     image->frameWidth = cellWidth;
     image->frameHeight = cellHeight;
     image->frameCount = count;
     image->cellsPerRow = perRow;
     image->firstCell = first;
-    if (AutoMidHandle) {
+    if (Images().autoMidHandle) {
         image->handleX = cellWidth * 0.5;
         image->handleY = cellHeight * 0.5;
     }
     image->flags = flags;
     image->source = source;
-    Images.push_back(image);
-    return image;
-}
-
-void FreeAllImages() {
-    for (ImageData* image : Images) {
-        if (image->texture) SDL_DestroyTexture(image->texture);
-        delete image;
-    }
-    Images.clear();
-}
-
-void SetAutoMidHandleDefault() {
-    AutoMidHandle = false;
+    ImageData* made = image.get();
+    Images().made.push_back(std::move(image));
+    return made;
 }
 
 }  // namespace media
 
-using namespace media;
-
 void SetAutoMidHandle(int on) {
-    AutoMidHandle = on != 0;
+    media::Images().autoMidHandle = on != 0;
 }
 
 namespace {
@@ -219,9 +214,8 @@ Image LoadImageStrip(Picture picture, int cellWidth, int cellHeight, int first, 
 }
 
 void FreeImage(Image image) {
-    auto found = std::find(media::Images.begin(), media::Images.end(), image);
-    if (!image || found == media::Images.end()) return;  // not one of ours (any more)
-    media::Images.erase(found);
-    if (image->texture) SDL_DestroyTexture(image->texture);
-    delete image;
+    auto& made = media::Images().made;
+    auto found = std::find_if(made.begin(), made.end(), [image](const auto& kept) { return kept.get() == image; });
+    if (!image || found == made.end()) return;  // not one of ours (any more)
+    made.erase(found);  // and its texture with it
 }

@@ -2,10 +2,8 @@
 // on them from frame to frame, until the renderer loses its targets.
 #include <SDL.h>
 
-#include <string>
-
-#include "backend.h"
 #include "display_internal.h"
+#include "trace.h"
 
 namespace media {
 
@@ -116,7 +114,7 @@ int LayerIntact(int layer) {
 }
 
 void ShowLayer(int layer, double x, double y) {
-    if (Records) RecordDraw(DrawnImage, ("layer " + std::to_string(layer)).c_str(), 0, x, y, 0, 0);
+    trace::LayerShown(layer, x, y);
     if (layer < 1 || layer > LayerCount || layer == Layers.target || !Layers.layers[layer].intact || !CanDraw())
         return;
     SDL_Texture* texture = Layers.layers[layer].texture;

@@ -7,6 +7,7 @@
 
 #include "backend.h"
 #include "display_internal.h"
+#include "input_internal.h"
 
 namespace media {
 

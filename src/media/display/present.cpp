@@ -6,6 +6,7 @@
 
 #include "backend.h"
 #include "display_internal.h"
+#include "input_internal.h"
 #include "pacing.h"
 
 namespace media {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "backend.h"
 #include "display_internal.h"
+#include "trace.h"
 
 #include "font_glyphs.inc"
 
@@ -89,7 +89,7 @@ void DestroyFont() {
 using namespace media;
 
 void DrawString(const char* text, double x, double y) {
-    RecordDraw(DrawnText, text ? text : "", 0, x, y, 0, 0);
+    trace::Drew(DrawnText, text ? text : "", 0, x, y, 0, 0);
     SDL_Texture* font = Font.sheets[1];
     if (!text || !font || !CanDraw()) return;
     double left = x + Draw.originX, top = y + Draw.originY;

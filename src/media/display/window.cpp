@@ -10,6 +10,9 @@
 
 #include "backend.h"
 #include "display_internal.h"
+#include "input_internal.h"
+#include "sound_internal.h"
+#include "system_internal.h"
 
 namespace media {
 
@@ -102,7 +105,7 @@ bool OpenWindow(int hz) {
     DrawOnWindow();
     ChoosePacer();
     PumpEvents();
-    ResetKeys();
+    ForgetKeys();
     return true;
 }
 

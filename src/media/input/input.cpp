@@ -1,25 +1,21 @@
-// The keyboard: press counts and held flags per key code, fed from SDL's key
-// events (or, in scripted runs, from events built the same way).
+// The keyboard and the switch: press counts and held flags per key code, fed
+// from SDL's events (or, in scripted runs, from events built the same way).
 #include <SDL.h>
 
-#include <map>
-#include <set>
-#include <utility>
+#include <iterator>
 
 #include "backend.h"
 #include "display_internal.h"
+#include "input_internal.h"
+#include "system_internal.h"
 
 namespace media {
 
+InputState Input;
+
 namespace {
 
-constexpr int KeyCodes = 128;
-int Presses[KeyCodes];
-bool Held[KeyCodes];
-uint64_t KeyDowns = 0;  // every press of any key, for WaitAnyKey
-
-// SDL's key codes are ASCII for the keys that have an ASCII meaning (Space is
-// 32, Escape 27, letters lower case); the others have no code in the game.
+// Keys beyond the ASCII ones have no code in the game.
 int CodeFor(SDL_Keycode key) {
     return key >= 0 && key < KeyCodes ? int(key) : -1;
 }
@@ -29,16 +25,6 @@ bool Valid(int code) {
 }
 
 // ---- The switch ----
-// Every input that is down and counts as the switch: (kind, which) pairs, so
-// that two buttons of one pad, or a key and a click, each hold it down.
-enum SwitchKind { SpaceInput, EnterInput, MouseInput, JoystickInput };
-int SwitchInputs = SwitchSpace;
-int IgnoreRepeatMs = 0;
-std::set<std::pair<int, int64_t>> SwitchDown;
-bool IgnoringPress = false;    // the switch is down, but its press came too soon and counts for nothing
-bool ReleasedOnce = false;     // there is a release to measure from
-uint32_t LastRelease = 0;
-std::map<SDL_JoystickID, SDL_Joystick*> Pads;
 
 int SwitchBitFor(SDL_Keycode key) {
     if (key == SDLK_SPACE) return SwitchSpace;
@@ -49,51 +35,52 @@ int SwitchBitFor(SDL_Keycode key) {
 // One of the switch's inputs went down. Only the first input down presses
 // the switch: two pressed together are one press.
 void SwitchInputDown(int kind, int64_t which) {
-    bool wasDown = !SwitchDown.empty();
-    SwitchDown.insert({kind, which});
+    bool wasDown = !Input.switchDown.empty();
+    Input.switchDown.insert({kind, which});
     if (wasDown) return;
-    if (IgnoreRepeatMs > 0 && ReleasedOnce && Back->millis() - LastRelease < uint32_t(IgnoreRepeatMs)) {
-        IgnoringPress = true;
+    if (Input.ignoreRepeatMs > 0 && Input.releasedOnce &&
+        Back->millis() - Input.lastRelease < uint32_t(Input.ignoreRepeatMs)) {
+        Input.ignoringPress = true;
         return;
     }
-    IgnoringPress = false;
-    Presses[SpaceKey]++;
-    Held[SpaceKey] = true;
-    if (kind == MouseInput || kind == JoystickInput) KeyDowns++;  // keys count for WaitAnyKey already
+    Input.ignoringPress = false;
+    Input.presses[SpaceKey]++;
+    Input.held[SpaceKey] = true;
+    if (kind == MouseInput || kind == JoystickInput) Input.keyDowns++;  // keys count for WaitAnyKey already
 }
 
 // The switch is up once its last input is up; the release of an ignored
 // press also counts, so a contact that keeps bouncing stays ignored until it
 // settles.
 void SwitchInputUp(int kind, int64_t which) {
-    if (!SwitchDown.erase({kind, which}) || !SwitchDown.empty()) return;
-    Held[SpaceKey] = false;
-    IgnoringPress = false;
-    ReleasedOnce = true;
-    LastRelease = Back->millis();
+    if (!Input.switchDown.erase({kind, which}) || !Input.switchDown.empty()) return;
+    Input.held[SpaceKey] = false;
+    Input.ignoringPress = false;
+    Input.releasedOnce = true;
+    Input.lastRelease = Back->millis();
 }
 
 void ForgetSwitch() {
-    SwitchDown.clear();
-    IgnoringPress = false;
-    Held[SpaceKey] = false;
+    Input.switchDown.clear();
+    Input.ignoringPress = false;
+    Input.held[SpaceKey] = false;
 }
 
 void OpenPad(int deviceIndex) {
     SDL_Joystick* pad = SDL_JoystickOpen(deviceIndex);
-    if (pad) Pads[SDL_JoystickInstanceID(pad)] = pad;
+    if (pad) Input.pads[SDL_JoystickInstanceID(pad)] = pad;
 }
 
 void ClosePad(SDL_JoystickID id) {
-    auto pad = Pads.find(id);
-    if (pad == Pads.end()) return;
-    for (auto down = SwitchDown.begin(); down != SwitchDown.end();) {
+    auto pad = Input.pads.find(id);
+    if (pad == Input.pads.end()) return;
+    for (auto down = Input.switchDown.begin(); down != Input.switchDown.end();) {
         auto next = std::next(down);
         if (down->first == JoystickInput && (down->second >> 8) == id) SwitchInputUp(JoystickInput, down->second);
         down = next;
     }
     SDL_JoystickClose(pad->second);
-    Pads.erase(pad);
+    Input.pads.erase(pad);
 }
 
 int64_t PadButton(SDL_JoystickID id, int button) {
@@ -106,18 +93,19 @@ void HandleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN: {
             if (event.key.repeat) break;  // the system's automatic repeat is not a press
-            KeyDowns++;
+            Input.keyDowns++;
             int bit = SwitchBitFor(event.key.keysym.sym);
             if (bit) {
                 // Space's count and held flag are the switch's, whichever
                 // inputs make it; a key that is not a switch input does nothing.
-                if (SwitchInputs & bit) SwitchInputDown(bit == SwitchSpace ? SpaceInput : EnterInput, event.key.keysym.sym);
+                if (Input.switchInputs & bit)
+                    SwitchInputDown(bit == SwitchSpace ? SpaceInput : EnterInput, event.key.keysym.sym);
                 break;
             }
             int code = CodeFor(event.key.keysym.sym);
             if (code >= 0) {
-                Presses[code]++;
-                Held[code] = true;
+                Input.presses[code]++;
+                Input.held[code] = true;
             }
             break;
         }
@@ -128,24 +116,25 @@ void HandleEvent(const SDL_Event& event) {
                 break;
             }
             int code = CodeFor(event.key.keysym.sym);
-            if (code >= 0) Held[code] = false;
+            if (code >= 0) Input.held[code] = false;
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
-            if (SwitchInputs & SwitchMouse) SwitchInputDown(MouseInput, event.button.button);
+            if (Input.switchInputs & SwitchMouse) SwitchInputDown(MouseInput, event.button.button);
             break;
         case SDL_MOUSEBUTTONUP:
             SwitchInputUp(MouseInput, event.button.button);
             break;
         case SDL_JOYBUTTONDOWN:
-            if (SwitchInputs & SwitchJoystick) SwitchInputDown(JoystickInput, PadButton(event.jbutton.which, event.jbutton.button));
+            if (Input.switchInputs & SwitchJoystick)
+                SwitchInputDown(JoystickInput, PadButton(event.jbutton.which, event.jbutton.button));
             break;
         case SDL_JOYBUTTONUP:
             SwitchInputUp(JoystickInput, PadButton(event.jbutton.which, event.jbutton.button));
             break;
         case SDL_JOYDEVICEADDED:
             // Plugged in before the game or during it: usable at once.
-            if (SwitchInputs & SwitchJoystick) OpenPad(event.jdevice.which);
+            if (Input.switchInputs & SwitchJoystick) OpenPad(event.jdevice.which);
             break;
         case SDL_JOYDEVICEREMOVED:
             ClosePad(event.jdevice.which);
@@ -167,32 +156,20 @@ void PumpEvents() {
 }
 
 void ForgetPresses() {
-    for (int& count : Presses) count = 0;
+    for (int& count : Input.presses) count = 0;
 }
 
-void ResetKeys() {
+void ForgetKeys() {
     ForgetPresses();
-    for (bool& held : Held) held = false;
+    for (bool& held : Input.held) held = false;
     ForgetSwitch();
-    KeyDowns = 0;
-}
-
-void ResetSwitch() {
-    for (auto& pad : Pads) SDL_JoystickClose(pad.second);
-    Pads.clear();
-    // Clicks and pad events of an earlier scripted run must not reach this one.
-    if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_FlushEvents(SDL_MOUSEMOTION, SDL_FINGERDOWN - 1);
-    ForgetSwitch();
-    SwitchInputs = SwitchSpace;
-    IgnoreRepeatMs = 0;
-    ReleasedOnce = false;
-    LastRelease = 0;
+    Input.keyDowns = 0;
 }
 
 // Clicks and pad buttons that reached SDL's queue, for scripted runs, whose
 // keys come from the script: everything else on the queue stays there.
 void DeliverSwitchEvents() {
-    if (!(SwitchInputs & (SwitchMouse | SwitchJoystick)) || !SDL_WasInit(SDL_INIT_EVENTS)) return;
+    if (!(Input.switchInputs & (SwitchMouse | SwitchJoystick)) || !SDL_WasInit(SDL_INIT_EVENTS)) return;
     if (SDL_WasInit(SDL_INIT_JOYSTICK)) SDL_JoystickUpdate();
     SDL_PumpEvents();
     SDL_Event event;
@@ -200,15 +177,15 @@ void DeliverSwitchEvents() {
 }
 
 uint64_t KeyDownsSoFar() {
-    return KeyDowns;
+    return Input.keyDowns;
 }
 
 void WaitForRealKey() {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;  // no display, no keyboard: nothing to wait for
     PumpEvents();
     ForgetPresses();
-    uint64_t before = KeyDowns;
-    while (KeyDowns == before) {
+    uint64_t before = Input.keyDowns;
+    while (Input.keyDowns == before) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, 20)) HandleEvent(event);
         PumpEvents();
@@ -222,35 +199,35 @@ using namespace media;
 int KeyPressed(int code) {
     Back->deliverKeys();
     if (!Valid(code)) return 0;
-    int count = Presses[code];
-    Presses[code] = 0;
+    int count = Input.presses[code];
+    Input.presses[code] = 0;
     return count;
 }
 
 int KeyHeld(int code) {
     Back->deliverKeys();
-    return Valid(code) && Held[code] ? 1 : 0;
+    return Valid(code) && Input.held[code] ? 1 : 0;
 }
 
 void ClearKeys() {
     Back->deliverKeys();
     ForgetPresses();
-    for (bool& held : Held) held = false;
+    for (bool& held : Input.held) held = false;
     // An input still down then presses the switch again only once it has
     // been let go and pressed anew, as a key does.
     ForgetSwitch();
 }
 
 void SetSwitchInputs(int inputs) {
-    SwitchInputs = inputs & (SwitchSpace | SwitchEnter | SwitchMouse | SwitchJoystick);
-    if (SwitchInputs & SwitchMouse) SDL_InitSubSystem(SDL_INIT_EVENTS);
+    Input.switchInputs = inputs & (SwitchSpace | SwitchEnter | SwitchMouse | SwitchJoystick);
+    if (Input.switchInputs & SwitchMouse) SDL_InitSubSystem(SDL_INIT_EVENTS);
     // SDL tells of every pad already plugged in, and of each one plugged in
     // later, by SDL_JOYDEVICEADDED; each is opened then.
-    if (SwitchInputs & SwitchJoystick) SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    if (Input.switchInputs & SwitchJoystick) SDL_InitSubSystem(SDL_INIT_JOYSTICK);
 }
 
 void SetIgnoreRepeat(int ms) {
-    IgnoreRepeatMs = ms > 0 ? ms : 0;
+    Input.ignoreRepeatMs = ms > 0 ? ms : 0;
 }
 
 void WaitAnyKey() {

@@ -15,8 +15,9 @@
 #include <jpeglib.h>
 
 #include "media.h"
-#include "media_internal.h"
+#include "picture_decoding.h"
 #include "picture_internal.h"
+#include "system_internal.h"
 
 namespace {
 
@@ -29,19 +30,14 @@ constexpr int MaxJpegScans = 1000;
 // a minute. Real progressive files have about ten scans.
 constexpr unsigned long long MaxJpegScanPixels = 1ull << 30;
 
-// Never destroyed: pictures are handed out as raw pointers, which stay good
-// until FreePicture or the end of the run.
-std::vector<std::unique_ptr<PictureData>>& Pictures() {
-    static auto* pictures = new std::vector<std::unique_ptr<PictureData>>;
-    return *pictures;
-}
-
-// What went wrong with the last picture asked for, for the player's report.
-std::string Trouble;
-
 }  // namespace
 
 namespace media {
+
+PictureState& Pictures() {
+    static auto* pictures = new PictureState;
+    return *pictures;
+}
 
 bool SizeAllowed(unsigned long long width, unsigned long long height) {
     return width > 0 && height > 0 && width <= MaxSide && height <= MaxSide &&
@@ -50,12 +46,12 @@ bool SizeAllowed(unsigned long long width, unsigned long long height) {
 
 Picture KeepPicture(std::unique_ptr<PictureData> picture) {
     Picture raw = picture.get();
-    Pictures().push_back(std::move(picture));
+    Pictures().kept.push_back(std::move(picture));
     return raw;
 }
 
 void SetPictureTrouble(const std::string& why) {
-    Trouble = why;
+    Pictures().trouble = why;
 }
 
 // Called from inside the JPEG decoder's setjmp region, so it must not let an
@@ -292,10 +288,6 @@ bool DecodePicture(const uint8_t* bytes, size_t size, PictureData& out) {
     return ok;
 }
 
-void ResetPictures() {
-    Pictures().clear();
-}
-
 }  // namespace media
 
 Picture LoadPicture(const char* url) {
@@ -316,11 +308,11 @@ Picture LoadPicture(const char* url) {
 }
 
 const char* PictureTrouble() {
-    return Trouble.c_str();
+    return media::Pictures().trouble.c_str();
 }
 
 void FreePicture(Picture picture) {
-    auto& pictures = Pictures();
+    auto& pictures = media::Pictures().kept;
     for (auto kept = pictures.begin(); kept != pictures.end(); ++kept) {
         if (kept->get() == picture) {
             pictures.erase(kept);

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "picture_internal.h"
+#include "picture_decoding.h"
+#include "system_internal.h"
 
 namespace media {
 

@@ -10,7 +10,7 @@
 #include <new>
 #include <vector>
 
-#include "picture_internal.h"
+#include "picture_decoding.h"
 
 namespace {
 

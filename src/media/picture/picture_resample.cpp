@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "picture_internal.h"
+#include "picture_decoding.h"
 
 namespace {
 

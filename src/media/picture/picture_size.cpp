@@ -1,6 +1,6 @@
 // The size of a decoded picture.
 #include "media.h"
-#include "media_internal.h"
+#include "picture_internal.h"
 
 void PictureSize(Picture picture, int* width, int* height) {
     *width = picture ? picture->width : 0;

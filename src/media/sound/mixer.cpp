@@ -1,5 +1,5 @@
 // The mixer: up to 32 voices at their own rates, mixed with saturation into
-// the 44100 Hz stereo the audio device (or, headless, harness::MixInto)
+// the 44100 Hz stereo the audio device (or, headless, the test harness)
 // pulls, and the feeder thread that keeps streamed sounds' rings full.
 #include <SDL.h>
 
@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "backend.h"
 #include "mixer.h"
 
 namespace media::mixer {
@@ -21,23 +20,28 @@ Mixer& State() {
     return *mixer;
 }
 
+AudioOutput& Output() {
+    static auto* output = new AudioOutput;
+    return *output;
+}
+
 // Only the game thread changes voices, and only inside these; the audio
 // callback runs with the same lock held, so each critical section here is a
 // handful of assignments and the callback never waits long.
 void Lock() {
-    if (State().device) SDL_LockAudioDevice(State().device);
+    if (Output().device) SDL_LockAudioDevice(Output().device);
 }
 
 void Unlock() {
-    if (State().device) SDL_UnlockAudioDevice(State().device);
+    if (Output().device) SDL_UnlockAudioDevice(Output().device);
 }
 
 // Asks the feeder for a round of filling and freeing. Posts at most once
 // until the feeder has woken, so the semaphore never counts past one; safe
 // from the audio callback.
 void WakeFeeder() {
-    Mixer& mixer = State();
-    if (!mixer.wakeWanted.exchange(true)) mixer.wake.release();
+    AudioOutput& output = Output();
+    if (!output.wakeWanted.exchange(true)) output.wake.release();
 }
 
 // A voice lets go of its stream; the lock is held.
@@ -63,12 +67,12 @@ static void FreeRetiredAndFill(bool fill) {
 }
 
 static void FeederLoop() {
-    Mixer& mixer = State();
+    AudioOutput& output = Output();
     for (;;) {
-        mixer.wake.acquire();
-        mixer.wakeWanted.store(false);
-        if (mixer.feederQuit.load()) return;
-        std::lock_guard<std::mutex> hold(mixer.streamLock);
+        output.wake.acquire();
+        output.wakeWanted.store(false);
+        if (output.feederQuit.load()) return;
+        std::lock_guard<std::mutex> hold(output.streamLock);
         FreeRetiredAndFill(true);
     }
 }
@@ -76,26 +80,26 @@ static void FeederLoop() {
 // After the game thread let go of streams: without a feeder nobody else
 // frees them, and nothing else runs, so it is done here and now.
 void FreeRetired() {
-    Mixer& mixer = State();
-    if (mixer.feederRunning.load()) {
+    AudioOutput& output = Output();
+    if (output.feederRunning.load()) {
         WakeFeeder();
         return;
     }
-    std::lock_guard<std::mutex> hold(mixer.streamLock);
+    std::lock_guard<std::mutex> hold(output.streamLock);
     FreeRetiredAndFill(false);
 }
 
 static void StopFeeder() {
-    Mixer& mixer = State();
-    if (!mixer.feederRunning.load()) return;
-    mixer.feederQuit.store(true);
-    mixer.wakeWanted.store(true);
-    mixer.wake.release();
-    mixer.feeder.join();
-    mixer.feederRunning.store(false);
-    mixer.feederQuit.store(false);
-    mixer.wakeWanted.store(false);
-    while (mixer.wake.try_acquire()) {
+    AudioOutput& output = Output();
+    if (!output.feederRunning.load()) return;
+    output.feederQuit.store(true);
+    output.wakeWanted.store(true);
+    output.wake.release();
+    output.feeder.join();
+    output.feederRunning.store(false);
+    output.feederQuit.store(false);
+    output.wakeWanted.store(false);
+    while (output.wake.try_acquire()) {
     }
 }
 
@@ -210,12 +214,13 @@ bool MixStreamVoice(Voice& voice, int32_t* mix, int frames, bool fillHere) {
     return written - taken < RingFrames * 3 / 4;
 }
 
-// The caller holds the lock.
+}  // namespace
+
 void MixLocked(int16_t* stereo, int frames) {
     constexpr int Block = 256;
     int32_t mix[2 * Block];
     Mixer& mixer = State();
-    const bool fillHere = !mixer.feederRunning.load(std::memory_order_relaxed);
+    const bool fillHere = !Output().feederRunning.load(std::memory_order_relaxed);
     bool wantFill = false;
     while (frames > 0) {
         int n = frames < Block ? frames : Block;
@@ -238,11 +243,12 @@ void MixLocked(int16_t* stereo, int frames) {
     if (wantFill && !fillHere) WakeFeeder();
 }
 
+namespace {
+
 void AudioCallback(void*, Uint8* stream, int length) {
     // SDL holds the device lock while it calls us.
     MixLocked(reinterpret_cast<int16_t*>(stream), length / 4);
 }
-
 
 }  // namespace
 
@@ -252,29 +258,12 @@ using namespace media::mixer;
 
 namespace media {
 
-
-void MixAudio(int16_t* stereo, int frames) {
-    if (!stereo || frames <= 0) return;
-    Lock();
-    MixLocked(stereo, frames);
-    Unlock();
-    FreeRetired();
-}
-
-int ActiveChannelCount() {
-    int count = 0;
-    Lock();
-    for (const Voice& voice : State().voices) count += voice.sound ? 1 : 0;
-    Unlock();
-    return count;
-}
-
 void OpenAudio() {
-    Mixer& mixer = State();
-    if (mixer.device) return;
+    AudioOutput& output = Output();
+    if (output.device) return;
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-        mixer.ownsAudioSubsystem = true;
+        output.ownsAudioSubsystem = true;
     }
     SDL_AudioSpec wanted;
     SDL_zero(wanted);
@@ -285,51 +274,35 @@ void OpenAudio() {
     wanted.callback = AudioCallback;
     SDL_AudioSpec got;
     // No allowed changes: SDL converts to whatever the hardware takes.
-    mixer.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
-    if (mixer.device) {
+    output.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+    if (output.device) {
         // The feeder runs before the first callback, so that the callback
         // never decodes beside it. Without one the callback decodes for
         // itself: worse, but the music still plays.
         try {
-            mixer.feeder = std::thread(FeederLoop);
-            mixer.feederRunning.store(true);
+            output.feeder = std::thread(FeederLoop);
+            output.feederRunning.store(true);
         } catch (const std::system_error&) {
         }
-        SDL_PauseAudioDevice(mixer.device, 0);
-    } else if (mixer.ownsAudioSubsystem) {
+        SDL_PauseAudioDevice(output.device, 0);
+    } else if (output.ownsAudioSubsystem) {
         // No sound card: every sound call goes on working, silently.
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        mixer.ownsAudioSubsystem = false;
+        output.ownsAudioSubsystem = false;
     }
 }
 
 void CloseAudio() {
-    Mixer& mixer = State();
-    if (mixer.device) {
-        SDL_CloseAudioDevice(mixer.device);  // waits for a running callback
-        mixer.device = 0;
+    AudioOutput& output = Output();
+    if (output.device) {
+        SDL_CloseAudioDevice(output.device);  // waits for a running callback
+        output.device = 0;
     }
     StopFeeder();
-    if (mixer.ownsAudioSubsystem) {
+    if (output.ownsAudioSubsystem) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        mixer.ownsAudioSubsystem = false;
+        output.ownsAudioSubsystem = false;
     }
-}
-
-void ResetSound() {
-    // Scripted runs mix only by hand, and nothing may still play the sounds
-    // freed below.
-    CloseAudio();
-    Mixer& mixer = State();
-    for (Voice& voice : mixer.voices) {
-        voice.sound = nullptr;  // generations live on
-        Release(voice);
-    }
-    {
-        std::lock_guard<std::mutex> hold(mixer.streamLock);
-        mixer.streams.clear();
-    }
-    mixer.sounds.clear();
 }
 
 }  // namespace media

@@ -1,5 +1,7 @@
-// The mixer's voices and its one state record, shared by the mixer
-// (mixer.cpp) and the sound operations the game calls (sound.cpp).
+// The mixer's voices, what it plays and the audio output it plays into,
+// shared by the mixer (mixer.cpp), the sound operations the game calls
+// (sound.cpp) and the test harness, which mixes by hand where there is no
+// device.
 #pragma once
 
 #include <SDL.h>
@@ -13,7 +15,7 @@
 #include <vector>
 
 #include "media.h"
-#include "media_internal.h"
+#include "sound_internal.h"
 #include "sound_stream.h"
 
 namespace media::mixer {
@@ -37,18 +39,25 @@ struct Voice {
     uint64_t startOrder = 0;           // to find the oldest when every slot is busy
 };
 
+// What the mixer plays: the voices, every sound loaded and every stream not
+// yet freed. A fresh one, with the output closed first, forgets them all.
 struct Mixer {
     Voice voices[SlotCount];
     uint64_t starts = 0;
+    // Every stream not yet freed. The feeder fills and frees them holding
+    // the output's streamLock; the audio callback never takes it and
+    // reaches a stream only through a voice. Freed before the sounds, whose
+    // files they read.
+    std::vector<std::unique_ptr<Stream>> streams;
+    std::vector<std::unique_ptr<SoundData>> sounds;
+};
+
+// The audio device the mixer plays into, and the feeder thread that keeps
+// streamed sounds' rings full; both run from OpenAudio to CloseAudio.
+struct AudioOutput {
     SDL_AudioDeviceID device = 0;
     bool ownsAudioSubsystem = false;
-    std::vector<std::unique_ptr<SoundData>> sounds;
-
-    // Every stream not yet freed. The feeder fills and frees them holding
-    // streamLock; the audio callback never takes it and reaches a stream
-    // only through a voice.
     std::mutex streamLock;
-    std::vector<std::unique_ptr<Stream>> streams;
     std::thread feeder;
     std::atomic<bool> feederRunning{false};
     std::atomic<bool> feederQuit{false};
@@ -56,13 +65,18 @@ struct Mixer {
     std::binary_semaphore wake{0};
 };
 
-// Never destroyed: the audio thread may still be running while static
-// destructors are.
+// Never destroyed, either of them: the audio thread may still be running
+// while static destructors are.
 Mixer& State();
+AudioOutput& Output();
 // Only the game thread changes voices, and only inside these; the audio
 // callback runs with the same lock held.
 void Lock();
 void Unlock();
+// Mixes the next `frames` stereo frames at OutputRate into `stereo`: what
+// the audio callback does, and what a scripted run does by hand. The caller
+// holds the lock, as SDL holds it around the callback.
+void MixLocked(int16_t* stereo, int frames);
 // Asks the feeder for a round of filling and freeing; safe from the audio callback.
 void WakeFeeder();
 void Release(Voice& voice);

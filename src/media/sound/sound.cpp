@@ -1,5 +1,7 @@
-// Sounds from Ogg Vorbis, and the mixer that plays them.
-// The mixer is our own because SDL2_mixer has no per-channel playback rate.
+// The sound operations the game calls: loading Ogg Vorbis sounds and
+// starting, stopping and changing the rate of their channels on the mixer
+// (mixer.cpp). The mixer is our own because SDL2_mixer has no per-channel
+// playback rate.
 //
 // Which sounds are read while they play: every sound loaded from a file. A
 // file is the player's music, of any length, started once and left to loop;
@@ -14,16 +16,19 @@
 // three quarters. The game's own thread is no help here: it stalls for whole
 // seconds while start-up loads the pictures or a message box waits, and the
 // music must go on meanwhile. With no feeder (headless runs, no sound
-// device) whoever mixes decodes what it needs first, so harness::MixInto
-// plays streamed sounds exactly and in the same order every time.
+// device) whoever mixes decodes what it needs first, so a scripted run that
+// mixes by hand plays streamed sounds exactly and in the same order every
+// time.
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 
-#include "backend.h"
 #include "mixer.h"
 #include "platform/platform.h"
+#include "sound_internal.h"
+#include "system_internal.h"
+#include "trace.h"
 
 using namespace media::mixer;
 using namespace media::vorbis;
@@ -62,6 +67,7 @@ Channel PlaySoundOn(Sound sound, Channel channel) {
         return 0;
     }
     Mixer& mixer = State();
+    AudioOutput& output = Output();
     Channel handle = 0;
     const SoundData* replaced = nullptr;
     bool releasedOne = false;
@@ -105,14 +111,14 @@ Channel PlaySoundOn(Sound sound, Channel channel) {
     if (stream) {
         if (!handle) stream->retired.store(true);
         {
-            std::lock_guard<std::mutex> hold(mixer.streamLock);
+            std::lock_guard<std::mutex> hold(output.streamLock);
             mixer.streams.push_back(std::move(stream));
         }
-        if (mixer.feederRunning.load()) WakeFeeder();  // to fill the new ring
+        if (output.feederRunning.load()) WakeFeeder();  // to fill the new ring
     }
     if (releasedOne || !handle) FreeRetired();
-    if (replaced) media::RecordSound(media::SoundRecord::Stop, replaced->source, channel, 0.0);
-    if (handle) media::RecordSound(media::SoundRecord::Play, sound->source, handle, 1.0);
+    if (replaced) media::trace::Sounded(media::trace::SoundCall::Stop, replaced, channel, 0.0);
+    if (handle) media::trace::Sounded(media::trace::SoundCall::Play, sound, handle, 1.0);
     return handle;
 }
 
@@ -128,7 +134,7 @@ void StopPlayback(Channel channel) {
     }
     Unlock();
     if (releasedOne) FreeRetired();
-    media::RecordSound(media::SoundRecord::Stop, sound ? sound->source : std::string(), channel, 0.0);
+    media::trace::Sounded(media::trace::SoundCall::Stop, sound, channel, 0.0);
 }
 
 void SetPlaybackRate(Channel channel, double rate) {
@@ -142,5 +148,5 @@ void SetPlaybackRate(Channel channel, double rate) {
         }
         Unlock();
     }
-    media::RecordSound(media::SoundRecord::Rate, sound ? sound->source : std::string(), channel, rate);
+    media::trace::Sounded(media::trace::SoundCall::Rate, sound, channel, rate);
 }

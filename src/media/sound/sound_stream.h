@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "media_internal.h"
+#include "sound_internal.h"
 
 namespace media::vorbis {
 

@@ -22,11 +22,5 @@ const Backend RealBackend = {
 };
 
 const Backend* Back = &RealBackend;
-const Recorder* Records = nullptr;
-
-void UseBackend(const Backend* backend, const Recorder* recorder) {
-    Back = backend ? backend : &RealBackend;
-    Records = recorder;
-}
 
 }  // namespace media

@@ -1,16 +1,13 @@
 // The seam between the media layer and whatever runs it. Everything that
 // differs between a real run and a scripted one is in one table: the real
 // table drives the window, the system clock, the keyboard and the system's
-// message box; the test harness puts its own in place for the length of a run
-// (virtual clock, scripted keys, no window) and puts the real one back after.
-// The harness also hands over a recorder that keeps what the game drew,
-// played and opened; outside tests there is none, and nothing is recorded.
+// message box; the test harness points Back at its own for the length of a
+// run (virtual clock, scripted keys, no window) and back at the real one
+// after. What the game drew, played and opened reaches the harness by
+// another way, which the program does not have at all: see trace.h.
 #pragma once
 
 #include <cstdint>
-#include <string>
-
-#include "media.h"
 
 namespace media {
 
@@ -28,45 +25,18 @@ struct Backend {
     bool drawsPixels;  // false: draw calls reach no renderer (long runs that look at no pixels)
 };
 
-// What a sound call did, for the recorder.
-enum class SoundRecord { Play, Stop, Rate };
-
-struct Recorder {
-    // The drawing state in force is the one the call drew with.
-    void (*draw)(DrawKind kind, const char* source, int imageFrame, double x, double y, double w, double h);
-    void (*sound)(SoundRecord kind, const std::string& sound, Channel channel, double rate);
-    void (*opened)(const std::string& path);
-};
-
 extern const Backend RealBackend;
-extern const Backend* Back;        // never null
-extern const Recorder* Records;    // null outside tests
-
-// Puts a scripted run's table and recorder in place; null for both brings
-// back the real table and no recorder.
-void UseBackend(const Backend* backend, const Recorder* recorder);
-
-inline void RecordDraw(DrawKind kind, const char* source, int imageFrame, double x, double y, double w, double h) {
-    if (Records) Records->draw(kind, source, imageFrame, x, y, w, h);
-}
-
-inline void RecordSound(SoundRecord kind, const std::string& sound, Channel channel, double rate) {
-    if (Records) Records->sound(kind, sound, channel, rate);
-}
-
-inline void RecordOpen(const std::string& path) {
-    if (Records) Records->opened(path);
-}
+extern const Backend* Back;  // never null; the real table unless a scripted run is on
 
 // The real table's operations, each beside the state it works on.
-void OpenWindowDisplay(int hz);  // window.cpp: the window, its renderer and the audio device
-void PresentOnWindow(int sync);  // present.cpp: paced to 60 Hz
-void WaitForRealKey();           // input.cpp
+void OpenWindowDisplay(int hz);  // display/window.cpp: the window, its renderer and the audio device
+void PresentOnWindow(int sync);  // display/present.cpp: paced to 60 Hz
+void WaitForRealKey();           // input/input.cpp
 uint32_t SystemMillis();         // system.cpp
 void SleepMillis(int ms);
 bool ShowMessageBox(const char* text, int serious);
 void EndProcess(int status);
 bool EnterFolderOfProgram();
-void HideSystemCursor();         // window.cpp
+void HideSystemCursor();         // display/window.cpp
 
 }  // namespace media

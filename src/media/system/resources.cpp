@@ -5,23 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "backend.h"
 #include "media.h"
-#include "media_internal.h"
 #include "platform/platform.h"
+#include "system_internal.h"
+#include "trace.h"
 
 namespace {
 
 // Nothing the game reads comes near this; a larger file is refused before a
 // byte of it is read, so a stray huge file cannot exhaust memory.
 constexpr size_t MaxFileBytes = size_t(256) << 20;
-
-// Kept on the heap and never destroyed: the store must outlive every static
-// destructor that might still load something while the program ends.
-std::map<std::string, std::vector<uint8_t>>& Resources() {
-    static auto* resources = new std::map<std::string, std::vector<uint8_t>>;
-    return *resources;
-}
 
 bool SchemeIsIncbin(const std::string& scheme) {
     static const char incbin[] = "incbin";
@@ -48,14 +41,12 @@ std::string FilePath(std::string text) {
 
 }  // namespace
 
-void RegisterResource(const char* name, const void* bytes, size_t size) {
-    if (!name || (!bytes && size > 0)) return;
-    // A copy, so the caller's buffer may go away; the embedded set is small.
-    const uint8_t* begin = static_cast<const uint8_t*>(bytes);
-    Resources()[name] = std::vector<uint8_t>(begin, begin + size);
-}
-
 namespace media {
+
+ResourceState& Resources() {
+    static auto* resources = new ResourceState;
+    return *resources;
+}
 
 bool ReadUrl(const char* url, std::vector<uint8_t>& bytes) {
     if (!url) return false;
@@ -63,14 +54,14 @@ bool ReadUrl(const char* url, std::vector<uint8_t>& bytes) {
     size_t separator = text.find("::");
     if (separator != std::string::npos) {
         if (!SchemeIsIncbin(text.substr(0, separator))) return false;
-        auto& resources = Resources();
+        auto& resources = Resources().byName;
         auto found = resources.find(text.substr(separator + 2));
         if (found == resources.end()) return false;
         bytes = found->second;
         return true;
     }
     text = FilePath(text);
-    RecordOpen(text);
+    trace::Opened(text);
     return ReadFile(text, bytes);
 }
 
@@ -81,13 +72,15 @@ bool UrlNamesFile(const char* url) {
 int OpenUrlFile(const char* url) {
     if (!UrlNamesFile(url)) return -1;
     std::string path = FilePath(url);
-    RecordOpen(path);
+    trace::Opened(path);
     return platform::OpenRegularFile(path);
 }
 
-void ResetResources() {
-    Resources().clear();
-    ResetPictures();
-}
-
 }  // namespace media
+
+void RegisterResource(const char* name, const void* bytes, size_t size) {
+    if (!name || (!bytes && size > 0)) return;
+    // A copy, so the caller's buffer may go away; the embedded set is small.
+    const uint8_t* begin = static_cast<const uint8_t*>(bytes);
+    media::Resources().byName[name] = std::vector<uint8_t>(begin, begin + size);
+}

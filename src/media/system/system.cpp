@@ -14,14 +14,19 @@
 
 #include "backend.h"
 #include "display_internal.h"
+#include "input_internal.h"
 #include "platform/platform.h"
+#include "sound_internal.h"
+#include "system_internal.h"
 
 namespace media {
 
+RandomState Random;
+
 namespace {
 
+// What the end handlers need: installed once for the whole run, never started afresh.
 struct SystemState {
-    std::mt19937 engine;  // the game's random numbers
     volatile std::sig_atomic_t quitSignal = 0;  // SIGINT, SIGTERM or SIGHUP arrived
     volatile std::sig_atomic_t inMessageBox = 0;  // the system's box is up and holds the thread
     std::terminate_handler previousTerminate = nullptr;
@@ -87,10 +92,6 @@ void OnCrashed() {
 #endif
 
 }  // namespace
-
-void ResetRandom() {
-    System.engine.seed(std::mt19937::default_seed);
-}
 
 void InstallEndHandlers() {
     if (System.endHandlersInstalled) return;
@@ -184,13 +185,13 @@ void PauseMillis(int ms) {
 }
 
 void SeedRandom(int32_t seed) {
-    System.engine.seed(static_cast<uint32_t>(seed));
+    Random.engine.seed(static_cast<uint32_t>(seed));
 }
 
 int RandomInt(int low, int high) {
     if (low > high) std::swap(low, high);
     // The distribution rejects the engine's surplus values: no modulo bias.
-    return std::uniform_int_distribution<int>(low, high)(System.engine);
+    return std::uniform_int_distribution<int>(low, high)(Random.engine);
 }
 
 void PrintNote(const char* text) {
