@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "sound_internal.h"
 #include "sound_stream.h"
 
 namespace media::vorbis {
@@ -46,6 +47,11 @@ size_t SourceRead(void* target, size_t size, size_t count, void* opaque) {
     return items;
 }
 
+// What the pages of a stream say before any of it is decoded: whether it ends
+// as every encoder ends it, its last whole page marked as the end of the
+// stream (a file cut short decodes without an error up to the cut, but a loop
+// of it would jump at the cut on every turn), and how many frames its links
+// hold together, as the granule position of each link's last page gives it.
 struct PageFacts {
     bool endsWithLastPage = false;
     int64_t frames = 0;
@@ -128,11 +134,6 @@ int ReaderRead(Reader& reader, int16_t* out, int frames) {
         return static_cast<int>(got / frameBytes);
     }
 }
-
-// What the pages of a stream say before any of it is decoded: whether it ends
-// as every encoder ends it, its last whole page marked as the end of the
-// stream (a file cut short decodes without an error up to the cut, but a loop
-// of it would jump at the cut on every turn), and how many frames its links
 
 // Decodes into the ring until it is full or `limit` more frames are in.
 void Fill(Stream& stream, uint64_t limit) {

@@ -1,6 +1,7 @@
 // Ogg Vorbis read from the game's resources or from a file, and the ring a
 // sound read while it plays is decoded into; shared by the decoders
-// (sound_stream.cpp) and the mixer (sound.cpp).
+// (sound_stream.cpp), the mixer and its feeder (mixer.cpp) and the sound
+// operations that start streams (sound.cpp).
 #pragma once
 
 #include <vorbis/vorbisfile.h>
