@@ -46,7 +46,7 @@ struct ScriptExhausted {
     std::string why;
 };
 
-// Resets every piece of media state (resources, images, sounds, channels,
+// Starts afresh every piece of media state (resources, images, sounds, channels,
 // drawing state, keys, clock, records) and switches the media layer to the
 // headless target. Stop() frees what the run loaded and leaves headless mode.
 void Start(const Options& options = Options());

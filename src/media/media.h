@@ -41,8 +41,11 @@ constexpr int LoopingSound = 1;
 
 // Display and presenting
 void OpenDisplay(int width, int height, int depth, int hz, int flags);
-void PresentFrame(int sync);  // 1: next retrace (paced to 60 Hz), -1: paced to 60 Hz
-void ClearScreen();           // fills the current clip rectangle, and only that, with black
+// Any sync but 0 paces the frame to 60 a second: by the display's retrace
+// where it really runs at 60 Hz, otherwise by a timer; 1 and -1 are the same.
+// With 0 no timer waits (a retrace that paces still does).
+void PresentFrame(int sync);
+void ClearScreen();  // fills the current clip rectangle, and only that, with black
 
 // Drawing state: stays in force across frames until changed
 void SetDrawColor(int r, int g, int b);

@@ -33,7 +33,8 @@ void WriteJpeg(const std::string& path, int width, int height, int components, c
                int quality = 95);
 
 // Registers `bytes` as the resource "incbin::name" and keeps them alive until
-// the test program ends (the media layer keeps only a pointer). Call it after
+// the test program ends, as the program's embedded bytes are (the media layer
+// keeps a copy of its own, but a test need not rely on that). Call it after
 // harness::Start, which forgets every resource.
 void Register(const std::string& name, Bytes bytes);
 

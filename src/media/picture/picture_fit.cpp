@@ -92,7 +92,10 @@ FitOutcome ReadJpeg(const uint8_t* bytes, size_t size, int width, int height, in
     media::JpegErrors errors;
     jpeg_progress_mgr progress;
     media::PrepareJpeg(info, errors, progress);
-    // Set before the longjmp can come back here, so volatile.
+    // Changed after setjmp and read after the longjmp comes back to it: only
+    // a volatile local is sure to keep such a change across the jump (any
+    // other may sit in a register that setjmp saved before it), so this one
+    // must stay volatile.
     volatile FitOutcome tooSmall = FitOutcome::Bad;
     if (setjmp(errors.escape)) {
         jpeg_destroy_decompress(&info);

@@ -48,12 +48,13 @@ Taps TapsFor(double from, double length, int outputs, int size) {
     return taps;
 }
 
-// The cut, in the reduced picture's pixels, scaled to width x height. With
-// alpha, colours are weighted by it, so that transparent pixels lend none.
 }  // namespace
 
 namespace media {
 
+// The cut, in the reduced picture's pixels, scaled to cut.width x
+// cut.height. With alpha, colours are weighted by it, so that transparent
+// pixels lend none.
 void ScaleCut(const ReducedPicture& in, const FitCut& cut, PictureData& out) {
     const PictureData& from = in.pixels;
     const double x = (cut.x - in.left) * in.scaleX, y = (cut.y - in.top) * in.scaleY;
