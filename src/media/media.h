@@ -127,7 +127,9 @@ void UseProgramFolder();  // makes the folder holding the program the working fo
 // letter case) for an embedded resource, otherwise a file path in which
 // every '\' separates folders.
 void RegisterResource(const char* name, const void* bytes, size_t size);
-Picture LoadPicture(const char* url);  // PNG or JPEG by content; null if unreadable
+// PNG or JPEG by content, the whole picture as it is stored (a recorded
+// orientation is not applied); null if unreadable.
+Picture LoadPicture(const char* url);
 // A photograph made to fill a width x height frame: decoded no larger than
 // that needs, turned upright by the orientation its camera recorded, cut to
 // the shape width:height about its centre, and scaled to exactly width x
@@ -140,7 +142,6 @@ Picture LoadPictureFitted(const char* url, int width, int height, int leastWidth
 // that follow the file's name ("is too small (300 x 200)"); "" after a success.
 const char* PictureTrouble();
 Picture ScalePicture(Picture picture, int width, int height);  // bilinear, exact size
-void PictureSize(Picture picture, int* width, int* height);  // in pixels; 0 x 0 for null
 void FreePicture(Picture picture);  // gives back a picture no longer needed; null is ignored
 void SetAutoMidHandle(int on);
 Image LoadImageFile(const char* url, int flags);  // load flags above

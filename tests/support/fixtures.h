@@ -27,6 +27,14 @@ Bytes JpegWithSize(Bytes jpeg, uint16_t width, uint16_t height);
 Bytes JpegBytes(int width, int height, int components, const Bytes& pixels, int quality = 95,
                 bool progressive = false);
 
+// A JPEG decoded whole by libjpeg alone, at its defaults: what the game's own
+// decoder is checked against.
+struct Decoded {
+    int width = 0, height = 0, channels = 0;
+    Bytes pixels;  // rows of width * channels bytes
+};
+Decoded DecodeJpegWhole(const Bytes& jpeg);
+
 void WriteFile(const std::string& path, const Bytes& bytes);
 void WritePng(const std::string& path, int width, int height, int channels, const Bytes& pixels);
 void WriteJpeg(const std::string& path, int width, int height, int components, const Bytes& pixels,

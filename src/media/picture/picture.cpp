@@ -1,36 +1,18 @@
-// Pictures in memory: PNG and JPEG decoding chosen by the bytes themselves,
-// and bilinear rescaling.
+// Pictures in memory: the pictures handed to the game, whole pictures decoded
+// as PNG or JPEG by what their bytes hold, and bilinear rescaling.
 #include <SDL.h>
 #include <png.h>
 
-#include <csetjmp>
-#include <cstdio>  // jpeglib.h needs FILE and size_t declared first
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
-#include <jerror.h>
-#include <jpeglib.h>
-
 #include "media.h"
 #include "picture_decoding.h"
 #include "picture_internal.h"
 #include "system_internal.h"
-
-namespace {
-
-// A progressive JPEG can be made of endless tiny scans that each cost a full
-// pass over the picture; no real encoder writes anywhere near this many.
-constexpr int MaxJpegScans = 1000;
-// Nor this much work (scans times pixels): a large picture gets fewer scans,
-// sixteen at the largest size allowed, so that a few hundred kilobytes
-// claiming 64 megapixels in a thousand scans cannot keep the decoder busy for
-// a minute. Real progressive files have about ten scans.
-constexpr unsigned long long MaxJpegScanPixels = 1ull << 30;
-
-}  // namespace
 
 namespace media {
 
@@ -54,7 +36,7 @@ void SetPictureTrouble(const std::string& why) {
     Pictures().trouble = why;
 }
 
-// Called from inside the JPEG decoder's setjmp region, so it must not let an
+// Called from inside the decoders' setjmp regions, so it must not let an
 // exception out.
 bool AllocatePixels(PictureData& out, unsigned width, unsigned height, int channels) noexcept {
     try {
@@ -108,104 +90,6 @@ bool DecodePng(const uint8_t* bytes, size_t size, PictureData& out) {
                                    static_cast<png_int_32>(image.width) * channels, nullptr);
     png_image_free(&image);  // already freed on both paths; harmless, and explicit
     return ok != 0;
-}
-
-}  // namespace
-
-// ---- JPEG -------------------------------------------------------------------
-// libjpeg reports fatal errors by calling error_exit, which must not return.
-// Ours longjmps back into the decoding function, which therefore holds no
-// object with a destructor: the jump would skip it.
-
-namespace media {
-
-[[noreturn]] void JpegFail(j_common_ptr info) {
-    longjmp(reinterpret_cast<JpegErrors*>(info->err)->escape, 1);
-}
-
-void JpegMessage(j_common_ptr info, int level) {
-    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
-    if (level >= 0) return;  // trace output
-    errors->manager.num_warnings++;
-    // On a short file libjpeg only warns and fills the rest of the picture
-    // with grey; a picture with a missing part counts as undecodable. It is
-    // given up at once: decoding the rest of a large one would take seconds
-    // only to be thrown away.
-    int code = errors->manager.msg_code;
-    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER) {
-        JpegFail(info);
-    }
-}
-
-void JpegQuiet(j_common_ptr) {}
-
-void JpegProgress(j_common_ptr info) {
-    if (!info->is_decompressor) return;
-    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
-    unsigned long long scans = static_cast<unsigned long long>(decompress->input_scan_number);
-    unsigned long long pixels = static_cast<unsigned long long>(decompress->image_width) * decompress->image_height;
-    if (scans > MaxJpegScans || scans * pixels > MaxJpegScanPixels) JpegFail(info);
-}
-
-void PrepareJpeg(jpeg_decompress_struct& info, JpegErrors& errors, jpeg_progress_mgr& progress) {
-    std::memset(&info, 0, sizeof info);
-    std::memset(&progress, 0, sizeof progress);
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = JpegFail;
-    errors.manager.emit_message = JpegMessage;
-    errors.manager.output_message = JpegQuiet;
-    progress.progress_monitor = JpegProgress;
-}
-
-int JpegChannels(jpeg_decompress_struct& info) {
-    if (info.num_components == 1) {
-        info.out_color_space = JCS_GRAYSCALE;
-        return 1;
-    }
-    if (info.num_components == 3 && (info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_RGB)) {
-        info.out_color_space = JCS_RGB;
-        return 3;
-    }
-    JpegFail(reinterpret_cast<j_common_ptr>(&info));  // CMYK, YCCK and the unknown
-}
-
-}  // namespace media
-
-namespace {
-
-using media::JpegFail;
-
-bool DecodeJpeg(const uint8_t* bytes, size_t size, PictureData& out) {
-    jpeg_decompress_struct info;
-    media::JpegErrors errors;
-    jpeg_progress_mgr progress;
-    media::PrepareJpeg(info, errors, progress);
-    if (setjmp(errors.escape)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    info.progress = &progress;
-    jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) JpegFail(reinterpret_cast<j_common_ptr>(&info));
-
-    int channels = media::JpegChannels(info);
-    if (!SizeAllowed(info.image_width, info.image_height)) {
-        JpegFail(reinterpret_cast<j_common_ptr>(&info));
-    }
-    jpeg_start_decompress(&info);
-    if (info.output_components != channels ||
-        !AllocatePixels(out, info.output_width, info.output_height, channels)) {
-        JpegFail(reinterpret_cast<j_common_ptr>(&info));
-    }
-    const size_t stride = size_t(info.output_width) * channels;
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = out.pixels.data() + stride * info.output_scanline;
-        if (jpeg_read_scanlines(&info, &row, 1) != 1) JpegFail(reinterpret_cast<j_common_ptr>(&info));
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return true;
 }
 
 // ---- Scaling ----------------------------------------------------------------
@@ -282,7 +166,7 @@ bool DecodePicture(const uint8_t* bytes, size_t size, PictureData& out) {
     if (IsPng(bytes, size)) {
         ok = DecodePng(bytes, size, decoded);
     } else if (IsJpeg(bytes, size)) {
-        ok = DecodeJpeg(bytes, size, decoded);
+        ok = ReadJpegAsStored(bytes, size, decoded);
     }
     if (ok) out = std::move(decoded);
     return ok;

@@ -1,15 +1,12 @@
-// Between the picture files only: the caps every decoder holds to, libjpeg's
-// error plumbing, handing pictures to the game, and the steps of fitting a
-// photograph to a frame.
+// Between the picture files only: the caps every decoder holds to, handing
+// pictures to the game, the decoders, and the steps of fitting a photograph
+// to a frame.
 #pragma once
 
-#include <csetjmp>
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>  // jpeglib.h needs FILE and size_t declared first
 #include <memory>
 #include <string>
-
-#include <jpeglib.h>
 
 #include "media.h"
 #include "picture_internal.h"
@@ -22,7 +19,7 @@ constexpr unsigned MaxSide = 16384;
 constexpr unsigned long long MaxPixels = 64ull << 20;
 
 bool SizeAllowed(unsigned long long width, unsigned long long height);
-// Called from inside the JPEG decoder's setjmp region, so it lets no exception out.
+// Called from inside the decoders' setjmp regions, so it lets no exception out.
 bool AllocatePixels(PictureData& out, unsigned width, unsigned height, int channels) noexcept;
 // Hands a decoded picture to the program; it stays until FreePicture.
 Picture KeepPicture(std::unique_ptr<PictureData> picture);
@@ -35,20 +32,6 @@ constexpr const char* CannotRead = "cannot be opened or read";
 constexpr const char* NotAPicture = "is not a PNG or JPEG picture";
 constexpr const char* CannotDecode = "is damaged or of a kind that cannot be decoded";
 void SetPictureTrouble(const std::string& why);
-
-// libjpeg reports fatal errors by calling error_exit, which must not return:
-// JpegFail longjmps to `escape`, set by the decoding function, which
-// therefore holds no object with a destructor (the jump would skip it).
-struct JpegErrors {
-    jpeg_error_mgr manager;  // first, so the library's pointer is also ours
-    jmp_buf escape;
-};
-[[noreturn]] void JpegFail(j_common_ptr info);
-// Errors that end the decoding, warnings about missing data treated as
-// errors, the caps on progressive scans; nothing printed.
-void PrepareJpeg(jpeg_decompress_struct& info, JpegErrors& errors, jpeg_progress_mgr& progress);
-// Grey stays grey, YCbCr and RGB become RGB; anything else fails.
-int JpegChannels(jpeg_decompress_struct& info);
 
 // ---- Photographs fitted to a frame -------------------------------------------
 
@@ -84,8 +67,15 @@ struct ReducedPicture {
     double left = 0, top = 0, scaleX = 1, scaleY = 1;
 };
 
+// The decoders of photographs fitted to a frame (picture_jpeg.cpp,
+// picture_fit_png.cpp).
+FitOutcome ReadJpegFitted(const uint8_t* bytes, size_t size, int width, int height, int leastWidth,
+                          int leastHeight, FitCut& cut, ReducedPicture& out);
 FitOutcome ReadPngFitted(const uint8_t* bytes, size_t size, int width, int height, int leastWidth,
                          int leastHeight, FitCut& cut, ReducedPicture& out);
+// The whole of a JPEG at its own size, as stored, by the same decoder.
+bool ReadJpegAsStored(const uint8_t* bytes, size_t size, PictureData& out);
+
 // The cut, in the reduced picture's pixels, scaled to cut.width x cut.height.
 void ScaleCut(const ReducedPicture& in, const FitCut& cut, PictureData& out);
 // The scaled cut turned upright as the orientation says.

@@ -1,9 +1,9 @@
 // Photographs made to fill a frame: read no larger than the frame needs,
 // turned upright, cut to the frame's shape about their centre and scaled to
 // its exact size. A camera's 48-megapixel picture so costs a few megabytes:
-// libjpeg scales while it decodes (DCT scaling), and PNG rows are averaged
-// down as they arrive (picture_fit_png.cpp), so no picture is ever held at
-// its full size.
+// libjpeg scales while it decodes (DCT scaling, picture_jpeg.cpp), and PNG
+// rows are averaged down as they arrive (picture_fit_png.cpp), so no picture
+// is ever held at its full size.
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -79,73 +79,6 @@ int ExifOrientation(const uint8_t* tiff, size_t size) {
 namespace {
 
 using media::FitCut;
-using media::FitOutcome;
-using media::ReducedPicture;
-using media::CutFor;
-using media::ExifOrientation;
-
-// libjpeg scales by M/8 while decoding; the smallest M that leaves the cut at
-// least the size it is scaled to costs the least.
-FitOutcome ReadJpeg(const uint8_t* bytes, size_t size, int width, int height, int leastWidth, int leastHeight,
-                    FitCut& cut, ReducedPicture& out) {
-    jpeg_decompress_struct info;
-    media::JpegErrors errors;
-    jpeg_progress_mgr progress;
-    media::PrepareJpeg(info, errors, progress);
-    // Changed after setjmp and read after the longjmp comes back to it: only
-    // a volatile local is sure to keep such a change across the jump (any
-    // other may sit in a register that setjmp saved before it), so this one
-    // must stay volatile.
-    volatile FitOutcome tooSmall = FitOutcome::Bad;
-    if (setjmp(errors.escape)) {
-        jpeg_destroy_decompress(&info);
-        return tooSmall;
-    }
-    jpeg_create_decompress(&info);
-    info.progress = &progress;
-    jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
-    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);  // Exif lives in APP1
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) media::JpegFail(reinterpret_cast<j_common_ptr>(&info));
-    int channels = media::JpegChannels(info);
-    if (!media::SizeAllowed(info.image_width, info.image_height)) media::JpegFail(reinterpret_cast<j_common_ptr>(&info));
-
-    int orientation = 1;
-    for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
-        if (marker->marker == JPEG_APP0 + 1 && marker->data_length > 6 &&
-            std::memcmp(marker->data, "Exif\0\0", 6) == 0) {
-            orientation = ExifOrientation(marker->data + 6, marker->data_length - 6);
-            break;
-        }
-    }
-    if (CutFor(info.image_width, info.image_height, orientation, width, height, leastWidth, leastHeight, cut) !=
-        FitOutcome::Ok) {
-        tooSmall = FitOutcome::TooSmall;
-        media::JpegFail(reinterpret_cast<j_common_ptr>(&info));
-    }
-    info.scale_denom = 8;
-    for (unsigned eighths = 1; eighths <= 8; eighths++) {
-        info.scale_num = eighths;
-        jpeg_calc_output_dimensions(&info);
-        double scaleX = double(info.output_width) / info.image_width;
-        double scaleY = double(info.output_height) / info.image_height;
-        if (cut.w * scaleX >= cut.width && cut.h * scaleY >= cut.height) break;
-    }
-    jpeg_start_decompress(&info);
-    if (info.output_components != channels ||
-        !media::AllocatePixels(out.pixels, info.output_width, info.output_height, channels)) {
-        media::JpegFail(reinterpret_cast<j_common_ptr>(&info));
-    }
-    out.scaleX = double(info.output_width) / info.image_width;
-    out.scaleY = double(info.output_height) / info.image_height;
-    const size_t stride = size_t(info.output_width) * channels;
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = out.pixels.pixels.data() + stride * info.output_scanline;
-        if (jpeg_read_scanlines(&info, &row, 1) != 1) media::JpegFail(reinterpret_cast<j_common_ptr>(&info));
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return FitOutcome::Ok;
-}
 
 std::string TooSmall(const FitCut& cut, int width, int height, int leastWidth, int leastHeight) {
     int divisor = std::gcd(width, height);
@@ -168,7 +101,7 @@ bool DecodePictureFitted(const uint8_t* bytes, size_t size, int width, int heigh
     ReducedPicture reduced;
     FitOutcome outcome = FitOutcome::Bad;
     if (IsJpeg(bytes, size)) {
-        outcome = ReadJpeg(bytes, size, width, height, leastWidth, leastHeight, cut, reduced);
+        outcome = ReadJpegFitted(bytes, size, width, height, leastWidth, leastHeight, cut, reduced);
     } else if (IsPng(bytes, size)) {
         outcome = ReadPngFitted(bytes, size, width, height, leastWidth, leastHeight, cut, reduced);
     } else {

@@ -33,7 +33,8 @@ struct PictureState {
 // until FreePicture or the end of the run.
 PictureState& Pictures();
 
-// Decoders by content. Both return false, never abort, on bad input.
+// Decoders by content. Both return false, never abort, on bad input; a JPEG
+// goes through the same decoder either way.
 // The whole picture as it is stored, pixel for pixel.
 bool DecodePicture(const uint8_t* bytes, size_t size, PictureData& out);
 // The picture fitted to width x height as LoadPictureFitted makes it; on
