@@ -1,5 +1,7 @@
 // Embedded resources by name and files by path: everything the layer reads
 // comes in through ReadUrl as a whole block of bytes.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
@@ -27,8 +29,38 @@ bool SchemeIsIncbin(const std::string& scheme) {
     return true;
 }
 
+// A file is read in one go into room for it and one block more: a read that
+// comes back short within that room has found the end, with no second buffer
+// and no copy. Only a file that grew by more than a block since it was
+// opened needs more room, within the cap.
+constexpr size_t Block = 64 << 10;
+
+// The whole of the regular file at `path`; false for anything else (see
+// platform::OpenRegularFile) or for a file larger than MaxFileBytes.
 bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    return platform::ReadRegularFile(path, MaxFileBytes, bytes);
+    uint64_t size = 0;
+    int file = platform::OpenRegularFile(path, &size);
+    if (file < 0) return false;
+    bool ok = size <= MaxFileBytes;
+    std::vector<uint8_t> data;
+    size_t got = 0;
+    if (ok) data.resize(std::min<size_t>(size_t(size) + Block, MaxFileBytes + 1));
+    while (ok) {
+        if (got == data.size()) {
+            ok = data.size() <= MaxFileBytes;
+            if (!ok) break;
+            data.resize(std::min(data.size() + Block, MaxFileBytes + 1));
+        }
+        long long n = platform::ReadFileAt(file, data.data() + got, data.size() - got, got);
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    platform::CloseFile(file);
+    if (!ok) return false;
+    data.resize(got);
+    bytes.swap(data);
+    return true;
 }
 
 // Every '\' of a URL separates folders.
