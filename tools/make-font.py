@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Turns an 8x16 Linux console font (PSF1 or PSF2, optionally gzipped) into
-src/media/font_glyphs.inc: the 96 glyphs of the characters 32 to 127.
+src/media/display/font_glyphs.inc: the 96 glyphs of the characters 32 to 127.
 
 The default font is Lat15-VGA16 from Debian's console-setup-linux package
 (/usr/share/consolefonts/Lat15-VGA16.psf.gz). Its glyphs come from u_vga16.bdf
@@ -20,7 +20,7 @@ import sys
 
 DEFAULT_FONT = "/usr/share/consolefonts/Lat15-VGA16.psf.gz"
 HERE = os.path.dirname(os.path.abspath(__file__))
-DEFAULT_OUT = os.path.join(HERE, "..", "src", "media", "font_glyphs.inc")
+DEFAULT_OUT = os.path.join(HERE, "..", "src", "media", "display", "font_glyphs.inc")
 
 LICENCE = """\
 Copyright (c) 2000, 2001 by Dmitry Bolkhovityanov.  All Rights Reserved.

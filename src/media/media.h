@@ -42,8 +42,11 @@ constexpr int LoopingSound = 1;
 
 // Display and presenting
 void OpenDisplay(int width, int height, int depth, int hz, int flags);
-void PresentFrame(int sync);  // 1: next retrace (paced to 60 Hz), -1: paced to 60 Hz
-void ClearScreen();           // fills the current clip rectangle, and only that, with black
+// Any sync but 0 paces the frame to 60 a second: by the display's retrace
+// where it really runs at 60 Hz, otherwise by a timer; 1 and -1 are the same.
+// With 0 no timer waits (a retrace that paces still does).
+void PresentFrame(int sync);
+void ClearScreen();  // fills the current clip rectangle, and only that, with black
 
 // Drawing state: stays in force across frames until changed
 void SetDrawColor(int r, int g, int b);
@@ -125,7 +128,9 @@ void UseProgramFolder();  // makes the folder holding the program the working fo
 // letter case) for an embedded resource, otherwise a file path in which
 // every '\' separates folders.
 void RegisterResource(const char* name, const void* bytes, size_t size);
-Picture LoadPicture(const char* url);  // PNG or JPEG by content; null if unreadable
+// PNG or JPEG by content, the whole picture as it is stored (a recorded
+// orientation is not applied); null if unreadable.
+Picture LoadPicture(const char* url);
 // A photograph made to fill a width x height frame: decoded no larger than
 // that needs, turned upright by the orientation its camera recorded, cut to
 // the shape width:height about its centre, and scaled to exactly width x
@@ -138,7 +143,6 @@ Picture LoadPictureFitted(const char* url, int width, int height, int leastWidth
 // that follow the file's name ("is too small (300 x 200)"); "" after a success.
 const char* PictureTrouble();
 Picture ScalePicture(Picture picture, int width, int height);  // bilinear, exact size
-void PictureSize(Picture picture, int* width, int* height);  // in pixels; 0 x 0 for null
 void FreePicture(Picture picture);  // gives back a picture no longer needed; null is ignored
 void SetAutoMidHandle(int on);
 Image LoadImageFile(const char* url, int flags);  // load flags above

@@ -11,7 +11,7 @@
 #include "checksums.h"
 
 #include "media.h"
-#include "media_internal.h"
+#include "picture_internal.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if ((long long)picture.width * picture.height <= ScaleAtMost) {
         Picture thumbnail = ScalePicture(&picture, 160, 120);
         if (thumbnail && !Consistent(*thumbnail)) std::abort();
+        FreePicture(thumbnail);  // null is ignored
     }
-    media::ResetPictures();  // what ScalePicture kept
     return 0;
 }

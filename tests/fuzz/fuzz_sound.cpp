@@ -14,7 +14,8 @@
 #include "checksums.h"
 
 #include "media.h"
-#include "media_internal.h"
+#include "mixer.h"
+#include "sound_internal.h"
 
 namespace {
 
@@ -23,14 +24,23 @@ bool Consistent(const SoundData& sound) {
            sound.samples.size() == size_t(sound.frames) * size_t(sound.channels);
 }
 
+// As the audio device pulls from the mixer: with its lock held, and then the
+// feeder's freeing of streams done here, where there is no feeder.
+void Mix(int16_t* stereo, int frames) {
+    media::mixer::Lock();
+    media::mixer::MixLocked(stereo, frames);
+    media::mixer::Unlock();
+    media::mixer::FreeRetired();
+}
+
 void PlayALittle(SoundData& sound) {
     sound.loop = true;
     Channel channel = PlaySoundOn(&sound, 0);
     if (channel == 0) std::abort();
     int16_t out[2 * 512];
-    media::MixAudio(out, 512);
+    Mix(out, 512);
     SetPlaybackRate(channel, 0.8);
-    media::MixAudio(out, 512);
+    Mix(out, 512);
     // Stopped before the sound goes out of scope: the mixer only points at it.
     StopPlayback(channel);
 }

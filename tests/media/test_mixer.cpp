@@ -21,7 +21,7 @@
 #include "media.h"
 #include "media_harness.h"
 #include "long_ogg.h"
-#include "media_internal.h"
+#include "sound_internal.h"
 #include "memory.h"
 #include "paths.h"
 
@@ -534,7 +534,7 @@ TEST(AudioDevice, SoundCallsWorkWithOrWithoutADevice) {
         EXPECT_EQ(harness::ActiveChannels(), 1);
         StopPlayback(music);
         EXPECT_EQ(harness::ActiveChannels(), 0);
-        media::ResetSound();  // closes the device, then frees the sound
+        harness::FreshSound();  // closes the device, then frees the sound
     }
     if (before) {
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
@@ -563,7 +563,7 @@ TEST(AudioDevice, AStreamedSoundPlaysToItsEndOnTheAudioThread) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_EQ(harness::ActiveChannels(), 0) << "still playing after two minutes";
-    media::ResetSound();
+    harness::FreshSound();
     std::filesystem::remove_all(folder);
     if (before) {
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);

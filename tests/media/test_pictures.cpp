@@ -18,6 +18,7 @@
 #include "media_harness.h"
 #include "memory.h"
 #include "paths.h"
+#include "photos.h"
 
 namespace {
 
@@ -228,6 +229,37 @@ TEST_F(Pictures, JpegGreyAndColourDecodeCloseToTheirInput) {
                     << "quadrant " << q << " channel " << k;
             }
         }
+    }
+}
+
+// A whole JPEG goes through the same decoder as a photograph fitted to a
+// frame, asked for all of it at its own size: it must come back exactly as
+// libjpeg alone decodes it, whatever its size, its scans, or an orientation
+// its camera recorded (which a whole picture leaves alone).
+TEST_F(Pictures, JpegComesBackExactlyAsLibjpegDecodesItWhole) {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"colour", MakeJpeg(64, 48, 3, Gradient(64 * 48 * 3, 7))},
+        {"grey", MakeJpeg(64, 48, 1, Gradient(64 * 48, 5))},
+        {"progressive", MakeJpeg(40, 30, 3, Gradient(40 * 30 * 3, 3), true)},
+        {"of an odd size", MakeJpeg(37, 23, 3, Gradient(37 * 23 * 3, 11))},
+        // Smaller than a block: a decoder that scaled while decoding would
+        // still give the right size, but not these pixels.
+        {"five by three", MakeJpeg(5, 3, 3, Gradient(5 * 3 * 3, 40))},
+        {"a single pixel", MakeJpeg(1, 1, 1, {200})},
+        {"recorded on its side", photos::JpegWithOrientation(MakeJpeg(30, 40, 3, Gradient(30 * 40 * 3, 9)), 6)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fixtures::Decoded expected = fixtures::DecodeJpegWhole(c.bytes);
+        Picture picture = FromBytes(c.what, c.bytes);
+        ASSERT_NE(picture, nullptr) << PictureTrouble();
+        EXPECT_EQ(harness::PictureWidth(picture), expected.width);
+        EXPECT_EQ(harness::PictureHeight(picture), expected.height);
+        EXPECT_EQ(harness::PictureChannels(picture), expected.channels);
+        EXPECT_TRUE(PixelsOf(picture) == expected.pixels) << "the pixels differ from libjpeg's";
     }
 }
 

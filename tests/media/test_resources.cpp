@@ -14,7 +14,7 @@
 #include "harness_fixture.h"
 #include "media.h"
 #include "media_harness.h"
-#include "media_internal.h"
+#include "system_internal.h"
 #include "paths.h"
 
 namespace {

@@ -72,6 +72,34 @@ bool CompressJpeg(int width, int height, int components, const uint8_t* pixels, 
     return true;
 }
 
+// Straight through libjpeg at its defaults, every row in turn into `into`
+// once the size is known; nothing else asked of it.
+bool DecompressJpeg(const Bytes& jpeg, Decoded& into) {
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = JumpBack;
+    if (setjmp(errors.back)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&info, TRUE);
+    jpeg_start_decompress(&info);
+    into.width = int(info.output_width);
+    into.height = int(info.output_height);
+    into.channels = info.output_components;
+    into.pixels.resize(size_t(into.width) * into.height * into.channels);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = into.pixels.data() + size_t(info.output_scanline) * into.width * into.channels;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
 void CheckSize(int width, int height, int channels, const Bytes& pixels) {
     if (width <= 0 || height <= 0 || pixels.size() != size_t(width) * height * channels) {
         throw std::invalid_argument("fixture pixels do not match the size");
@@ -160,6 +188,12 @@ Bytes JpegBytes(int width, int height, int components, const Bytes& pixels, int 
     std::free(buffer);
     if (!ok) throw std::runtime_error("JPEG writer failed");
     return out;
+}
+
+Decoded DecodeJpegWhole(const Bytes& jpeg) {
+    Decoded decoded;
+    if (!DecompressJpeg(jpeg, decoded)) throw std::runtime_error("libjpeg could not decode the fixture");
+    return decoded;
 }
 
 void WriteFile(const std::string& path, const Bytes& bytes) {

@@ -27,13 +27,22 @@ Bytes JpegWithSize(Bytes jpeg, uint16_t width, uint16_t height);
 Bytes JpegBytes(int width, int height, int components, const Bytes& pixels, int quality = 95,
                 bool progressive = false);
 
+// A JPEG decoded whole by libjpeg alone, at its defaults: what the game's own
+// decoder is checked against.
+struct Decoded {
+    int width = 0, height = 0, channels = 0;
+    Bytes pixels;  // rows of width * channels bytes
+};
+Decoded DecodeJpegWhole(const Bytes& jpeg);
+
 void WriteFile(const std::string& path, const Bytes& bytes);
 void WritePng(const std::string& path, int width, int height, int channels, const Bytes& pixels);
 void WriteJpeg(const std::string& path, int width, int height, int components, const Bytes& pixels,
                int quality = 95);
 
 // Registers `bytes` as the resource "incbin::name" and keeps them alive until
-// the test program ends (the media layer keeps only a pointer). Call it after
+// the test program ends, as the program's embedded bytes are (the media layer
+// keeps a copy of its own, but a test need not rely on that). Call it after
 // harness::Start, which forgets every resource.
 void Register(const std::string& name, Bytes bytes);
 

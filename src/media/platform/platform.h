@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace platform {
 
@@ -40,14 +39,11 @@ bool StandardErrorConnected();
 // freed around every frame and every picture.
 void TuneAllocator();
 
-// The whole of the regular file at `path` (UTF-8; '/' or the system's own
-// separator). Anything that is not a regular file on a disk, such as a named
-// pipe that would block, or a file larger than `maxBytes`, is refused.
-bool ReadRegularFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes);
-
-// A regular file on a disk opened for reading, as a number for ReadFileAt and
-// CloseFile, or -1; the same refusals as ReadRegularFile.
-int OpenRegularFile(const std::string& path);
+// The regular file at `path` (UTF-8; '/' or the system's own separator)
+// opened for reading, as a number for ReadFileAt and CloseFile, or -1.
+// Anything that is not a regular file on a disk, such as a named pipe that
+// would block, is refused. `size`, when given, receives its size as opened.
+int OpenRegularFile(const std::string& path, uint64_t* size = nullptr);
 // Up to `size` bytes from `offset`, without moving any shared position, so
 // that two threads may read one file; the count read, 0 at the end, -1 on an
 // error.

@@ -7,7 +7,6 @@
 #include <malloc.h>
 #endif
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -102,7 +101,7 @@ void TuneAllocator() {
 #endif
 }
 
-int OpenRegularFile(const std::string& path) {
+int OpenRegularFile(const std::string& path, uint64_t* size) {
     // O_NONBLOCK keeps a FIFO from hanging the open; it changes nothing for a
     // regular file, and anything else is refused below.
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -112,6 +111,7 @@ int OpenRegularFile(const std::string& path) {
         close(fd);
         return -1;
     }
+    if (size) *size = static_cast<uint64_t>(info.st_size);
     return fd;
 }
 
@@ -125,45 +125,6 @@ long long ReadFileAt(int file, void* into, size_t size, uint64_t offset) {
 
 void CloseFile(int file) {
     if (file >= 0) close(file);
-}
-
-bool ReadRegularFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes) {
-    int fd = OpenRegularFile(path);
-    if (fd < 0) return false;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || static_cast<unsigned long long>(info.st_size) > maxBytes) {
-        close(fd);
-        return false;
-    }
-    std::vector<uint8_t> data(static_cast<size_t>(info.st_size));
-    size_t got = 0;
-    bool ok = true;
-    for (;;) {
-        if (got == data.size()) {
-            // The file may have grown since fstat; read on, within the cap.
-            if (data.size() >= maxBytes) {
-                uint8_t probe;
-                ssize_t n = read(fd, &probe, 1);
-                if (n < 0 && errno == EINTR) continue;
-                ok = (n == 0);
-                break;
-            }
-            data.resize(std::min(maxBytes, data.size() + 65536));
-        }
-        ssize_t n = read(fd, data.data() + got, data.size() - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        if (n == 0) break;
-        got += static_cast<size_t>(n);
-    }
-    close(fd);
-    if (!ok) return false;
-    data.resize(got);
-    bytes.swap(data);
-    return true;
 }
 
 std::string UserFolder(bool settings) {

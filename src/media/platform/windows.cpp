@@ -119,62 +119,22 @@ void TuneAllocator() {
     // large ones it hands back at once have no knob to keep them.
 }
 
-bool ReadRegularFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes) {
+int OpenRegularFile(const std::string& path, uint64_t* size) {
     // By its UTF-16 name: the narrow functions would read the UTF-8 path in
     // the system's code page and miss any name outside plain ASCII.
-    std::wstring name = Widen(path);
-    if (name.empty()) return false;
-    HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;  // also a folder: it needs a flag we do not pass
-    // Only a file on a disk: a pipe could block and a device such as CON or
-    // NUL never ends.
-    LARGE_INTEGER size;
-    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size) || size.QuadPart < 0 ||
-        static_cast<unsigned long long>(size.QuadPart) > maxBytes) {
-        CloseHandle(file);
-        return false;
-    }
-    std::vector<uint8_t> data(static_cast<size_t>(size.QuadPart));
-    size_t got = 0;
-    bool ok = true;
-    for (;;) {
-        if (got == data.size()) {
-            // The file may have grown since its size was read; read on, within the cap.
-            if (data.size() >= maxBytes) {
-                uint8_t probe;
-                DWORD n = 0;
-                ok = ReadFile(file, &probe, 1, &n, nullptr) && n == 0;
-                break;
-            }
-            data.resize(std::min(maxBytes, data.size() + 65536));
-        }
-        DWORD want = static_cast<DWORD>(std::min<size_t>(data.size() - got, 1u << 30));
-        DWORD n = 0;
-        if (!ReadFile(file, data.data() + got, want, &n, nullptr)) {
-            ok = false;
-            break;
-        }
-        if (n == 0) break;
-        got += n;
-    }
-    CloseHandle(file);
-    if (!ok) return false;
-    data.resize(got);
-    bytes.swap(data);
-    return true;
-}
-
-int OpenRegularFile(const std::string& path) {
     std::wstring name = Widen(path);
     if (name.empty()) return -1;
     HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return -1;
-    if (GetFileType(file) != FILE_TYPE_DISK) {
+    if (file == INVALID_HANDLE_VALUE) return -1;  // also a folder: it needs a flag we do not pass
+    // Only a file on a disk: a pipe could block and a device such as CON or
+    // NUL never ends.
+    LARGE_INTEGER length;
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &length) || length.QuadPart < 0) {
         CloseHandle(file);
         return -1;
     }
+    if (size) *size = static_cast<uint64_t>(length.QuadPart);
     int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
     if (fd < 0) CloseHandle(file);
     return fd;

@@ -1,0 +1,106 @@
+// Presenting on the window at 60 frames a second: by the display's retrace
+// where it really runs at 60 Hz, otherwise by a millisecond timer.
+#include <SDL.h>
+
+#include <vector>
+
+#include "backend.h"
+#include "display_internal.h"
+#include "input_internal.h"
+#include "pacing.h"
+
+namespace media {
+
+namespace {
+
+struct PacingState {
+    pacing::Pacer pacer = pacing::Pacer::Timer;
+    pacing::Schedule schedule;  // when each frame is due, for the timer
+    pacing::RetraceWatch watch;  // that the retrace keeps to 60 Hz
+};
+PacingState Pacing;
+
+int64_t NowUs() {
+    static const uint64_t frequency = SDL_GetPerformanceFrequency();
+    uint64_t counter = SDL_GetPerformanceCounter();
+    return static_cast<int64_t>(counter / frequency * 1000000 + counter % frequency * 1000000 / frequency);
+}
+
+// Sleeps to just before the deadline (sleep is coarse), then spins to it,
+// answering the system's events meanwhile.
+void WaitUntil(int64_t deadlineUs) {
+    for (;;) {
+        int64_t left = deadlineUs - NowUs();
+        if (left <= 0) return;
+        if (left > 2000) {
+            Uint32 ms = Uint32((left - 1500) / 1000);
+            SDL_Delay(ms > 10 ? 10 : ms);
+            PumpEvents();
+        }
+    }
+}
+
+}  // namespace
+
+// Presents a few black frames with vsync on and times them: only a retrace
+// that really runs at 60 Hz may pace the game.
+void ChoosePacer() {
+    SDL_Renderer* renderer = Canvas.renderer;
+    SDL_RendererInfo info;
+    Pacing.pacer = pacing::Pacer::Timer;
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC)) {
+        std::vector<int64_t> intervals;
+        int64_t last = 0;
+        for (int i = 0; i < 11; i++) {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            SDL_RenderPresent(renderer);
+            int64_t now = NowUs();
+            if (i >= 3) intervals.push_back(now - last);  // the first presents settle the mode
+            last = now;
+            PumpEvents();
+        }
+        Pacing.pacer = pacing::ChoosePacer(intervals);
+    }
+    if (Pacing.pacer == pacing::Pacer::Timer) SDL_RenderSetVSync(renderer, 0);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    RestartPacing();
+}
+
+void RestartPacing() {
+    pacing::Restart(Pacing.schedule, NowUs());
+}
+
+void PresentOnWindow(int sync) {
+    SDL_Renderer* renderer = Canvas.renderer;
+    if (!renderer) return;
+    PumpEvents();
+    bool paced = sync != 0;
+    if (paced && Pacing.pacer == pacing::Pacer::Timer) WaitUntil(pacing::NextFrameTime(Pacing.schedule, NowUs()));
+    SDL_RenderPresent(renderer);
+    int64_t now = NowUs();
+    if (paced && Pacing.pacer == pacing::Pacer::Retrace) {
+        if (!pacing::RetraceStillHolds(Pacing.watch, now)) {
+            Pacing.pacer = pacing::Pacer::Timer;
+            SDL_RenderSetVSync(renderer, 0);
+            pacing::Restart(Pacing.schedule, now);
+        }
+    } else {
+        Pacing.watch = pacing::RetraceWatch();
+    }
+    if (Canvas.onWindow) {
+        // The back buffer is not kept; blacking all of it (SDL_RenderClear
+        // ignores the clip) keeps the bars beside a scaled frame black.
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
+    PumpEvents();
+}
+
+}  // namespace media
+
+void PresentFrame(int sync) {
+    media::DrawOnScreen();
+    media::Back->present(sync);
+}

@@ -1,0 +1,52 @@
+// The keyboard and the switch: press counts and held flags per key code, fed
+// from SDL's events (or, in scripted runs, from events built the same way),
+// and the inputs that act as the switch. Shared by the layer's files, the
+// test harness and the layer's white-box tests; never included above the
+// media layer.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "media.h"
+
+namespace media {
+
+// Key codes the game can ask about: SDL's are ASCII for the keys that have
+// an ASCII meaning (Space 32, Escape 27, letters lower case).
+constexpr int KeyCodes = 128;
+
+// Which kind of input holds the switch down.
+enum SwitchKind { SpaceInput, EnterInput, MouseInput, JoystickInput };
+
+struct InputState {
+    // What the keys have done: forgotten whenever a display opens.
+    int presses[KeyCodes] = {};  // since the game last asked
+    bool held[KeyCodes] = {};
+    uint64_t keyDowns = 0;       // every press of any key, for WaitAnyKey
+    // Every input that is down and counts as the switch: (kind, which) pairs,
+    // so that two buttons of one pad, or a key and a click, each hold it down.
+    std::set<std::pair<int, int64_t>> switchDown;
+    bool ignoringPress = false;  // the switch is down, but its press came too soon and counts for nothing
+
+    // The switch as the game set it up, and its last release.
+    int switchInputs = SwitchSpace;
+    int ignoreRepeatMs = 0;
+    bool releasedOnce = false;  // there is a release to measure from
+    uint32_t lastRelease = 0;
+    std::map<SDL_JoystickID, SDL_Joystick*> pads;  // open while plugged in; closed with SDL_JoystickClose
+};
+extern InputState Input;
+
+void HandleEvent(const SDL_Event& event);  // the one path for key events, real or scripted
+void PumpEvents();                         // drains SDL's queue into HandleEvent
+void ForgetKeys();                         // counts, held flags and the any-key counter: a display opened afresh
+uint64_t KeyDownsSoFar();                  // every non-repeat key-down, mapped or not, and switch clicks and buttons
+void DeliverSwitchEvents();  // clicks and pad buttons waiting on SDL's queue, into HandleEvent
+void ForgetPresses();
+
+}  // namespace media

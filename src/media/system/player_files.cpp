@@ -1,0 +1,94 @@
+// The player's own files: settings, and a game kept between runs. Small text
+// files, read whole and written so that no moment of a crash leaves half a file.
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "media.h"
+#include "platform/platform.h"
+#include "system_internal.h"
+
+namespace {
+
+// Settings and a kept game are a few hundred bytes; anything far larger is
+// not one of ours.
+constexpr size_t MostPlayerFileBytes = size_t(1) << 20;
+
+std::filesystem::path PathOf(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+bool MakeFolderFor(const std::string& path) {
+    std::filesystem::path folder = PathOf(path).parent_path();
+    if (folder.empty()) return true;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return std::filesystem::is_directory(folder, error);
+}
+
+}  // namespace
+
+std::string PlayerFolder(int kind, const char* program) {
+    std::string folder = platform::UserFolder(kind == SettingsFolder);
+    if (folder.empty() || !program || !*program) return "";
+    for (char& c : folder) {
+        if (c == '\\') c = '/';
+    }
+    if (folder.back() != '/') folder += '/';
+    return folder + program;
+}
+
+bool ReadPlayerFile(const std::string& path, std::string& text) {
+    std::vector<uint8_t> bytes;
+    if (!media::ReadWholeFile(path, MostPlayerFileBytes, bytes)) return false;
+    text.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+bool WritePlayerFile(const std::string& path, const std::string& text) {
+    if (path.empty() || !MakeFolderFor(path)) return false;
+    // Written aside in full, then put in the file's place in one step.
+    std::string aside = path + ".new";
+    if (!platform::WriteWholeFile(aside, text) || !platform::ReplaceFile(aside, path)) {
+        std::error_code ignored;
+        std::filesystem::remove(PathOf(aside), ignored);
+        return false;
+    }
+    return true;
+}
+
+bool SetPlayerFileAside(const std::string& path) {
+    return platform::ReplaceFile(path, path + ".bad");
+}
+
+bool RemovePlayerFile(const std::string& path) {
+    std::error_code error;
+    std::filesystem::remove(PathOf(path), error);
+    return !std::filesystem::exists(PathOf(path), error) && !error;
+}
+
+bool FileFingerprint(const char* path, uint64_t& fingerprint) {
+    if (!path) return false;
+    std::string file = path;
+    for (char& c : file) {
+        if (c == '\\') c = '/';
+    }
+    int handle = platform::OpenRegularFile(file);
+    if (handle < 0) return false;
+    // FNV-1a: quick, and plenty to notice that a photo was replaced.
+    uint64_t hash = 14695981039346656037ull;
+    std::vector<uint8_t> block(1 << 16);
+    uint64_t offset = 0;
+    bool ok = true;
+    for (;;) {
+        long long got = platform::ReadFileAt(handle, block.data(), block.size(), offset);
+        if (got < 0) ok = false;
+        if (got <= 0) break;
+        for (long long i = 0; i < got; i++) hash = (hash ^ block[size_t(i)]) * 1099511628211ull;
+        offset += uint64_t(got);
+    }
+    platform::CloseFile(handle);
+    if (ok) fingerprint = hash;
+    return ok;
+}

@@ -1,0 +1,116 @@
+// Embedded resources by name and files by path: everything the layer reads
+// comes in through ReadUrl as a whole block of bytes.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "media.h"
+#include "platform/platform.h"
+#include "system_internal.h"
+#include "trace.h"
+
+namespace {
+
+// Nothing the game reads comes near this; a larger file is refused before a
+// byte of it is read, so a stray huge file cannot exhaust memory.
+constexpr size_t MaxFileBytes = size_t(256) << 20;
+
+bool SchemeIsIncbin(const std::string& scheme) {
+    static const char incbin[] = "incbin";
+    if (scheme.size() != sizeof(incbin) - 1) return false;
+    for (size_t i = 0; i < scheme.size(); ++i) {
+        char c = scheme[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != incbin[i]) return false;
+    }
+    return true;
+}
+
+// Every '\' of a URL separates folders.
+std::string FilePath(std::string text) {
+    for (char& c : text) {
+        if (c == '\\') c = '/';
+    }
+    return text;
+}
+
+}  // namespace
+
+namespace media {
+
+// A file is read in one go into room for it and one block more: a read that
+// comes back short within that room has found the end, with no second buffer
+// and no copy. Only a file that grew by more than a block since it was
+// opened needs more room, within the cap.
+constexpr size_t Block = 64 << 10;
+
+bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes) {
+    uint64_t size = 0;
+    int file = platform::OpenRegularFile(path, &size);
+    if (file < 0) return false;
+    bool ok = size <= maxBytes;
+    std::vector<uint8_t> data;
+    size_t got = 0;
+    if (ok) data.resize(std::min<size_t>(size_t(size) + Block, maxBytes + 1));
+    while (ok) {
+        if (got == data.size()) {
+            ok = data.size() <= maxBytes;
+            if (!ok) break;
+            data.resize(std::min(data.size() + Block, maxBytes + 1));
+        }
+        long long n = platform::ReadFileAt(file, data.data() + got, data.size() - got, got);
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    platform::CloseFile(file);
+    if (!ok) return false;
+    data.resize(got);
+    bytes.swap(data);
+    return true;
+}
+
+ResourceState& Resources() {
+    static auto* resources = new ResourceState;
+    return *resources;
+}
+
+bool ReadUrl(const char* url, std::vector<uint8_t>& bytes) {
+    if (!url) return false;
+    std::string text(url);
+    size_t separator = text.find("::");
+    if (separator != std::string::npos) {
+        if (!SchemeIsIncbin(text.substr(0, separator))) return false;
+        auto& resources = Resources().byName;
+        auto found = resources.find(text.substr(separator + 2));
+        if (found == resources.end()) return false;
+        bytes = found->second;
+        return true;
+    }
+    text = FilePath(text);
+    trace::Opened(text);
+    return ReadWholeFile(text, MaxFileBytes, bytes);
+}
+
+bool UrlNamesFile(const char* url) {
+    return url && std::string(url).find("::") == std::string::npos;
+}
+
+int OpenUrlFile(const char* url) {
+    if (!UrlNamesFile(url)) return -1;
+    std::string path = FilePath(url);
+    trace::Opened(path);
+    return platform::OpenRegularFile(path);
+}
+
+}  // namespace media
+
+void RegisterResource(const char* name, const void* bytes, size_t size) {
+    if (!name || (!bytes && size > 0)) return;
+    // A copy, so the caller's buffer may go away; the embedded set is small.
+    const uint8_t* begin = static_cast<const uint8_t*>(bytes);
+    media::Resources().byName[name] = std::vector<uint8_t>(begin, begin + size);
+}

@@ -1,0 +1,52 @@
+// The system beneath the game: the clock and chance, the program's end and
+// its folder, the handlers that give the desktop its mode back however the
+// program ends, and the embedded resources and files every URL is read from.
+// The table a run is driven by is in backend.h beside this, and the trace
+// points that tell scripted runs what the game did are in trace.h. Shared by
+// the layer's files, the test harness and the layer's white-box tests; never
+// included above the media layer.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace media {
+
+// ---- Chance (system.cpp) ----
+// The game's random numbers. A fresh engine gives its own default sequence
+// until the game seeds it.
+struct RandomState {
+    std::mt19937 engine;
+};
+extern RandomState Random;
+
+// ---- The program's end (system.cpp) ----
+void InstallEndHandlers();  // a quit signal or a crash gives the desktop its own mode back
+void CheckQuitSignal();     // ends the program after SIGINT, SIGTERM or SIGHUP
+void TuneAllocator();       // keeps per-frame renderer buffers from page-faulting in anew
+
+// ---- Resources and files (resources.cpp) ----
+// The embedded resources by name: a copy of the bytes each was registered
+// with, so that the registering code may reuse its buffer.
+struct ResourceState {
+    std::map<std::string, std::vector<uint8_t>> byName;
+};
+// Kept on the heap and never destroyed: the store must outlive every static
+// destructor that might still load something while the program ends.
+ResourceState& Resources();
+
+// Opens an "incbin::name" resource or a file path ('\' read as '/') and
+// returns its bytes; false when it cannot be opened. Traces file opens.
+bool ReadUrl(const char* url, std::vector<uint8_t>& bytes);
+// The whole of the regular file at `path` ('/' between folders); false for
+// anything else (see platform::OpenRegularFile) or a file over `maxBytes`.
+bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes);
+// Whether a URL names a file rather than a resource, and that file opened for
+// reading (a regular file only; -1 when it cannot be). Traces the open.
+bool UrlNamesFile(const char* url);
+int OpenUrlFile(const char* url);
+
+}  // namespace media
