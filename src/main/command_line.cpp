@@ -38,6 +38,9 @@ static const char* const HelpText =
     "  --ignore-repeat=MS    ignore a press that begins less than MS milliseconds\n"
     "                        after the switch was let go, 0 to 2000 (tremor, a\n"
     "                        bouncing switch); default 0\n"
+    "  --accept=MS           a press counts only once the switch has been held\n"
+    "                        MS milliseconds, 0 to 1000; shorter touches are\n"
+    "                        ignored. Default 0\n"
     "  --long-press=SECONDS  how long the switch must be held before a press is a\n"
     "                        hold rather than a move, 0.2 to 3; the quit bar\n"
     "                        shows only after it. Default: a third of a second\n"
@@ -70,6 +73,7 @@ static int Refuse(std::string& reply, const std::string& message) {
 struct Choices {
     int inputs = SwitchSpace;
     int ignoreMs = 0;
+    int acceptMs = 0;
     int menuStep = 100, arrowTicks = 2;
     bool restart = false, bold = false;
     int shortPressLimit = 100, giveUpLimit = QuitBarFull;
@@ -128,6 +132,10 @@ static std::string ReadOption(const std::string& argument, Choices& choices) {
         if (!ReadNumber(value, number) || number < 0 || number > 2000 || number != std::floor(number))
             return "--ignore-repeat takes whole milliseconds from 0 to 2000";
         choices.ignoreMs = static_cast<int>(number);
+    } else if (name == "--accept") {
+        if (!ReadNumber(value, number) || number < 0 || number > 1000 || number != std::floor(number))
+            return "--accept takes whole milliseconds from 0 to 1000";
+        choices.acceptMs = static_cast<int>(number);
     } else if (name == "--long-press") {
         if (!ReadNumber(value, number) || number < 0.2 || number > 3) return "--long-press takes seconds from 0.2 to 3";
         choices.shortPressLimit = HoldStep * static_cast<int>(std::lround(number * 60));
@@ -259,6 +267,7 @@ int ReadCommandLine(int argc, const char* const argv[], std::string& reply) {
     KeepGame = choices.resume;
     SetSwitchInputs(choices.inputs);
     SetIgnoreRepeat(choices.ignoreMs);
+    SetAcceptDelay(choices.acceptMs);
     return -1;
 }
 

@@ -101,6 +101,10 @@ void SetSwitchInputs(int inputs);
 // let go is ignored, as is the rest of that press: a tremor or a bouncing
 // contact. 0 accepts every press.
 void SetIgnoreRepeat(int ms);
+// A press of the switch counts only once it has been held down `ms`
+// milliseconds; a touch let go sooner is nothing, and until then the switch
+// is not held either. 0 counts every press the moment it goes down.
+void SetAcceptDelay(int ms);
 
 // Time and chance
 uint32_t Millis();  // 32-bit millisecond clock; wraps after 49.7 days

@@ -255,6 +255,36 @@ TEST_F(CarerPlay, BoldCuesOutlineTheTileToMoveMarkHomeTilesAndBadgeNumbers) {
     }
 }
 
+// With --accept a touch let go before its time is nothing at all, and a
+// press counts from the moment it has been held that long: 200 ms is 12
+// frames at 60 a second.
+TEST_F(CarerPlay, AcceptIgnoresTouchesShorterThanItsTime) {
+    struct Row {
+        const char* option;
+        int held;  // frames the switch is down
+        bool moves;
+    };
+    const Row table[] = {
+        {"--accept=0", 1, true},     {"--accept=0", 6, true},      // every press, as without the option
+        {"--accept=200", 6, false},  {"--accept=200", 11, false},  // 100 and 183 ms: touches
+        {"--accept=200", 13, true},  {"--accept=200", 18, true},   // held past 200 ms: a press, then let go
+        {"--accept=1000", 50, false},
+    };
+    for (const Row& row : table) {
+        UseCommandLine({row.option});
+        NewNearlySolvedGame();
+        int start = StartPlay();
+        int down = start + 5;
+        harness::TapAt(down, Space, row.held);
+        harness::TapAt(down + row.held + 30, Escape);
+        int movesBefore = Moves(0);
+        PlayLoop();
+        std::string what = std::string(row.option) + ", held " + std::to_string(row.held);
+        EXPECT_EQ(Moves(0) - movesBefore, row.moves ? 1 : 0) << what;
+        EXPECT_EQ(GapX, row.moves ? 1 : 2) << what;
+    }
+}
+
 // At 10 x 10 the bold cues' badges leave the photo to be seen: each covers
 // at most a fifth of its tile, its digits stay at least 10 pixels high, and
 // the numbers read at 4.5 to 1 or better against everything on the badge.

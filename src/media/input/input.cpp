@@ -44,9 +44,23 @@ void SwitchInputDown(int kind, int64_t which) {
         return;
     }
     Input.ignoringPress = false;
+    if (kind == MouseInput || kind == JoystickInput) Input.keyDowns++;  // keys count for WaitAnyKey already
+    if (Input.acceptMs > 0) {
+        Input.pressPending = true;
+        Input.pendingSince = Back->millis();
+        return;
+    }
     Input.presses[SpaceKey]++;
     Input.held[SpaceKey] = true;
-    if (kind == MouseInput || kind == JoystickInput) Input.keyDowns++;  // keys count for WaitAnyKey already
+}
+
+// A press held down long enough becomes a press, and the switch held, the
+// first time the game looks after that; a touch let go sooner was nothing.
+void AcceptHeldPress() {
+    if (!Input.pressPending || Back->millis() - Input.pendingSince < uint32_t(Input.acceptMs)) return;
+    Input.pressPending = false;
+    Input.presses[SpaceKey]++;
+    Input.held[SpaceKey] = true;
 }
 
 // The switch is up once its last input is up; the release of an ignored
@@ -56,6 +70,7 @@ void SwitchInputUp(int kind, int64_t which) {
     if (!Input.switchDown.erase({kind, which}) || !Input.switchDown.empty()) return;
     Input.held[SpaceKey] = false;
     Input.ignoringPress = false;
+    Input.pressPending = false;
     Input.releasedOnce = true;
     Input.lastRelease = Back->millis();
 }
@@ -63,6 +78,7 @@ void SwitchInputUp(int kind, int64_t which) {
 void ForgetSwitch() {
     Input.switchDown.clear();
     Input.ignoringPress = false;
+    Input.pressPending = false;
     Input.held[SpaceKey] = false;
 }
 
@@ -198,6 +214,7 @@ using namespace media;
 
 int KeyPressed(int code) {
     Back->deliverKeys();
+    AcceptHeldPress();
     if (!Valid(code)) return 0;
     int count = Input.presses[code];
     Input.presses[code] = 0;
@@ -206,6 +223,7 @@ int KeyPressed(int code) {
 
 int KeyHeld(int code) {
     Back->deliverKeys();
+    AcceptHeldPress();
     return Valid(code) && Input.held[code] ? 1 : 0;
 }
 
@@ -228,6 +246,10 @@ void SetSwitchInputs(int inputs) {
 
 void SetIgnoreRepeat(int ms) {
     Input.ignoreRepeatMs = ms > 0 ? ms : 0;
+}
+
+void SetAcceptDelay(int ms) {
+    Input.acceptMs = ms > 0 ? ms : 0;
 }
 
 void WaitAnyKey() {

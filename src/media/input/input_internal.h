@@ -32,10 +32,13 @@ struct InputState {
     // so that two buttons of one pad, or a key and a click, each hold it down.
     std::set<std::pair<int, int64_t>> switchDown;
     bool ignoringPress = false;  // the switch is down, but its press came too soon and counts for nothing
+    bool pressPending = false;   // the switch is down, but not yet for long enough to be a press
+    uint32_t pendingSince = 0;
 
     // The switch as the game set it up, and its last release.
     int switchInputs = SwitchSpace;
     int ignoreRepeatMs = 0;
+    int acceptMs = 0;  // how long the switch must be down before its press counts
     bool releasedOnce = false;  // there is a release to measure from
     uint32_t lastRelease = 0;
     std::map<SDL_JoystickID, SDL_Joystick*> pads;  // open while plugged in; closed with SDL_JoystickClose

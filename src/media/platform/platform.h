@@ -61,6 +61,6 @@ std::string UserFolder(bool settings);
 bool WriteWholeFile(const std::string& path, const std::string& bytes);
 // Renames `from` to `to` in one step, replacing `to`: at every moment, even
 // across a power cut, `to` is either the old file or the new one.
-bool ReplaceFile(const std::string& from, const std::string& to);
+bool PutInPlace(const std::string& from, const std::string& to);
 
 }  // namespace platform

@@ -152,7 +152,7 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
     return ok;
 }
 
-bool ReplaceFile(const std::string& from, const std::string& to) {
+bool PutInPlace(const std::string& from, const std::string& to) {
     if (rename(from.c_str(), to.c_str()) != 0) return false;
     // The rename itself reaches the disk with its folder.
     size_t slash = to.rfind('/');

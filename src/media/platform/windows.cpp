@@ -187,7 +187,7 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
     return ok;
 }
 
-bool ReplaceFile(const std::string& from, const std::string& to) {
+bool PutInPlace(const std::string& from, const std::string& to) {
     std::wstring source = Widen(from), target = Widen(to);
     if (source.empty() || target.empty()) return false;
     return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;

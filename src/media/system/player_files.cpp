@@ -50,7 +50,7 @@ bool WritePlayerFile(const std::string& path, const std::string& text) {
     if (path.empty() || !MakeFolderFor(path)) return false;
     // Written aside in full, then put in the file's place in one step.
     std::string aside = path + ".new";
-    if (!platform::WriteWholeFile(aside, text) || !platform::ReplaceFile(aside, path)) {
+    if (!platform::WriteWholeFile(aside, text) || !platform::PutInPlace(aside, path)) {
         std::error_code ignored;
         std::filesystem::remove(PathOf(aside), ignored);
         return false;
@@ -59,7 +59,7 @@ bool WritePlayerFile(const std::string& path, const std::string& text) {
 }
 
 bool SetPlayerFileAside(const std::string& path) {
-    return platform::ReplaceFile(path, path + ".bad");
+    return platform::PutInPlace(path, path + ".bad");
 }
 
 bool RemovePlayerFile(const std::string& path) {
