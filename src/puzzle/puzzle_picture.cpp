@@ -15,11 +15,13 @@ std::string PicturePath(int number) {
 }
 
 // A picture that cannot be used ends the game: there is nothing to play
-// without it. The message names the file only; standard error says why, for
-// whoever looks after the game and its photographs.
+// without it. The message names the file, and on a second line says why, on
+// the screen or in the box where a carer starting the game from a menu
+// looks, and on standard error for whoever looks after the photographs.
 void ReportMissingPicture(const std::string& path, const char* why) {
     if (why && *why) PrintNote((path + " " + why).c_str());
     std::string message = path + " is missing.";
+    if (why && *why) message += std::string("\nThe file ") + why + ".";
     ShowMessage(message.c_str(), 1);
     ExitProgram(1);
 }

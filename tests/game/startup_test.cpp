@@ -192,7 +192,7 @@ Bytes OggOfAnotherCodec() {
 // ---- Pictures that are refused ----
 
 enum class Damage {
-    Missing, Empty, Truncated, NotAPicture, JpegHeadersWiped, PngDataCorrupt, FourComponents,
+    Missing, Empty, Truncated, NotAPicture, JpegHeadersWiped, PngDataCorrupt,
     HugeJpegHeader, HugePngHeader, TooNarrow, TooShort, Tiny, Folder, Pipe, Unreadable
 };
 
@@ -225,9 +225,6 @@ void Spoil(const std::string& path, Damage damage) {
     case Damage::PngDataCorrupt:
         fixtures::WriteFile(path, WithPngDataFlipped(fixtures::PngBytes(640, 480, 3,
                                                                         fixtures::Solid(640, 480, 3, {90, 140, 40}))));
-        break;
-    case Damage::FourComponents:
-        WriteJpegPicture(path, 640, 480, 4, grey);
         break;
     // Just under the least a picture may be: its 4:3 middle is 319 x 239.25.
     case Damage::TooNarrow:
@@ -279,8 +276,18 @@ TEST_P(RefusedPicture, EndsTheProgramWithItsMessageAfterTheWholeSplash) {
     std::string said = testing::internal::GetCapturedStderr();
     ASSERT_EQ(end, RunEnd::Exited);
 
-    EXPECT_EQ(harness::Messages(), std::vector<std::string>{refusal.message});
-    // The message names the file only; standard error also says why.
+    // The message names the file on its first line and says why on the
+    // second, where a carer who never sees a terminal looks; standard error
+    // says why as well.
+    ASSERT_EQ(harness::Messages().size(), 1u);
+    const std::string& message = harness::Messages()[0];
+    size_t lineBreak = message.find('\n');
+    ASSERT_NE(lineBreak, std::string::npos) << message;
+    EXPECT_EQ(message.substr(0, lineBreak), refusal.message);
+    std::string reason = message.substr(lineBreak + 1);
+    EXPECT_EQ(reason.rfind(std::string("The file ") + refusal.why, 0), 0u) << reason;
+    EXPECT_EQ(reason.back(), '.') << reason;
+    EXPECT_EQ(reason.find('\n'), std::string::npos) << reason;
     std::string path = std::string(refusal.message).substr(0, 13);
     EXPECT_NE(said.find("ScanSlide: " + path + " " + refusal.why), std::string::npos) << said;
     EXPECT_FALSE(presentedAfterMessage);
@@ -298,7 +305,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"JpegHeadersWiped5", 5, Damage::JpegHeadersWiped, "images\\05.jpg is missing.",
                               "is not a PNG or JPEG"},
                       Refusal{"PngDataCorrupt5", 5, Damage::PngDataCorrupt, "images\\05.jpg is missing.", "is damaged"},
-                      Refusal{"Cmyk5", 5, Damage::FourComponents, "images\\05.jpg is missing.", "is damaged"},
                       Refusal{"HugeJpegHeader5", 5, Damage::HugeJpegHeader, "images\\05.jpg is missing.", "is damaged"},
                       Refusal{"HugePngHeader5", 5, Damage::HugePngHeader, "images\\05.jpg is missing.", "is damaged"},
                       Refusal{"Folder5", 5, Damage::Folder, "images\\05.jpg is missing.", "cannot be opened"},
@@ -396,7 +402,8 @@ INSTANTIATE_TEST_SUITE_P(StartUp, AcceptedPicture,
                                            Accepted{"Tall600x1000", 600, 1000, 3},
                                            Accepted{"Smallest320x240", 320, 240, 3},
                                            Accepted{"Narrow639x480", 639, 480, 3},
-                                           Accepted{"PngNamedJpg640x480", 640, 480, 3, true}),
+                                           Accepted{"PngNamedJpg640x480", 640, 480, 3, true},
+                                           Accepted{"Cmyk800x600", 800, 600, 4}),
                          [](const ::testing::TestParamInfo<Accepted>& info) {
                              return std::string(info.param.name);
                          });

@@ -252,7 +252,7 @@ TEST_F(FittedPictures, WhatCannotBeFittedIsRefusedWithItsReason) {
         {"320 x 240 on its side: 240 x 320 upright", photos::JpegWithOrientation(jpeg(320, 240), 6), "is too small"},
         {"text", Bytes{'h', 'e', 'l', 'l', 'o'}, "is not a PNG or JPEG picture"},
         {"JPEG cut short", Bytes(good.begin(), good.begin() + good.size() / 2), "is damaged"},
-        {"four-component JPEG", fixtures::JpegBytes(640, 480, 4, Bytes(640 * 480 * 4, 60)), "is damaged"},
+        {"four-component (YCCK) JPEG", fixtures::JpegBytes(640, 480, 4, Bytes(640 * 480 * 4, 60)), ""},
         {"JPEG claiming 20000 x 20000", fixtures::JpegWithSize(good, 20000, 20000), "is damaged"},
         {"PNG claiming 100000 x 100000", fixtures::PngWithSize(fixtures::PngBytes(8, 8, 1, Bytes(64, 1)), 100000, 100000),
          "is damaged"},

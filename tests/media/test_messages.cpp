@@ -106,6 +106,22 @@ TEST_F(MessageWithoutBox, LongTextIsWrappedBetweenWordsInsideTheScreen) {
     EXPECT_EQ(joined, text);  // every word kept, none cut, in order
 }
 
+// A line break in the text starts a new line on the screen, as it does in
+// the system's box: the missing picture's name, then why, each on its own.
+TEST_F(MessageWithoutBox, LineBreaksStartNewLines) {
+    harness::TapAt(2, SpaceKey);
+    ShowMessage("images\\05.jpg is missing.\nThe file is not a PNG or JPEG picture.", 1);
+    std::vector<std::string> lines;
+    std::vector<double> tops;
+    for (const harness::DrawCall& call : harness::DrawCalls()) {
+        if (call.kind != harness::DrawCall::Text || call.frame != 0) continue;
+        lines.push_back(call.source);
+        tops.push_back(call.y);
+    }
+    ASSERT_EQ(lines, (std::vector<std::string>{"images\\05.jpg is missing.", "The file is not a PNG or JPEG picture."}));
+    EXPECT_GT(tops[1], tops[0] + 15);
+}
+
 // The game's drawing state is its own: what it draws after the message is
 // drawn as before.
 TEST_F(MessageWithoutBox, LeavesTheGamesDrawingStateAsItWas) {

@@ -285,10 +285,21 @@ TEST_F(Pictures, FormatComesFromTheContentNotTheName) {
     EXPECT_EQ(PixelsOf(fromFile), (Bytes{9, 8, 7, 6, 5, 4}));
 }
 
+// CMYK as printing software writes it, under Adobe's marker with every ink
+// inverted (libjpeg stores it as YCCK): each 60 lets through 60/255 of the
+// light, the black too, so every channel is 60 x 60 / 255.
+TEST_F(Pictures, CmykJpegDecodesToRgb) {
+    Picture picture = FromBytes("CMYK", MakeJpeg(16, 16, 4, Bytes(16 * 16 * 4, 60)));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(harness::PictureChannels(picture), 3);
+    ASSERT_EQ(harness::PictureWidth(picture), 16);
+    const uint8_t* pixels = harness::PicturePixels(picture);
+    for (int i = 0; i < 16 * 16 * 3; i++) ASSERT_NEAR(pixels[i], 14, 2) << "byte " << i;
+}
+
 TEST_F(Pictures, BadFilesGiveNullNeverACrash) {
     Bytes png = MakePng({64, 64, 8, Rgb, Gradient(64 * 64 * 3, 7)});
     Bytes jpeg = MakeJpeg(64, 64, 3, Gradient(64 * 64 * 3, 5));
-    Bytes cmyk = MakeJpeg(16, 16, 4, Bytes(16 * 16 * 4, 60));
     // Valid as far as the header goes; the pixel data behind it is tiny.
     Bytes hugePng = MakePng({100000, 100000, 8, Rgb, {}});
     Bytes widePng = MakePng({20000, 1, 8, Grey, Bytes(20000, 0)});
@@ -322,7 +333,6 @@ TEST_F(Pictures, BadFilesGiveNullNeverACrash) {
         {"JPEG missing only its end marker", Bytes(jpeg.begin(), jpeg.end() - 2)},
         {"JPEG cut after its header", Bytes(jpeg.begin(), jpeg.begin() + 700)},
         {"corrupt JPEG", corruptJpeg},
-        {"four-component JPEG", cmyk},
         {"JPEG claiming 20000 x 20000", fixtures::JpegWithSize(jpeg, 20000, 20000)},
         {"JPEG claiming 16000 x 16000", fixtures::JpegWithSize(jpeg, 16000, 16000)},
         {"small progressive JPEG of a thousand scans", WithFirstScanRepeated(tinyProgressive, 1000)},

@@ -212,7 +212,10 @@ TEST_F(BoardTest, PictureBrokenAfterStartUpEndsTheProgramWithItsMessage) {
         if (row.ends) {
             EXPECT_THROW(NewGame(row.difficulty, 4), harness::ProgramExited) << what;
             ASSERT_EQ(harness::Messages().size(), messages + 1) << what;
-            EXPECT_EQ(harness::Messages().back(), "images\\05.jpg is missing.") << what;
+            // The first line as ever; the second says why.
+            const std::string& message = harness::Messages().back();
+            EXPECT_EQ(message.substr(0, message.find('\n')), "images\\05.jpg is missing.") << what;
+            EXPECT_EQ(message.find("\nThe file "), message.find('\n')) << what << ": " << message;
         } else {
             EXPECT_NO_THROW(NewGame(row.difficulty, 4)) << what;
             EXPECT_EQ(harness::Messages().size(), messages) << what;

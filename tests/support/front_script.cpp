@@ -167,7 +167,9 @@ void WriteJpegPicture(const std::string& path, int width, int height, int compon
             } else if (components == 3) {
                 pixels.insert(pixels.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)});
             } else {
-                pixels.insert(pixels.end(), {uint8_t(255 - c.r), uint8_t(255 - c.g), uint8_t(255 - c.b), 0});
+                // As printing software writes CMYK under Adobe's marker:
+                // each ink inverted, here no black at all.
+                pixels.insert(pixels.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b), 255});
             }
         }
     }

@@ -18,9 +18,15 @@ constexpr int LineHeight = 20;  // the font's 16 rows and a little air
 constexpr int Columns = ScreenWidth / GlyphWidth - 4;  // two blank columns each side
 constexpr uint32_t ShownMs = 30000;
 
-// Breaks the text into lines of at most Columns characters, between words
-// where it can; a word longer than a line is cut.
+// Breaks the text into lines of at most Columns characters, at its own line
+// breaks and between words where it can; a word longer than a line is cut.
 std::vector<std::string> WrapLines(const std::string& text) {
+    size_t lineBreak = text.find('\n');
+    if (lineBreak != std::string::npos) {
+        std::vector<std::string> lines = WrapLines(text.substr(0, lineBreak));
+        for (const std::string& line : WrapLines(text.substr(lineBreak + 1))) lines.push_back(line);
+        return lines;
+    }
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size()) {

@@ -78,7 +78,9 @@ void PrepareJpeg(jpeg_decompress_struct& info, JpegErrors& errors, jpeg_progress
     progress.progress_monitor = JpegProgress;
 }
 
-// Grey stays grey, YCbCr and RGB become RGB; anything else fails.
+// Grey stays grey; YCbCr and RGB become RGB, and so do CMYK and YCCK
+// (printing and scanning software writes them), which libjpeg gives as CMYK
+// and ConvertCmykRow turns into RGB. Anything else fails.
 int JpegChannels(jpeg_decompress_struct& info) {
     if (info.num_components == 1) {
         info.out_color_space = JCS_GRAYSCALE;
@@ -88,7 +90,26 @@ int JpegChannels(jpeg_decompress_struct& info) {
         info.out_color_space = JCS_RGB;
         return 3;
     }
-    JpegFail(info);  // CMYK, YCCK and the unknown
+    if (info.num_components == 4 && (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK)) {
+        info.out_color_space = JCS_CMYK;
+        return 3;
+    }
+    JpegFail(info);  // the unknown
+}
+
+// libjpeg has no CMYK to RGB conversion of its own. Files with Adobe's
+// marker, which is nearly all of them, store each ink inverted (255 is no
+// ink); the rare others store it plainly. Without a colour profile, the
+// plain product of what each ink and the black let through is as close as
+// a game's photo needs.
+void ConvertCmykRow(const uint8_t* cmyk, uint8_t* rgb, size_t width, bool inverted) {
+    for (size_t x = 0; x < width; x++, cmyk += 4, rgb += 3) {
+        int k = inverted ? cmyk[3] : 255 - cmyk[3];
+        for (int c = 0; c < 3; c++) {
+            int through = inverted ? cmyk[c] : 255 - cmyk[c];
+            rgb[c] = static_cast<uint8_t>((through * k + 127) / 255);
+        }
+    }
 }
 
 // The orientation a camera recorded in the Exif block of an APP1 marker; 1
@@ -152,16 +173,23 @@ FitOutcome ReadJpeg(const uint8_t* bytes, size_t size, const Frame* frame, FitCu
         if (cut.w * scaleX >= cut.width && cut.h * scaleY >= cut.height) break;
     }
     jpeg_start_decompress(&info);
-    if (info.output_components != channels ||
+    const bool cmyk = info.out_color_space == JCS_CMYK;
+    if (info.output_components != (cmyk ? 4 : channels) ||
         !media::AllocatePixels(out.pixels, info.output_width, info.output_height, channels)) {
         JpegFail(info);
     }
     out.scaleX = double(info.output_width) / info.image_width;
     out.scaleY = double(info.output_height) / info.image_height;
     const size_t stride = size_t(info.output_width) * channels;
+    // A CMYK row goes through a row of its own on the way to RGB; allocated
+    // by libjpeg in its image pool, so a failure frees it with the rest.
+    JSAMPARRAY inks = cmyk ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                       info.output_width * 4, 1)
+                           : nullptr;
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = out.pixels.pixels.data() + stride * info.output_scanline;
-        if (jpeg_read_scanlines(&info, &row, 1) != 1) JpegFail(info);
+        if (jpeg_read_scanlines(&info, cmyk ? inks : &row, 1) != 1) JpegFail(info);
+        if (cmyk) ConvertCmykRow(inks[0], row, info.output_width, info.saw_Adobe_marker);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
