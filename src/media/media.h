@@ -131,6 +131,8 @@ void UseProgramFolder();  // makes the folder holding the program the working fo
 // Resources, pictures and images. A URL is "incbin::name" (scheme in any
 // letter case) for an embedded resource, otherwise a file path in which
 // every '\' separates folders.
+// Registering keeps a copy of the bytes under the name (replacing one of the
+// same name): the caller's buffer may change or go away afterwards.
 void RegisterResource(const char* name, const void* bytes, size_t size);
 // PNG or JPEG by content, the whole picture as it is stored (a recorded
 // orientation is not applied); null if unreadable.
