@@ -93,8 +93,12 @@ windows-deps:
 windows: windows-deps
 	./tools/build-windows.sh
 
+# The zip's program is followed by the real program's test library, built
+# natively in build/.
 test-windows: windows
-	./tests/windows/zip_under_wine.sh dist/ScanSlide-$(VERSION)-windows-x64.zip
+	@test -f build/CMakeCache.txt || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCANSLIDE_WERROR=ON
+	cmake --build build -j $(JOBS) --target title_session
+	./tests/windows/zip_under_wine.sh dist/ScanSlide-$(VERSION)-windows-x64.zip build/tests/title_session
 
 clean:
 	rm -rf build build-sanitize build-release build-fuzz build-deb build-windows dist
