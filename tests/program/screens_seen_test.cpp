@@ -21,9 +21,10 @@ using namespace real;
 // Frames of the opening when each splash is dismissed at once (see the
 // splash screens' own tests).
 constexpr int FirstFadingIn = 4, FirstHold = 10, FirstPrompt = 11, SecondAlone = 32, SecondPrompt = 33;
-// Title frame 300: the logo in place, the preview shown, options lit; taken
-// ten frames later. Play is taken in another run at title frame 60.
-constexpr int TitleShown = 300, OptionsTaken = 310, PlayTaken = 60;
+// Title frames 200, 300 and 400: the logo in place and play, options and
+// quit lit in turn, the preview shown from 250 on. Options is taken at 560,
+// lit again; play in another run at title frame 60.
+constexpr int PlayLit = 200, OptionsLit = 300, QuitLit = 400, OptionsTaken = 560, PlayTaken = 60;
 constexpr int FirstBoardFrame = 1 + WipeFrames;
 
 // The frames the harness presented, by name, from three runs of the whole
@@ -48,7 +49,8 @@ void RecordEveryScreen() {
     Record({{FirstFadingIn, "first splash fading in"}, {FirstHold, "first splash"},
             {FirstPrompt, "first splash with its prompt"}, {SecondAlone, "second splash"},
             {SecondPrompt, "second splash with its prompt"}, {TitleFrame(10), "title opening"},
-            {TitleFrame(TitleShown), "title"}, {options, "options"}},
+            {TitleFrame(PlayLit), "title, play lit"}, {TitleFrame(OptionsLit), "title"},
+            {TitleFrame(QuitLit), "title, quit lit"}, {options, "options"}},
            options);
 
     StartProgramIn(SourcePath(""));
@@ -73,26 +75,29 @@ void RecordEveryScreen() {
 struct Screen {
     const char* name;
     bool firstSplash, secondSplash, prompt, title, options, board, message;
+    int lit;  // the title's lit entry
 };
 
 class ScreensSeen : public HarnessTest {};
 
 TEST_F(ScreensSeen, EachScreenIsToldByItsOwnLookAlone) {
     RecordEveryScreen();
-    // name, first splash, second splash, prompt, title, options, board, message
+    // name, first splash, second splash, prompt, title, options, board, message, lit entry
     const Screen screens[] = {
-        {"first splash fading in", false, false, false, false, false, false, false},
-        {"first splash", true, false, false, false, false, false, false},
-        {"first splash with its prompt", true, false, true, false, false, false, false},
-        {"second splash", false, true, false, false, false, false, false},
-        {"second splash with its prompt", false, true, true, false, false, false, false},
-        {"title opening", false, false, false, false, false, false, false},
-        {"title", false, false, false, true, false, false, false},
-        {"options", false, false, false, false, true, false, false},
+        {"first splash fading in", false, false, false, false, false, false, false, -1},
+        {"first splash", true, false, false, false, false, false, false, -1},
+        {"first splash with its prompt", true, false, true, false, false, false, false, -1},
+        {"second splash", false, true, false, false, false, false, false, -1},
+        {"second splash with its prompt", false, true, true, false, false, false, false, -1},
+        {"title opening", false, false, false, false, false, false, false, -1},
+        {"title, play lit", false, false, false, true, false, false, false, 0},
+        {"title", false, false, false, true, false, false, false, 1},
+        {"title, quit lit", false, false, false, true, false, false, false, 2},
+        {"options", false, false, false, false, true, false, false, -1},
         // Its lower half is the solved board already, gap and all.
-        {"wipe to the board", false, false, false, false, false, true, false},
-        {"board", false, false, false, false, false, true, false},
-        {"message", false, false, false, false, false, false, true},
+        {"wipe to the board", false, false, false, false, false, true, false, -1},
+        {"board", false, false, false, false, false, true, false, -1},
+        {"message", false, false, false, false, false, false, true, -1},
     };
     for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.name);
@@ -105,6 +110,7 @@ TEST_F(ScreensSeen, EachScreenIsToldByItsOwnLookAlone) {
         EXPECT_EQ(ShowsOptions(frame), screen.options);
         EXPECT_EQ(ShowsBoard(frame), screen.board);
         EXPECT_EQ(ShowsMessage(frame), screen.message);
+        EXPECT_EQ(LitTitleEntry(frame), screen.lit);
     }
     // The board settles once the wipe is over.
     EXPECT_FALSE(SettledBoard(Frames["wipe to the board"], Frames["wipe a frame later"]));

@@ -18,15 +18,16 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Taps `key` whenever `pace` seconds have passed since the last tap, and
-// looks at the screen between taps, until `shows` holds or the program ends.
-bool TapUntil(Session& session, const std::string& key, double pace, const std::function<bool()>& shows) {
-    auto lastTap = Clock::now() - std::chrono::hours(1);
+// Presses the switch whenever `pace` seconds have passed since the last
+// press, and looks at the screen between presses, until `shows` holds or
+// the program ends.
+bool PressUntil(Session& session, double pace, const std::function<bool()>& shows) {
+    auto lastPress = Clock::now() - std::chrono::hours(1);
     return WaitUntil([&] {
         if (Ended(session.game)) return true;
-        if (SecondsSince(lastTap) >= pace) {
-            Tap(session.x, key);
-            lastTap = Clock::now();
+        if (SecondsSince(lastPress) >= pace) {
+            PressSwitch(session);
+            lastPress = Clock::now();
         }
         return shows();
     }, Patience, 100) && !session.game.ended;
@@ -92,6 +93,11 @@ bool ShowsNow(Session& session, bool (*shows)(const Capture&)) {
     return shows(FrameOf(session.look));
 }
 
+void PressSwitch(Session& session) {
+    if (session.mouseButton) Click(session.x, session.mouseButton);
+    else Tap(session.x, "space");
+}
+
 bool WaitForScreen(Session& session, bool (*shows)(const Capture&), double seconds) {
     return WaitUntil([&] { return Ended(session.game) || ShowsNow(session, shows); }, seconds, 100) &&
            !session.game.ended;
@@ -108,7 +114,8 @@ bool PassSplashes(Session& session, const std::string& key) {
         if (!prompted || session.game.ended) return false;
         // Pressed again only if the splash is still there three seconds on.
         bool gone = WaitUntil([&] {
-            Tap(session.x, key);
+            if (key.empty()) PressSwitch(session);
+            else Tap(session.x, key);
             return WaitUntil([&] { return Ended(session.game) || !ShowsNow(session, splash); }, 3, 100);
         }, Patience, 0);
         if (!gone || session.game.ended) return false;
@@ -120,8 +127,15 @@ bool ReachTitle(Session& session, const std::string& key) {
     return PassSplashes(session, key) && WaitForScreen(session, ShowsTitle);
 }
 
+bool WaitForLitEntry(Session& session, int entry) {
+    return WaitUntil([&] {
+        session.look = TakeShot(session.x);
+        return Ended(session.game) || LitTitleEntry(FrameOf(session.look)) == entry;
+    }, Patience, 100) && !session.game.ended;
+}
+
 bool ReachBoard(Session& session) {
-    if (!TapUntil(session, "space", 0.5, [&] { return ShowsNow(session, ShowsBoard); })) return false;
+    if (!PressUntil(session, 0.5, [&] { return ShowsNow(session, ShowsBoard); })) return false;
     return WaitUntil([&] {
         Capture before = FrameOf(TakeShot(session.x));
         // The span the two looks are apart, not a wait for anything.
@@ -138,7 +152,7 @@ bool MoveATile(Session& session) {
         return Ended(session.game) || (before = GapCell(FrameOf(session.look))) >= 0;
     }, Patience, 100);
     if (!seen || session.game.ended) return false;
-    return TapUntil(session, "space", 1, [&] {
+    return PressUntil(session, 1, [&] {
         session.look = TakeShot(session.x);
         int now = GapCell(FrameOf(session.look));
         return now >= 0 && now != before;

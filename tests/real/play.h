@@ -40,6 +40,7 @@ struct Session {
     Run game;
     Shot look;               // the last look at the screen
     Window window = 0;       // the game's window, once StartGame has seen it
+    int mouseButton = 0;     // set: the player's switch is this mouse button, not Space
     std::string windowName;  // set: the game's window is the one of this name (under Wine), not its process's
 };
 
@@ -54,18 +55,22 @@ Window GameWindow(const Session& session);
 bool WaitForScreen(Session& session, bool (*shows)(const Capture&), double seconds = Patience);
 // Whether the screen shows it now.
 bool ShowsNow(Session& session, bool (*shows)(const Capture&));
-// Both splash screens, each with `key` once it asks for one, pressed again
-// every few seconds until the splash goes: a press made while a screen
-// fades is forgotten. True once the second is gone.
-bool PassSplashes(Session& session, const std::string& key = "space");
+// A quick press of the player's switch: Space, or the mouse button.
+void PressSwitch(Session& session);
+// Both splash screens, each with `key` (the switch when empty) once it asks
+// for one, pressed again every few seconds until the splash goes: a press
+// made while a screen fades is forgotten. True once the second is gone.
+bool PassSplashes(Session& session, const std::string& key = "");
 // The splashes with `key`, then the title.
-bool ReachTitle(Session& session, const std::string& key = "space");
-// From the title, or the splashes' end: Space at a player's steady pace
+bool ReachTitle(Session& session, const std::string& key = "");
+// Waits until the title lights `entry` (0 play, 1 options, 2 quit).
+bool WaitForLitEntry(Session& session, int entry);
+// From the title, or the splashes' end: the switch at a player's steady pace
 // until the board shows, then no more until it has settled. Play is the
 // first entry the title lights, for some three seconds of its frames, which
 // taps this close cannot miss; a tap before it is lit chooses nothing.
 bool ReachBoard(Session& session);
-// Taps Space until the gap is in another cell: a tile slid.
+// Presses the switch until the gap is in another cell: a tile slid.
 bool MoveATile(Session& session);
 // Whether the screen keeps still: two looks half a second apart differ in
 // under 30% of their pixels (the title's turning background changes most).

@@ -211,6 +211,27 @@ bool ShowsTitle(const Capture& frame) {
     return YellowShare(frame, 20, 30, 70, 190) >= 0.30 && YellowShare(frame, 500, 10, 550, 180) <= 0.02;
 }
 
+int LitTitleEntry(const Capture& frame) {
+    if (!ShowsTitle(frame)) return -1;
+    // Each entry is 160 x 32 about (170, 320 + 40 * entry) once in place. A
+    // faint one is white at 0.4 over the background: nowhere near white.
+    int lit = -1;
+    for (int entry = 0; entry < 3; entry++) {
+        int white = 0;
+        for (int y = 304 + 40 * entry; y < 336 + 40 * entry; y++) {
+            for (int x = 90; x < 250; x++) {
+                uint32_t p = frame.At(x, y);
+                if (Red(p) > 220 && Green(p) > 220 && Blue(p) > 220) white++;
+            }
+        }
+        if (white >= 100) {
+            if (lit >= 0) return -1;
+            lit = entry;
+        }
+    }
+    return lit;
+}
+
 bool ShowsOptions(const Capture& frame) {
     // Rows 256 to 275: under the second row of pictures, above the grid
     // sizes' heading. The tint takes out all the red; a fade to black would

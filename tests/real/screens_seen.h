@@ -23,6 +23,9 @@ bool ShowsSplashPrompt(const Capture& frame);
 // (nothing at the left, tiles at the right), the second only text, and the
 // message no logo at all.
 bool ShowsTitle(const Capture& frame);
+// Which of the title's entries is lit, in full white where the others are
+// faint: 0 play, 1 options, 2 quit; -1 when none is, or no title shows.
+int LitTitleEntry(const Capture& frame);
 // The options: between the two rows of pictures and the grid sizes runs a
 // band of background tinted green and blue, without any red.
 bool ShowsOptions(const Capture& frame);

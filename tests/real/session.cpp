@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -178,18 +179,15 @@ std::string StartXServer(XServer& server, int width, int height, int depth) {
     server.log = MakeTempFolder("xserver") + "/xvfb.log";
     int ready[2];
     if (pipe(ready) != 0) return "no pipe for -displayfd";
-    std::string fd = std::to_string(ready[1]);
     std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
-    std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+    std::vector<std::string> args = {"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
     std::vector<char*> argv = CStrings(args);
     pid_t pid = fork();
     if (pid == 0) {
-        close(ready[0]);
         int log = open(server.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (log >= 0) {
-            dup2(log, 1);
-            dup2(log, 2);
-        }
+        if (log < 0 || dup2(log, 1) < 0 || dup2(log, 2) < 0 || dup2(ready[1], 3) < 0) _exit(126);
+        // Nothing else of the test's: not its other servers' connections.
+        close_range(4, ~0U, 0);
         execvp("Xvfb", argv.data());
         _exit(127);
     }
@@ -307,6 +305,8 @@ std::string StartProgram(Run& run, const Launch& launch) {
         dup2(in, 0);
         dup2(o, 1);
         dup2(e, 2);
+        // Nothing else of the test's: not its own connection to the X server.
+        close_range(3, ~0U, 0);
         execve(launch.program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
@@ -429,12 +429,6 @@ void Tap(const XServer& server, const std::string& key) {
     KeyDown(server, key);
     // The length of a quick tap, not a wait for anything.
     SleepMs(20);
-    KeyUp(server, key);
-}
-
-void Hold(const XServer& server, const std::string& key, double seconds) {
-    KeyDown(server, key);
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     KeyUp(server, key);
 }
 

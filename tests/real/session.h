@@ -121,10 +121,9 @@ bool WaitForWindow(const XServer& server, Run& run, double seconds = Patience);
 // Keys by their X names: "space", "Return", "Escape", "x".
 void KeyDown(const XServer& server, const std::string& key);
 void KeyUp(const XServer& server, const std::string& key);
-// Down and up again at once, as a quick press of a switch.
+// Down and up again at once, as a quick press of a switch. A hold is
+// KeyDown, a wait for what the hold is to bring about, and KeyUp.
 void Tap(const XServer& server, const std::string& key);
-// Down for `seconds`, then up: a switch held.
-void Hold(const XServer& server, const std::string& key, double seconds);
 // A click of mouse button `button` (1 left, 3 right) where the pointer is.
 void Click(const XServer& server, int button);
 
