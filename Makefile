@@ -1,9 +1,13 @@
 # make        builds the game into build/scanslide
-# make play   installs what is missing, builds and starts the game
-# make test   installs what is missing, builds and runs every test headless,
-#             then again under AddressSanitizer and UndefinedBehaviorSanitizer,
-#             then each fuzz program for FUZZ_SECONDS (20) on the seed corpus,
-#             then the Windows build under Wine (make test-windows)
+# make play   installs what building and playing need, builds the game alone
+#             and starts it
+# make test   installs what the tests need, builds everything and runs every
+#             test: the headless ones and the real program's, each of those
+#             on an X server of its own; then the headless ones again, with
+#             one whole game of the real program, under AddressSanitizer and
+#             UndefinedBehaviorSanitizer; then each fuzz program for
+#             FUZZ_SECONDS (20) on the seed corpus; then the Windows build
+#             under Wine (make test-windows)
 # make fuzz   the fuzz programs for longer (FUZZ_LONG_SECONDS, 600, each),
 #             keeping what they learn in build-fuzz/corpus for the next run
 # make bench  builds in release mode and prints the benchmark table
@@ -20,33 +24,50 @@ FUZZ_SECONDS ?= 20
 FUZZ_LONG_SECONDS ?= 600
 PREFIX ?= /usr/local
 
-.PHONY: all build play test test-plain test-sanitize test-fuzz fuzz fuzz-build bench deps clean install uninstall deb \
-        windows windows-deps test-windows
+.PHONY: all build play play-deps test test-plain test-sanitize test-fuzz fuzz fuzz-build bench deps clean install \
+        uninstall deb windows windows-deps test-windows
 
 all: build
 
 deps:
 	@./tools/install-deps.sh
 
+play-deps:
+	@./tools/install-deps.sh play
+
+CONFIGURE := cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCANSLIDE_WERROR=ON
+
 build:
-	@test -f build/CMakeCache.txt || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCANSLIDE_WERROR=ON
+	@test -f build/CMakeCache.txt || $(CONFIGURE)
 	cmake --build build -j $(JOBS)
 
-play: deps build
+# The game alone. A first build configured here leaves the tests out, so it
+# needs neither GoogleTest nor the X libraries and builds no test program.
+play: play-deps
+	@test -f build/CMakeCache.txt || $(CONFIGURE) -DSCANSLIDE_TESTS=OFF
+	cmake --build build -j $(JOBS) --target scanslide
 	./build/scanslide
 
 test: deps test-plain test-sanitize test-fuzz test-windows
 
-test-plain: build
-	cd build && ctest --output-on-failure -j $(JOBS)
+# The tests are switched on, whatever make play configured the folder with.
+# The real program's cases run side by side, each on an X server of its own.
+test-plain:
+	@test -f build/CMakeCache.txt || $(CONFIGURE)
+	cmake -S . -B build -DSCANSLIDE_TESTS=ON >/dev/null
+	cmake --build build -j $(JOBS)
+	cd build && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
+# The real program's cases ran in the plain phase; here the headless tests
+# run again, and one whole game of the real program (label real-session).
 test-sanitize:
 	@test -f build-sanitize/CMakeCache.txt || cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug \
 	  -DSCANSLIDE_WERROR=ON -DSCANSLIDE_SANITIZE=ON
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure --no-tests=error -j $(JOBS) \
+	  -LE '^real$$'
 
 fuzz-build:
 	@test -f build-fuzz/CMakeCache.txt || CC=clang CXX=clang++ cmake -S . -B build-fuzz \
@@ -93,8 +114,13 @@ windows-deps:
 windows: windows-deps
 	./tools/build-windows.sh
 
+# The zip's program is followed by the real program's test library, built
+# natively in build/.
 test-windows: windows
-	./tests/windows/zip_under_wine.sh dist/ScanSlide-$(VERSION)-windows-x64.zip
+	@test -f build/CMakeCache.txt || $(CONFIGURE)
+	cmake -S . -B build -DSCANSLIDE_TESTS=ON >/dev/null
+	cmake --build build -j $(JOBS) --target title_session
+	./tests/windows/zip_under_wine.sh dist/ScanSlide-$(VERSION)-windows-x64.zip build/tests/title_session
 
 clean:
 	rm -rf build build-sanitize build-release build-fuzz build-deb build-windows dist

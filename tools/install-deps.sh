@@ -1,19 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, playing and testing need, and
-# only those that are missing. Uses sudo when not run as root.
+# Installs the Debian packages the game needs, and only those that are
+# missing. Uses sudo when not run as root.
+#   ./tools/install-deps.sh play   what building and playing the game need
+#   ./tools/install-deps.sh        that, and everything make test needs
 set -euo pipefail
 
+# Building and playing: the compiler, CMake and the game's libraries.
 wanted=(
   g++ cmake make pkg-config
-  libsdl2-dev libpng-dev libogg-dev libvorbis-dev libgtest-dev
-  xvfb xauth xdotool x11-utils imagemagick
-  # Installing and packaging, and checking what they put out: the menu
-  # entry, the AppStream metainfo, the manual page and the Debian package
-  # (dpkg-dev and file compute its dependencies from the program).
-  desktop-file-utils appstream groff-base lintian dpkg-dev file
-  # The fuzz programs that make test runs: clang and its sanitizer and
-  # libFuzzer runtimes.
-  clang libclang-rt-14-dev
+  libsdl2-dev libpng-dev libogg-dev libvorbis-dev
 )
 # Debian calls the JPEG library libjpeg62-turbo-dev, Ubuntu libjpeg-turbo8-dev;
 # libjpeg-dev names whichever the system has.
@@ -21,6 +16,23 @@ if apt-cache show libjpeg62-turbo-dev >/dev/null 2>&1; then
   wanted+=(libjpeg62-turbo-dev)
 else
   wanted+=(libjpeg-dev)
+fi
+
+if [ "${1:-test}" != play ]; then
+  wanted+=(
+    # The tests: GoogleTest; an X server for the real program's tests, which
+    # drive it through the X and XTest libraries (xauth for the benchmark's
+    # xvfb-run).
+    libgtest-dev xvfb xauth libx11-dev libxtst-dev
+    # Installing and packaging, and checking what they put out: the menu
+    # entry, the AppStream metainfo, the manual page and the Debian package
+    # (dpkg-dev and file compute its dependencies from the program; file
+    # also reads the icons' sizes).
+    desktop-file-utils appstream groff-base lintian dpkg-dev file
+    # The fuzz programs that make test runs: clang and its sanitizer and
+    # libFuzzer runtimes.
+    clang libclang-rt-14-dev
+  )
 fi
 
 missing=()

@@ -12,7 +12,7 @@ wanted=(
   # Debian sources (libjpeg-turbo's fast paths are written for nasm).
   g++-mingw-w64-x86-64-posix dpkg-dev nasm
   # Running the program as a Windows user would.
-  wine64 xvfb xauth xdotool x11-utils
+  wine64 xvfb
 )
 missing=()
 for package in "${wanted[@]}"; do

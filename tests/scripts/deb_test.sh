@@ -6,26 +6,21 @@
 # program, unpacked with dpkg-deb -x into a folder of no importance, shows
 # both splash screens and reaches the title with the ten pictures it brings.
 # $1 is the program of the build under test (unused: the package is built
-# from the sources beside this script). Exits 77 (skipped) when a tool it
-# needs is not installed. Set SCANSLIDE_SHOTS to a folder to keep the shots.
-set -uo pipefail
+# from the sources beside this script); $2 the session tool
+# (build/tests/title_session). Exits 77 (skipped) when a tool it needs is
+# not installed. Set SCANSLIDE_SHOTS to a folder to keep the shots.
+if [ $# -lt 2 ] || [ ! -x "$2" ]; then
+  echo "usage: $0 path/to/scanslide path/to/title_session"
+  exit 2
+fi
 here=$(dirname "$(realpath "$0")")
+source "$here/lib/preamble.sh"
+session=$(realpath "$2")
 source=$(realpath "$here/../..")
-for tool in make cmake cpack dpkg-deb dpkg-shlibdeps lintian xvfb-run xdotool xwininfo import compare convert; do
-  command -v $tool >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-export SDL_AUDIODRIVER=dummy
-unset SDL_VIDEODRIVER
+needs make cmake cpack dpkg-deb dpkg-shlibdeps lintian Xvfb
 # The package's build is a plain release build, whatever the build under
 # test was made with.
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 started=$(date +%s)
 if ! make -C "$source" deb JOBS=2 >"$work/make.log" 2>&1; then
@@ -68,31 +63,14 @@ zcat "$doc/changelog.Debian.gz" 2>/dev/null | head -n 1 | grep -q "^scanslide ($
   fail "no changelog for $version"
 
 # ---- The unpacked program, to the title ----
-out=$work/run
-mkdir -p "$out"
-timeout 240 xvfb-run -a -s "-screen 0 640x480x24 -noreset" \
-  bash "$here/lib/title_session.sh" "$here/lib" "$work/unpacked/usr/games/scanslide" "$out" "$source" complete \
-  >"$out/session.log" 2>&1
-if [ -n "${SCANSLIDE_SHOTS:-}" ]; then
-  mkdir -p "$SCANSLIDE_SHOTS" && for f in "$out"/splash-*.png "$out"/title.png "$out"/last.png; do
-    [ -f "$f" ] && cp "$f" "$SCANSLIDE_SHOTS/deb-$(basename "$f")"
-  done
-fi
-status=$(cat "$out/status" 2>/dev/null || echo "no status")
-if [ -f "$out/problem" ]; then
-  fail "unpacked program: $(cat "$out/problem")"
-  sed 's/^/    /' "$out/program.log" "$out/session.log"
-elif [ "$status" != 0 ]; then
-  fail "unpacked program: ended with status $status"
-  sed 's/^/    /' "$out/program.log"
+mkdir -p "$work/elsewhere"
+if "$session" --name=deb --start-in="$work/elsewhere" --pictures="$source/images" \
+  title -- "$work/unpacked/usr/games/scanslide" >"$work/title.log"; then
+  sed 's/^/    /' "$work/title.log"
 else
-  echo "ok   the unpacked program showed both splash screens and reached the title," \
-    "preview picture $(cut -d' ' -f1 "$out/preview") (RMSE $(cut -d' ' -f2 "$out/preview"))"
+  fail "unpacked program:"
+  sed 's/^/    /' "$work/title.log"
 fi
 
-if [ $failures -ne 0 ]; then
-  echo "FAIL: $failures problems with the package"
-  exit 1
-fi
-echo "PASS: $(basename "$deb"): no lintian error, dependencies from the program, copyright and changelog," \
+finish "the package" "$(basename "$deb"): no lintian error, dependencies from the program, copyright and changelog," \
   "and its program reaches the title unpacked"

@@ -7,37 +7,25 @@
 #   renders with groff without a warning;
 # - the installed program, started from another folder, shows both splash
 #   screens and reaches the title, whose preview is one of the ten pictures;
-# - with one picture taken out of the installed data folder it stops before
-#   the title instead: the pictures it showed came from there;
+# - with one picture taken out of the installed data folder it says so and
+#   stops before the title instead: the pictures it showed came from there;
 # - uninstalling from the list cmake --install made removes those files and
 #   the game's own folders, and leaves the rest alone.
-# $1 is the program (build/scanslide); its build folder is the one installed.
-# Exits 77 (skipped) when a tool it needs is not installed. Set
-# SCANSLIDE_SHOTS to a folder to keep the screenshots.
-set -uo pipefail
-if [ $# -lt 1 ] || [ ! -x "$1" ]; then
-  echo "usage: $0 path/to/scanslide"
+# $1 is the program (build/scanslide), whose build folder is the one
+# installed; $2 the session tool (build/tests/title_session). Exits 77
+# (skipped) when a tool it needs is not installed. Set SCANSLIDE_SHOTS to a
+# folder to keep the screenshots.
+if [ $# -lt 2 ] || [ ! -x "$1" ] || [ ! -x "$2" ]; then
+  echo "usage: $0 path/to/scanslide path/to/title_session"
   exit 2
 fi
-program=$(realpath "$1")
-build=$(dirname "$program")
 here=$(dirname "$(realpath "$0")")
+source "$here/lib/preamble.sh"
+program=$(realpath "$1")
+session=$(realpath "$2")
+build=$(dirname "$program")
 source=$(realpath "$here/../..")
-for tool in cmake desktop-file-validate appstreamcli groff xvfb-run xdotool xwininfo import compare convert identify; do
-  command -v $tool >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-export SDL_AUDIODRIVER=dummy
-unset SDL_VIDEODRIVER
-# See play_under_xvfb.sh: the X and GL libraries' leftovers are not ours.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-source "$here/lib/xsession.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+needs cmake desktop-file-validate appstreamcli groff file Xvfb
 
 # ---- Installed into a staging folder, the prefix chosen at install time ----
 prefix=/usr/local
@@ -95,8 +83,8 @@ for size in 16 22 24 32 48 64 128 256; do
   png=$root/share/icons/hicolor/${size}x$size/apps/$icon.png
   if [ ! -f "$png" ]; then
     fail "no ${size}x$size icon $icon.png"
-  elif [ "$(identify -format '%wx%h' "$png")" != "${size}x$size" ]; then
-    fail "$icon.png in ${size}x$size is $(identify -format '%wx%h' "$png")"
+  elif ! file -b "$png" | grep -q "^PNG image data, $size x $size,"; then
+    fail "$icon.png in ${size}x$size is $(file -b "$png")"
   fi
 done
 
@@ -124,46 +112,27 @@ if [ -f "$man" ]; then
   done
 fi
 
-# ---- The installed program under Xvfb ----
-run_installed() {
-  local out=$1 mode=$2
-  mkdir -p "$out"
-  timeout 240 xvfb-run -a -s "-screen 0 640x480x24 -noreset" \
-    bash "$here/lib/title_session.sh" "$here/lib" "$root/games/scanslide" "$out" "$source" "$mode" >"$out/session.log" 2>&1
-  if [ -n "${SCANSLIDE_SHOTS:-}" ]; then
-    mkdir -p "$SCANSLIDE_SHOTS" && for f in "$out"/splash-*.png "$out"/title.png "$out"/last.png; do
-      [ -f "$f" ] && cp "$f" "$SCANSLIDE_SHOTS/install-$mode-$(basename "$f")"
-    done
-  fi
-}
-
-run_installed "$work/run" complete
-status=$(cat "$work/run/status" 2>/dev/null || echo "no status")
-if [ -f "$work/run/problem" ]; then
-  fail "installed program: $(cat "$work/run/problem")"
-  sed 's/^/    /' "$work/run/program.log" "$work/run/session.log"
-elif [ "$status" != 0 ]; then
-  fail "installed program: ended with status $status"
-  sed 's/^/    /' "$work/run/program.log"
+# ---- The installed program on an X server of its own ----
+# Started from a folder of no importance; on a 640 x 480 screen a shot holds
+# the frame pixel for pixel.
+mkdir -p "$work/elsewhere"
+if "$session" --name=install --start-in="$work/elsewhere" --pictures="$source/images" \
+  title -- "$root/games/scanslide" >"$work/title.log"; then
+  sed 's/^/    /' "$work/title.log"
 else
-  echo "ok   the installed program showed both splash screens and reached the title," \
-    "preview picture $(cut -d' ' -f1 "$work/run/preview") (RMSE $(cut -d' ' -f2 "$work/run/preview"))"
+  fail "installed program:"
+  sed 's/^/    /' "$work/title.log"
 fi
 
 # One picture fewer in the installed data folder: the message and the end.
 mv "$root/share/games/scanslide/images/07.jpg" "$work/07.jpg"
-run_installed "$work/missing" missing
-status=$(cat "$work/missing/status" 2>/dev/null || echo "no status")
-if [ -f "$work/missing/problem" ]; then
-  fail "without picture 7: $(cat "$work/missing/problem")"
-elif [ ! -f "$work/missing/ended-by-itself" ] || [ "$status" != 1 ]; then
-  fail "without picture 7 in the installed data folder the program did not stop with status 1 (status $status):" \
-    "it read its pictures from somewhere else"
-elif ! grep -q '^ScanSlide: images\\07.jpg is missing\.$' "$work/missing/program.log"; then
-  fail "without picture 7 the program did not say so on standard error"
+if "$session" --name=install-missing --start-in="$work/elsewhere" --after-splashes \
+  --says-line='ScanSlide: images\07.jpg is missing.' message -- "$root/games/scanslide" >"$work/missing.log"; then
+  sed 's/^/    /' "$work/missing.log"
 else
-  echo "ok   without picture 7 in the installed data folder the program said so and stopped before the title" \
-    "(message $(cat "$work/missing/message" 2>/dev/null || echo "not seen"), status 1)"
+  fail "without picture 7 in the installed data folder the program did not say so and stop with status 1" \
+    "(it read its pictures from somewhere else?):"
+  sed 's/^/    /' "$work/missing.log"
 fi
 
 # ---- Uninstalling removes what was installed, and only that ----
@@ -178,9 +147,5 @@ left=$(cd "$root" && find . -type f | sed 's|^\./||')
 [ -d "$root/share/games/scanslide" ] && fail "after uninstalling, the game's data folder is still there"
 [ -d "$root/share/icons/hicolor/16x16/apps" ] || fail "uninstalling removed a folder other programs share"
 
-if [ $failures -ne 0 ]; then
-  echo "FAIL: $failures problems with the installed game"
-  exit 1
-fi
-echo "PASS: installed under a DESTDIR, the entry, icons, metainfo and manual page check out," \
+finish "the installed game" "installed under a DESTDIR, the entry, icons, metainfo and manual page check out," \
   "the installed program finds its pictures, and uninstalling removes exactly what was installed"

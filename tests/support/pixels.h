@@ -8,8 +8,9 @@
 #include "media_harness.h"
 
 // The headless target, or with SCANSLIDE_TEST_REAL_DISPLAY set the real
-// display's renderer (scripts/real_renderer_drawing.sh runs the drawing
-// tests so under Xvfb), where the renderer's own shortcuts could differ.
+// display's renderer (program/real_display_test.cpp runs the drawing tests
+// so on an X server of its own), where the renderer's own shortcuts could
+// differ.
 harness::Options OnTheDisplayAskedFor();
 
 // A drawing test on that display, opened at 640 x 480 with alpha blending.

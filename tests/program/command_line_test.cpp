@@ -1,0 +1,101 @@
+// The real program's command line, with no display at all (the program
+// would fail trying to open one): --help and --version answer and end with
+// status 0, and every wrong option is refused with one line on standard
+// error that names the option and what it allows, and status 2, before
+// anything is shown.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "play.h"
+#include "session.h"
+
+namespace {
+
+using namespace real;
+
+struct Answer {
+    int status = -1;
+    std::string out, err;
+};
+
+Answer RunWith(const std::string& option) {
+    Run run;
+    Launch launch;
+    launch.program = ProgramPath();
+    launch.args = {option};
+    launch.set = {"SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
+    launch.unset = {"WAYLAND_DISPLAY"};
+    Answer answer;
+    EXPECT_EQ(StartProgram(run, launch), "");
+    EXPECT_TRUE(WaitForEnd(run)) << option << " did not end";
+    KillProgram(run);
+    answer.status = run.status;
+    answer.out = Output(run);
+    answer.err = Errors(run);
+    return answer;
+}
+
+int Lines(const std::string& text) {
+    int lines = 0;
+    for (char c : text) lines += c == '\n';
+    return lines;
+}
+
+TEST(CommandLine, HelpListsEveryOptionAndSwitchInput) {
+    Answer help = RunWith("--help");
+    EXPECT_EQ(help.status, 0) << help.err;
+    EXPECT_EQ(help.err, "") << "--help wrote to standard error";
+    for (const char* option : {"--switch=LIST", "--pace=SECONDS", "--restart-scan", "--ignore-repeat=MS",
+                               "--bold-cues", "--help", "--version"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << "--help does not list " << option;
+    }
+    for (const char* input : {"space", "enter", "mouse", "joystick"}) {
+        EXPECT_NE(help.out.find(input), std::string::npos) << "--help does not name the switch input " << input;
+    }
+}
+
+TEST(CommandLine, VersionIsOneLineOfThreeNumbers) {
+    Answer version = RunWith("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(std::regex_match(version.out, std::regex("scanslide [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << "--version printed: " << version.out;
+}
+
+struct Refused {
+    const char* option;
+    const char* said;  // what the one line on standard error must hold
+};
+
+void PrintTo(const Refused& refused, std::ostream* out) {
+    *out << refused.option;
+}
+
+class CommandLineRefuses : public ::testing::TestWithParam<Refused> {};
+
+TEST_P(CommandLineRefuses, WithOneLineThatSaysWhatItTakes) {
+    Answer answer = RunWith(GetParam().option);
+    EXPECT_EQ(answer.status, 2);
+    EXPECT_EQ(answer.out, "") << "it wrote to standard output";
+    EXPECT_EQ(Lines(answer.err), 1) << answer.err;
+    EXPECT_NE(answer.err.find(GetParam().said), std::string::npos) << answer.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, CommandLineRefuses, ::testing::Values(
+    Refused{"--pace=0.5", "--pace takes seconds from 1 to 10 in steps of 0.5"},
+    Refused{"--pace=10.5", "--pace takes seconds from 1 to 10 in steps of 0.5"},
+    Refused{"--pace=2.25", "--pace takes seconds from 1 to 10 in steps of 0.5"},
+    Refused{"--pace=", "--pace"},
+    Refused{"--pace=fast", "--pace"},
+    Refused{"--ignore-repeat=-1", "--ignore-repeat takes whole milliseconds from 0 to 2000"},
+    Refused{"--ignore-repeat=2001", "0 to 2000"},
+    Refused{"--ignore-repeat=12.5", "0 to 2000"},
+    Refused{"--switch=space,foot", "--switch takes a comma-separated list of space, enter, mouse, joystick"},
+    Refused{"--switch=", "--switch"},
+    Refused{"--switch=space,,enter", "--switch"},
+    Refused{"--bold-cues=yes", "--bold-cues=yes"},
+    Refused{"--restart-scan=1", "--restart-scan=1"},
+    Refused{"--colour", "--colour"}));
+
+}  // namespace

@@ -1,0 +1,104 @@
+// The real program with ten camera-sized photographs in images/ (8000 x 6000
+// JPEGs, 48 megapixels each), against the same program with the stock
+// pictures: with taps alone it must go through both splashes and the title
+// into a game that stands still between moves, with a picture on its board,
+// go back to the title on Escape and end with status 0; and at its peak it
+// may hold at most 64 MB more memory than with the stock pictures (the most
+// the kernel ever had resident for it, VmHWM, read just before it ends).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "paths.h"
+#include "real_fixture.h"
+
+namespace {
+
+using namespace real;
+namespace fs = std::filesystem;
+
+// Ten different photographs, made once and kept beside the program: each
+// takes a second or two. Another test making them at the same time writes
+// its own files and renames them into place.
+std::string Photographs() {
+    std::string folder = BuildPath("photo-fixtures/8000x6000");
+    fs::create_directories(folder);
+    for (int number = 1; number <= 10; number++) {
+        char name[16];
+        std::snprintf(name, sizeof name, "/%02d.jpg", number);
+        std::string photo = folder + name;
+        if (fs::exists(photo) && fs::file_size(photo) > 0) continue;
+        std::string partial = photo + "." + std::to_string(getpid());
+        Run maker;
+        Launch launch;
+        launch.program = BuiltTool("make_photo");
+        launch.args = {partial, "8000", "6000", std::to_string(number)};
+        EXPECT_EQ(StartProgram(maker, launch), "");
+        EXPECT_TRUE(WaitForEnd(maker)) << "make_photo did not end";
+        EXPECT_EQ(maker.status, 0) << Errors(maker);
+        fs::rename(partial, photo);
+    }
+    return folder;
+}
+
+class LargePhotos : public RealProgram {
+protected:
+    // A whole game with these pictures: its peak resident memory in kB.
+    long PlayAGame(const std::string& pictures, bool linked) {
+        std::string program = ProgramCopy();
+        fs::path images = fs::path(program).parent_path() / "images";
+        for (const auto& picture : fs::directory_iterator(images)) {
+            if (picture.path().extension() == ".jpg") fs::remove(picture.path());
+        }
+        for (const auto& picture : fs::directory_iterator(pictures)) {
+            if (picture.path().extension() != ".jpg") continue;
+            if (linked) fs::create_symlink(picture.path(), images / picture.path().filename());
+            else fs::copy_file(picture.path(), images / picture.path().filename());
+        }
+        StopXServer(session.x);
+        StartX();
+        StartGame(program, {}, {}, fs::path(program).parent_path());
+        if (HasFatalFailure()) return 0;
+        // Both splashes, the loading of the ten pictures, the title and into
+        // a game with a tile moved, with taps alone.
+        EXPECT_TRUE(PassSplashes(session)) << "the splash screens did not show and go";
+        EXPECT_TRUE(ReachBoard(session)) << "no game was reached";
+        EXPECT_TRUE(MoveATile(session)) << "no tile moved";
+        EXPECT_TRUE(ScreenKeepsStill(session)) << "the screen kept moving where the board should stand still";
+        EXPECT_GE(Brightest(session.look, 0, 0, session.look.width, session.look.height), 64)
+            << "the board is dark: no picture on it";
+        KeepLook(std::string(linked ? "photos" : "stock") + "-board");
+        Tap(session.x, "Escape");
+        EXPECT_TRUE(WaitForScreen(session, ShowsTitle)) << "Escape did not go back to the title";
+        EXPECT_TRUE(ScreenTurns(session)) << "the title does not turn";
+        long peak = PeakResidentKb(session.game);
+        EXPECT_TRUE(EscapeUntilEnd(session)) << "Escape on the title did not end it";
+        EXPECT_EQ(session.game.status, 0);
+        EXPECT_GT(peak, 0) << "no peak memory read";
+        if (HasFailure()) std::cout << Errors(session.game);
+        return peak;
+    }
+};
+
+TEST_F(LargePhotos, PlayWithinALittleMoreMemoryThanTheStockPictures) {
+    std::string photos = Photographs();
+    ASSERT_FALSE(HasFailure()) << "the photographs could not be made";
+    long stock = PlayAGame(fs::path(ProgramPath()).parent_path() / "images", false);
+    ASSERT_FALSE(HasFailure()) << "with the stock pictures";
+    long large = PlayAGame(photos, true);
+    ASSERT_FALSE(HasFailure()) << "with the ten photographs";
+    long extraMb = (large - stock) / 1024;
+    std::cout << "peak resident: " << stock / 1024 << " MB with the stock pictures, " << large / 1024
+              << " MB with ten 8000 x 6000 photographs\n";
+#ifdef SCANSLIDE_ADDRESS_CHECKED
+    // The address checker keeps freed blocks aside for a while to catch late
+    // uses, so there the peak tells of the checker more than of the game.
+    std::cout << "(" << extraMb << " MB more, not judged under the address checker)\n";
+#else
+    EXPECT_LE(large, stock + 64 * 1024) << "the photographs took " << extraMb << " MB more (at most 64)";
+#endif
+}
+
+}  // namespace
