@@ -46,12 +46,15 @@ void RecordEveryScreen() {
     DismissSplashes();
     harness::TapAt(TitleFrame(OptionsTaken), 32);
     const int options = TitleFrame(OptionsTaken) + 1 + WipeFrames + 50;
-    Record({{FirstFadingIn, "first splash fading in"}, {FirstHold, "first splash"},
+    std::map<int, std::string> wanted = {{FirstFadingIn, "first splash fading in"}, {FirstHold, "first splash"},
             {FirstPrompt, "first splash with its prompt"}, {SecondAlone, "second splash"},
             {SecondPrompt, "second splash with its prompt"}, {TitleFrame(10), "title opening"},
             {TitleFrame(PlayLit), "title, play lit"}, {TitleFrame(OptionsLit), "title"},
-            {TitleFrame(QuitLit), "title, quit lit"}, {options, "options"}},
-           options);
+            {TitleFrame(QuitLit), "title, quit lit"}, {options, "options"}};
+    // The title's background fading in from black, step by step: dark all
+    // over, its cells cross any threshold at different steps.
+    for (int step = 1; step <= IntroFrames; step++) wanted[SplashFrames + step - 1] = "title fading in " + std::to_string(step);
+    Record(wanted, options);
 
     StartProgramIn(SourcePath(""));
     DismissSplashes();
@@ -111,6 +114,12 @@ TEST_F(ScreensSeen, EachScreenIsToldByItsOwnLookAlone) {
         EXPECT_EQ(ShowsBoard(frame), screen.board);
         EXPECT_EQ(ShowsMessage(frame), screen.message);
         EXPECT_EQ(LitTitleEntry(frame), screen.lit);
+    }
+    for (int step = 1; step <= IntroFrames; step++) {
+        std::string name = "title fading in " + std::to_string(step);
+        SCOPED_TRACE(name);
+        ASSERT_EQ(Frames.count(name), 1u) << "the run never presented it";
+        EXPECT_EQ(Describe(Frames[name]), "none of the game's screens");
     }
     // The board settles once the wipe is over.
     EXPECT_FALSE(SettledBoard(Frames["wipe to the board"], Frames["wipe a frame later"]));

@@ -32,6 +32,9 @@ void RealProgram::TearDown() {
             std::cout << "---- the program's standard error:\n" << Errors(session.game)
                       << "---- its standard output:\n" << Output(session.game) << "----\n";
         }
+        if (!session.look.pixels.empty()) {
+            std::cout << "the last look at the screen showed " << Describe(FrameOf(session.look)) << "\n";
+        }
         KeepLook("last");
     }
     KillProgram(session.game);

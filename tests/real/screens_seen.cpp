@@ -250,23 +250,30 @@ bool ShowsOptions(const Capture& frame) {
 
 namespace {
 
-std::vector<int> BlackCellList(const Capture& frame, int n) {
-    std::vector<int> black;
+// The brightest grey in the middle half, each way, of every cell of an
+// n x n board, row by row.
+std::vector<int> CellMiddles(const Capture& frame, int n) {
+    std::vector<int> brightest;
     int cellWidth = FrameWidth / n, cellHeight = FrameHeight / n;
     for (int row = 0; row < n; row++) {
         for (int column = 0; column < n; column++) {
-            // The middle half of the cell, each way.
-            int x0 = column * cellWidth + cellWidth / 4, y0 = row * cellHeight + cellHeight / 4;
-            int brightest = 0;
+            int x0 = column * cellWidth + cellWidth / 4, y0 = row * cellHeight + cellHeight / 4, most = 0;
             for (int y = y0; y < y0 + cellHeight / 2; y++) {
                 for (int x = x0; x < x0 + cellWidth / 2; x++) {
                     uint32_t p = frame.At(x, y);
-                    int grey = int(0.2126 * Red(p) + 0.7152 * Green(p) + 0.0722 * Blue(p));
-                    brightest = std::max(brightest, grey);
+                    most = std::max(most, int(0.2126 * Red(p) + 0.7152 * Green(p) + 0.0722 * Blue(p)));
                 }
             }
-            if (brightest <= 8) black.push_back(column + row * n);
+            brightest.push_back(most);
         }
+    }
+    return brightest;
+}
+
+std::vector<int> BlackCellList(const Capture& frame, int n) {
+    std::vector<int> black, middles = CellMiddles(frame, n);
+    for (int cell = 0; cell < n * n; cell++) {
+        if (middles[cell] <= 8) black.push_back(cell);
     }
     return black;
 }
@@ -278,12 +285,20 @@ int BlackCells(const Capture& frame, int n) {
 }
 
 bool ShowsBoard(const Capture& frame) {
-    return BlackCells(frame, 4) == 1;
+    // Every other cell has its tile's number in its middle, green or red:
+    // a screen fading in from black, dark all over, has none.
+    std::vector<int> middles = CellMiddles(frame, 4);
+    int black = 0, numbered = 0;
+    for (int most : middles) {
+        if (most <= 8) black++;
+        else if (most >= 40) numbered++;
+    }
+    return black == 1 && numbered == 15;
 }
 
 int GapCell(const Capture& frame) {
     std::vector<int> black = BlackCellList(frame, 4);
-    return black.size() == 1 ? black[0] : -1;
+    return ShowsBoard(frame) ? black[0] : -1;
 }
 
 bool SettledBoard(const Capture& before, const Capture& after) {
@@ -295,6 +310,19 @@ bool ShowsMessage(const Capture& frame) {
     // The text is one line about the frame's middle.
     return Brightest(frame, 160, 220, 480, 260) >= 250 && Brightest(frame, 0, 0, FrameWidth, 160) <= 8 &&
            Brightest(frame, 0, 320, FrameWidth, FrameHeight) <= 8;
+}
+
+std::string Describe(const Capture& frame) {
+    std::string seen;
+    auto add = [&seen](const std::string& what) { seen += (seen.empty() ? "" : ", ") + what; };
+    if (ShowsFirstSplash(frame)) add("the first splash");
+    if (ShowsSecondSplash(frame)) add("the second splash");
+    if (ShowsSplashPrompt(frame)) add("a splash's prompt");
+    if (ShowsTitle(frame)) add("the title, entry " + std::to_string(LitTitleEntry(frame)) + " lit");
+    if (ShowsOptions(frame)) add("the options");
+    if (ShowsBoard(frame)) add("a board, its gap in cell " + std::to_string(GapCell(frame)));
+    if (ShowsMessage(frame)) add("the message");
+    return seen.empty() ? "none of the game's screens" : seen;
 }
 
 double ShareDiffering(const Capture& a, const Capture& b, int tolerance, int x0, int y0, int x1, int y1) {

@@ -32,7 +32,8 @@ bool ShowsOptions(const Capture& frame);
 // Cells of an n x n board whose middle is black: the gap. A photograph's
 // tiles are never that dark, and a fade to black darkens all of them at once.
 int BlackCells(const Capture& frame, int n);
-// A board of the first grid, 4 x 4, with its one gap.
+// A board of the first grid, 4 x 4: its one gap, and a tile's number in the
+// middle of every other cell.
 bool ShowsBoard(const Capture& frame);
 // Its gap's cell (column + 4 * row), or -1 where no board shows.
 int GapCell(const Capture& frame);
@@ -44,6 +45,10 @@ bool SettledBoard(const Capture& before, const Capture& after);
 // The message shown on the game's own screen: white text about the middle,
 // all black above and below it.
 bool ShowsMessage(const Capture& frame);
+
+// What the frame shows, in words, for a failed test's report: the screens
+// it passes for, the lit entry and the board's gap, or that it is none.
+std::string Describe(const Capture& frame);
 
 // Share (0 to 1) of the pixels in [x0, x1) x [y0, y1) where a and b differ
 // by more than `tolerance` in some channel.
