@@ -134,7 +134,10 @@ void KeepGameInProgress() {
                        "\nfingerprint " + fingerprint + "\ngrid " + std::to_string(Difficulty) + "\nseconds " +
                        std::to_string(Seconds) + "\ndirection " + std::to_string(Direction) + "\nboard";
     for (int row = 0; row < GridSize; row++) {
-        for (int column = 0; column < GridSize; column++) text += " " + std::to_string(Board[column][row]);
+        for (int column = 0; column < GridSize; column++) {
+            text += ' ';
+            text += std::to_string(Board[column][row]);
+        }
     }
     text += "\n";
     if (WritePlayerFile(path, text)) {

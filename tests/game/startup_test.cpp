@@ -278,18 +278,23 @@ TEST_P(RefusedPicture, EndsTheProgramWithItsMessageAfterTheWholeSplash) {
 
     // The message names the file on its first line and says why on the
     // second, where a carer who never sees a terminal looks; standard error
-    // says why as well.
+    // says why as well. A file that is simply not there gets the first line
+    // alone.
     ASSERT_EQ(harness::Messages().size(), 1u);
     const std::string& message = harness::Messages()[0];
-    size_t lineBreak = message.find('\n');
-    ASSERT_NE(lineBreak, std::string::npos) << message;
-    EXPECT_EQ(message.substr(0, lineBreak), refusal.message);
-    std::string reason = message.substr(lineBreak + 1);
-    EXPECT_EQ(reason.rfind(std::string("The file ") + refusal.why, 0), 0u) << reason;
-    EXPECT_EQ(reason.back(), '.') << reason;
-    EXPECT_EQ(reason.find('\n'), std::string::npos) << reason;
     std::string path = std::string(refusal.message).substr(0, 13);
-    EXPECT_NE(said.find("ScanSlide: " + path + " " + refusal.why), std::string::npos) << said;
+    if (*refusal.why == 0) {
+        EXPECT_EQ(message, refusal.message);
+    } else {
+        size_t lineBreak = message.find('\n');
+        ASSERT_NE(lineBreak, std::string::npos) << message;
+        EXPECT_EQ(message.substr(0, lineBreak), refusal.message);
+        std::string reason = message.substr(lineBreak + 1);
+        EXPECT_EQ(reason.rfind(std::string("The file ") + refusal.why, 0), 0u) << reason;
+        EXPECT_EQ(reason.back(), '.') << reason;
+        EXPECT_EQ(reason.find('\n'), std::string::npos) << reason;
+        EXPECT_NE(said.find("ScanSlide: " + path + " " + refusal.why), std::string::npos) << said;
+    }
     EXPECT_FALSE(presentedAfterMessage);
     EXPECT_EQ(harness::PresentedFrames(), SplashFrames) << "the splash is shown in full, then nothing";
     std::vector<std::string> tried(AllTenPictures.begin(), AllTenPictures.begin() + refusal.number);
@@ -298,7 +303,7 @@ TEST_P(RefusedPicture, EndsTheProgramWithItsMessageAfterTheWholeSplash) {
 
 INSTANTIATE_TEST_SUITE_P(
     StartUp, RefusedPicture,
-    ::testing::Values(Refusal{"Missing5", 5, Damage::Missing, "images\\05.jpg is missing.", "cannot be opened"},
+    ::testing::Values(Refusal{"Missing5", 5, Damage::Missing, "images\\05.jpg is missing.", ""},
                       Refusal{"Empty5", 5, Damage::Empty, "images\\05.jpg is missing.", "is not a PNG or JPEG"},
                       Refusal{"Truncated5", 5, Damage::Truncated, "images\\05.jpg is missing.", "is damaged"},
                       Refusal{"Text5", 5, Damage::NotAPicture, "images\\05.jpg is missing.", "is not a PNG or JPEG"},
@@ -314,9 +319,9 @@ INSTANTIATE_TEST_SUITE_P(
                               "is too small: 319 x 240 pixels"},
                       Refusal{"Short5", 5, Damage::TooShort, "images\\05.jpg is missing.",
                               "is too small: 320 x 239 pixels"},
-                      Refusal{"Missing1", 1, Damage::Missing, "images\\01.jpg is missing.", "cannot be opened"},
+                      Refusal{"Missing1", 1, Damage::Missing, "images\\01.jpg is missing.", ""},
                       Refusal{"Tiny9", 9, Damage::Tiny, "images\\09.jpg is missing.", "is too small: 16 x 12 pixels"},
-                      Refusal{"Missing10", 10, Damage::Missing, "images\\10.jpg is missing.", "cannot be opened"}),
+                      Refusal{"Missing10", 10, Damage::Missing, "images\\10.jpg is missing.", ""}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 // ---- Pictures that are accepted, as their thumbnails show them ----

@@ -269,7 +269,7 @@ TEST_F(FittedPictures, WhatCannotBeFittedIsRefusedWithItsReason) {
         }
     }
     EXPECT_EQ(LoadPictureFitted("no/such/folder/01.jpg", 640, 480, 320, 240), nullptr);
-    EXPECT_STREQ(PictureTrouble(), "cannot be opened or read");
+    EXPECT_STREQ(PictureTrouble(), "") << "nothing there: no more to say than that it is missing";
     std::string folder = MakeTempFolder("fitted");
     EXPECT_EQ(LoadPictureFitted(folder.c_str(), 640, 480, 320, 240), nullptr) << "a folder";
     EXPECT_STREQ(PictureTrouble(), "cannot be opened or read");

@@ -191,10 +191,7 @@ bool DismissMessage(Session& session, std::string& where) {
         // The system's box: without a class under X, or under Wine a second
         // window of the game's name.
         Window box = session.windowName.empty() ? WindowNamed(session.x, "ScanSlide", true) : 0;
-        if (!session.windowName.empty()) {
-            Window named = WindowNamed(session.x, session.windowName);
-            if (named && named != session.window) box = named;
-        }
+        if (!session.windowName.empty()) box = WindowNamed(session.x, session.windowName, false, session.window);
         if (box) {
             where = "a message box";
             Focus(session.x, box);

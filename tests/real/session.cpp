@@ -388,9 +388,9 @@ Window WindowOf(const XServer& server, pid_t pid) {
     return 0;
 }
 
-Window WindowNamed(const XServer& server, const std::string& name, bool classless) {
+Window WindowNamed(const XServer& server, const std::string& name, bool classless, Window besides) {
     for (Window window : TopLevelWindows(server.x)) {
-        if (WindowName(server.x, window) == name && !(classless && HasClass(server.x, window)) &&
+        if (window != besides && WindowName(server.x, window) == name && !(classless && HasClass(server.x, window)) &&
             Viewable(server.x, window))
             return window;
     }

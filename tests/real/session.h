@@ -109,8 +109,9 @@ using Window = unsigned long;
 Window WindowOf(const XServer& server, pid_t pid);
 // A shown top-level window with the given name; 0 if none. With
 // `classless`, only one without a class hint: the game's own window has a
-// class, the message box the system shows for it under X does not.
-Window WindowNamed(const XServer& server, const std::string& name, bool classless = false);
+// class, the message box the system shows for it under X does not. A
+// window other than `besides`: under Wine the box has the game's name too.
+Window WindowNamed(const XServer& server, const std::string& name, bool classless = false, Window besides = 0);
 // Gives the window the keyboard, as a click on it would.
 void Focus(const XServer& server, Window window);
 // Waits for the program's window and gives it the keyboard; false (and the

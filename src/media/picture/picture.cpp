@@ -177,7 +177,8 @@ bool DecodePicture(const uint8_t* bytes, size_t size, PictureData& out) {
 Picture LoadPicture(const char* url) {
     std::vector<uint8_t> bytes;
     if (!media::ReadUrl(url, bytes)) {
-        media::SetPictureTrouble(media::CannotRead);
+        // A file that is simply not there needs no more words than "is missing."
+        media::SetPictureTrouble(media::UrlFileIsAbsent(url) ? "" : media::CannotRead);
         return nullptr;
     }
     auto picture = std::make_unique<PictureData>();

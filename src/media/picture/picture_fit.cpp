@@ -133,7 +133,8 @@ bool DecodePictureFitted(const uint8_t* bytes, size_t size, int width, int heigh
 Picture LoadPictureFitted(const char* url, int width, int height, int leastWidth, int leastHeight) {
     std::vector<uint8_t> bytes;
     if (!media::ReadUrl(url, bytes)) {
-        media::SetPictureTrouble(media::CannotRead);
+        // A file that is simply not there needs no more words than "is missing."
+        media::SetPictureTrouble(media::UrlFileIsAbsent(url) ? "" : media::CannotRead);
         return nullptr;
     }
     auto picture = std::make_unique<PictureData>();

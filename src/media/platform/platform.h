@@ -49,6 +49,9 @@ int OpenRegularFile(const std::string& path, uint64_t* size = nullptr);
 // error.
 long long ReadFileAt(int file, void* into, size_t size, uint64_t offset);
 void CloseFile(int file);
+// Whether anything at all goes by the name `path`: a file that is there but
+// cannot be read is a different trouble from one that is not there.
+bool NameExists(const std::string& path);
 
 // ---- The player's own files ----
 // The folder the system keeps programs' settings in, or their other data

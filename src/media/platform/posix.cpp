@@ -127,6 +127,11 @@ void CloseFile(int file) {
     if (file >= 0) close(file);
 }
 
+bool NameExists(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
+
 std::string UserFolder(bool settings) {
     // A relative XDG folder is to be ignored, as if unset.
     const char* xdg = std::getenv(settings ? "XDG_CONFIG_HOME" : "XDG_DATA_HOME");

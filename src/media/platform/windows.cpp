@@ -157,6 +157,11 @@ void CloseFile(int file) {
     if (file >= 0) _close(file);
 }
 
+bool NameExists(const std::string& path) {
+    std::wstring name = Widen(path);
+    return !name.empty() && GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 std::string UserFolder(bool) {
     // Settings and the kept game both live in the roaming application data,
     // which follows the player from one school computer to the next.

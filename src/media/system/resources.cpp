@@ -99,6 +99,10 @@ bool UrlNamesFile(const char* url) {
     return url && std::string(url).find("::") == std::string::npos;
 }
 
+bool UrlFileIsAbsent(const char* url) {
+    return UrlNamesFile(url) && !platform::NameExists(FilePath(url));
+}
+
 int OpenUrlFile(const char* url) {
     if (!UrlNamesFile(url)) return -1;
     std::string path = FilePath(url);

@@ -48,5 +48,8 @@ bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uint8_t
 // reading (a regular file only; -1 when it cannot be). Traces the open.
 bool UrlNamesFile(const char* url);
 int OpenUrlFile(const char* url);
+// Whether a URL names a file that is not there at all, as opposed to one that
+// is there but cannot be read.
+bool UrlFileIsAbsent(const char* url);
 
 }  // namespace media
