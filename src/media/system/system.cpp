@@ -33,6 +33,7 @@ struct SystemState {
     // A failure is being told (the serious message the program ends after):
     // an end asked for meanwhile keeps the failure's status.
     volatile std::sig_atomic_t failing = 0;
+    Uint32 lastAnsweredMs = 0;  // when loading last read the window's events
     std::terminate_handler previousTerminate = nullptr;
     bool endHandlersInstalled = false;
 };
@@ -140,7 +141,15 @@ void TuneAllocator() {
 void AnswerWhileLoading() {
     // Only the real window has events of its own; a scripted run's keys
     // come from its script, frame by frame.
-    if (Back == &RealBackend && SDL_WasInit(SDL_INIT_EVENTS)) PumpEvents();
+    if (Back != &RealBackend || !SDL_WasInit(SDL_INIT_EVENTS)) return;
+    System.lastAnsweredMs = SDL_GetTicks();
+    PumpEvents();
+}
+
+void AnswerWhileDecoding() {
+    // A twentieth of a second apart: a signal is answered well within half
+    // a second, for a handful of calls to the display's library per picture.
+    if (Back == &RealBackend && SDL_GetTicks() - System.lastAnsweredMs >= 50) AnswerWhileLoading();
 }
 
 // ---- The real table's operations ----

@@ -34,6 +34,10 @@ void AskToEnd();            // the desktop asked: the next frame ends the progra
 // the window's events are read, so that a signal is answered and the
 // desktop does not take the game for hung.
 void AnswerWhileLoading();
+// The same from inside a decoder, every so often: one large photograph takes
+// long enough on its own. May end the program there (on a signal), but
+// never returns into the decoder by a jump.
+void AnswerWhileDecoding();
 
 // ---- The display's connection (display_watch.cpp) ----
 // Before the renderer is made: the graphics driver's disk cache is not used,
