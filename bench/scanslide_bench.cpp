@@ -890,12 +890,13 @@ struct PhotoSet {
     std::vector<double> ms, peakMb;
 };
 
-// The three sets take turns, so that a busy moment of the machine falls on
+// The sets take turns, so that a busy moment of the machine falls on
 // all of them alike.
 std::vector<PhotoSet> MeasurePhotoStartUp() {
     std::vector<PhotoSet> sets = {{"stock pictures (640 x 480)", 0, 0, {}, {}},
                                   {"ten 12-megapixel photos (4000 x 3000)", 4000, 3000, {}, {}},
-                                  {"ten 48-megapixel photos (8000 x 6000)", 8000, 6000, {}, {}}};
+                                  {"ten 48-megapixel photos (8000 x 6000)", 8000, 6000, {}, {}},
+                                  {"ten 108-megapixel photos (12000 x 9000)", 12000, 9000, {}, {}}};
     std::string root = MakeTempFolder("bench-photos");
     std::vector<std::string> programs;
     for (size_t i = 0; i < sets.size(); i++) {

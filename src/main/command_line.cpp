@@ -6,6 +6,8 @@
 // line then overrides it.
 #include "command_line.h"
 
+#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -82,12 +84,21 @@ struct Choices {
     bool resume = false;
 };
 
-// A whole decimal number with nothing after it.
+// A plain decimal number, digits with at most one decimal point, and
+// nothing else: no sign, blank, exponent or hexadecimal, which strtod would
+// take and a carer never means. from_chars reads it the same in every locale.
 static bool ReadNumber(const std::string& text, double& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(value);
+    if (text.empty() || text.size() > 32) return false;
+    int digits = 0, points = 0;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') digits++;
+        else if (c == '.') points++;
+        else return false;
+    }
+    if (digits == 0 || points > 1) return false;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    return error == std::errc() && stop == end && std::isfinite(value);
 }
 
 static bool ReadSwitchList(const std::string& list, int& inputs) {
@@ -271,9 +282,21 @@ int ReadCommandLine(int argc, const char* const argv[], std::string& reply) {
     return -1;
 }
 
+int PrintReply(const std::string& reply, int status, FILE* out, FILE* err) {
+    FILE* to = status == 0 ? out : err;
+    errno = 0;
+    bool written = std::fputs(reply.c_str(), to) >= 0;
+    written = std::fflush(to) == 0 && written;
+    if (written || status != 0) return status;
+    // The help or the version that was asked for never arrived (a full disk,
+    // a closed pipe): whoever asked must not take it for given.
+    std::string why = errno ? std::strerror(errno) : "the write failed";
+    std::fputs(("scanslide: cannot write to standard output: " + why + "\n").c_str(), err);
+    return 1;
+}
+
 int ReadCommandLine(int argc, const char* const argv[], FILE* out, FILE* err) {
     std::string reply;
     int status = ReadCommandLine(argc, argv, reply);
-    std::fputs(reply.c_str(), status == 0 ? out : err);
-    return status;
+    return PrintReply(reply, status, out, err);
 }

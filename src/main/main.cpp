@@ -12,9 +12,10 @@ int main(int argc, char** argv) {
         RunScanSlide();
         return 0;
     }
-    std::fputs(reply.c_str(), status == 0 ? stdout : stderr);
+    int written = PrintReply(reply, status, stdout, stderr);
     // Started from a Windows shortcut the program has nowhere to print, and a
     // carer's misspelt setting would leave a game that silently never starts.
     if (!TextOutputSeen()) ShowMessage(reply.c_str(), status != 0);
+    else status = written;
     return status;
 }

@@ -63,6 +63,35 @@ TEST(CommandLine, VersionIsOneLineOfThreeNumbers) {
         << "--version printed: " << version.out;
 }
 
+// Asked for the help or the version with standard output on a full disk:
+// whoever asked must learn that it never arrived.
+TEST(CommandLine, HelpOrVersionThatCannotBeWrittenEndsWithStatusOne) {
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        real::Run run;
+        Launch launch;
+        launch.program = "/bin/sh";
+        launch.args = {"-c", "exec \"$0\" \"$1\" > /dev/full", ProgramPath(), option};
+        launch.set = {"SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
+        launch.unset = {"WAYLAND_DISPLAY"};
+        ASSERT_EQ(StartProgram(run, launch), "");
+        ASSERT_TRUE(WaitForEnd(run)) << "it did not end";
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(Lines(Errors(run)), 1) << Errors(run);
+        EXPECT_NE(Errors(run).find("cannot write to standard output"), std::string::npos) << Errors(run);
+    }
+}
+
+// Plain decimals within the ranges are taken: the program goes on to open
+// the display, which is not there, rather than refusing the option.
+TEST(CommandLine, PlainDecimalsAreTaken) {
+    for (const char* option : {"--pace=2", "--pace=2.5", "--pace=02", "--long-press=.5", "--ignore-repeat=300"}) {
+        Answer answer = RunWith(option);
+        EXPECT_NE(answer.status, 2) << option << " was refused: " << answer.err;
+        EXPECT_EQ(answer.err.find("takes"), std::string::npos) << option << ": " << answer.err;
+    }
+}
+
 struct Refused {
     const char* option;
     const char* said;  // what the one line on standard error must hold
@@ -88,6 +117,19 @@ INSTANTIATE_TEST_SUITE_P(Options, CommandLineRefuses, ::testing::Values(
     Refused{"--pace=2.25", "--pace takes seconds from 1 to 10 in steps of 0.5"},
     Refused{"--pace=", "--pace"},
     Refused{"--pace=fast", "--pace"},
+    // Plain decimals only: what strtod would also take is not a number a
+    // carer writes, and a launcher that passes it is set up wrongly.
+    Refused{"--pace=0x2", "--pace takes seconds"},
+    Refused{"--pace= 2", "--pace takes seconds"},
+    Refused{"--pace=2 ", "--pace takes seconds"},
+    Refused{"--pace=+2", "--pace takes seconds"},
+    Refused{"--pace=2e0", "--pace takes seconds"},
+    Refused{"--pace=2..5", "--pace takes seconds"},
+    Refused{"--pace=inf", "--pace takes seconds"},
+    Refused{"--ignore-repeat=0x10", "0 to 2000"},
+    Refused{"--accept=-0", "--accept takes whole milliseconds"},
+    Refused{"--picture=0x3", "--picture takes a picture's number"},
+    Refused{"--long-press=.", "--long-press takes seconds"},
     Refused{"--ignore-repeat=-1", "--ignore-repeat takes whole milliseconds from 0 to 2000"},
     Refused{"--ignore-repeat=2001", "0 to 2000"},
     Refused{"--ignore-repeat=12.5", "0 to 2000"},

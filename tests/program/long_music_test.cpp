@@ -2,10 +2,12 @@
 // music: with it the game reaches the title as ever, keeps the music file
 // open while it plays it (read as it plays, not loaded whole), and its peak
 // resident memory stays within 40 MB of the run without music. Decoded
-// whole, the hour would take 635 MB.
+// whole, the hour would take 635 MB. A music file that cannot be played is
+// named on standard error with why, and the game plays on without it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -63,5 +65,44 @@ TEST_F(LongMusic, AnHourIsReadAsItPlaysWithinFortyMegabytes) {
     EXPECT_LE(withHour.peakKb - silent.peakKb, 40 * 1024)
         << "an hour of music took " << (withHour.peakKb - silent.peakKb) / 1024 << " MB more than none";
 }
+
+struct BadMusic {
+    const char* name;
+    std::string bytes;   // what music.ogg holds, or
+    const char* copyOf;  // the file of the source tree it is a copy of
+    const char* why;    // what the line on standard error must say of it
+};
+
+void PrintTo(const BadMusic& music, std::ostream* out) {
+    *out << music.name;
+}
+
+class UnplayableMusic : public RealProgram, public ::testing::WithParamInterface<BadMusic> {};
+
+TEST_P(UnplayableMusic, IsNamedWithWhyAndTheGamePlaysOn) {
+    const BadMusic& music = GetParam();
+    std::string program = ProgramCopy();
+    std::string folder = fs::path(program).parent_path();
+    if (music.copyOf) {
+        fs::copy_file(SourcePath(music.copyOf), folder + "/music.ogg");
+    } else {
+        std::ofstream file(folder + "/music.ogg", std::ios::binary);
+        file << music.bytes;
+    }
+    ASSERT_NO_FATAL_FAILURE(StartX(640, 480));
+    ASSERT_NO_FATAL_FAILURE(StartGame(program, {}, {}, folder));
+    ASSERT_TRUE(ReachTitle(session, "Escape")) << "the title did not come";
+    std::string line = std::string("ScanSlide: music.ogg ") + music.why + "; the game plays without it.";
+    EXPECT_TRUE(WaitUntil([&] { return SaidLine(session.game, line); })) << "standard error: " << Errors(session.game);
+    EXPECT_TRUE(EscapeUntilEnd(session)) << "Escape on the title did not end it";
+    EXPECT_EQ(session.game.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnplayableMusic, ::testing::Values(
+    BadMusic{"garbage", std::string(6000, '\xA5'), nullptr,
+             "is not an Ogg stream, or is cut short (its last page is missing)"},
+    BadMusic{"empty", "", nullptr, "is not an Ogg stream, or is cut short (its last page is missing)"},
+    BadMusic{"three_channels", "", "tests/data/tone-44100-3ch.ogg", "is not Ogg Vorbis sound of one or two channels"}),
+    [](const ::testing::TestParamInfo<BadMusic>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -71,6 +71,7 @@ bool OpenWindow(int hz) {
     if (hz > 0) Window.requestedHz = hz;
 
     InstallEndHandlers();
+    KeepDriverCachesAside();
     TuneAllocator();
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) CannotOpen("The display cannot be opened");
@@ -89,6 +90,7 @@ bool OpenWindow(int hz) {
     Window.window = SDL_CreateWindow("ScanSlide", bounds.x, bounds.y, ScreenWidth, ScreenHeight,
                                      SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
     if (!Window.window) CannotOpen("The display cannot be opened");
+    WatchWindow(Window.window);
     SDL_ShowWindow(Window.window);
     if (!EnterExclusiveMode(ScreenWidth, ScreenHeight, Window.requestedHz)) FillDesktop();
 

@@ -26,6 +26,11 @@ bool SizeAllowed(unsigned long long width, unsigned long long height) {
            width * height <= MaxPixels;
 }
 
+bool FittedSizeAllowed(unsigned long long width, unsigned long long height) {
+    return width > 0 && height > 0 && width <= FittedMaxSide && height <= FittedMaxSide &&
+           width * height <= FittedMaxPixels;
+}
+
 Picture KeepPicture(std::unique_ptr<PictureData> picture) {
     Picture raw = picture.get();
     Pictures().kept.push_back(std::move(picture));

@@ -14,11 +14,19 @@
 namespace media {
 
 // Far beyond any picture the game shows; a header claiming more is refused
-// before anything is allocated for it.
+// before anything is allocated for it. A picture decoded whole is held
+// whole, so these bound its memory.
 constexpr unsigned MaxSide = 16384;
 constexpr unsigned long long MaxPixels = 64ull << 20;
+// A photograph fitted to a frame is never held whole (it is reduced while it
+// is decoded, see picture_fit.cpp), so it may be far larger: what today's
+// phones write (108 megapixels, panoramas) and any side JPEG can hold. Its
+// file is still bounded by the cap on files read.
+constexpr unsigned FittedMaxSide = 65535;
+constexpr unsigned long long FittedMaxPixels = 200'000'000;
 
 bool SizeAllowed(unsigned long long width, unsigned long long height);
+bool FittedSizeAllowed(unsigned long long width, unsigned long long height);
 // Called from inside the decoders' setjmp regions, so it lets no exception out.
 bool AllocatePixels(PictureData& out, unsigned width, unsigned height, int channels) noexcept;
 // Hands a decoded picture to the program; it stays until FreePicture.

@@ -131,6 +131,7 @@ bool DecodePictureFitted(const uint8_t* bytes, size_t size, int width, int heigh
 }  // namespace media
 
 Picture LoadPictureFitted(const char* url, int width, int height, int leastWidth, int leastHeight) {
+    media::AnswerWhileLoading();
     std::vector<uint8_t> bytes;
     if (!media::ReadUrl(url, bytes)) {
         // A file that is simply not there needs no more words than "is missing."
@@ -146,5 +147,6 @@ Picture LoadPictureFitted(const char* url, int width, int height, int leastWidth
     }
     picture->source = url;
     media::SetPictureTrouble("");
+    media::AnswerWhileLoading();
     return media::KeepPicture(std::move(picture));
 }

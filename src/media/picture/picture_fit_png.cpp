@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "picture_decoding.h"
+#include "system_internal.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ FitOutcome ReadPngRows(png_structp png, png_infop info, int width, int height, i
     png_uint_32 storedWidth = 0, storedHeight = 0;
     int depth = 0, type = 0, interlace = 0;
     png_get_IHDR(png, info, &storedWidth, &storedHeight, &depth, &type, &interlace, nullptr, nullptr);
-    if (!media::SizeAllowed(storedWidth, storedHeight)) return FitOutcome::Bad;
+    if (!media::FittedSizeAllowed(storedWidth, storedHeight)) return FitOutcome::Bad;
     int orientation = 1;
 #ifdef PNG_eXIf_SUPPORTED
     png_bytep exif = nullptr;
@@ -150,6 +151,7 @@ FitOutcome ReadPngRows(png_structp png, png_infop info, int width, int height, i
         if (columns == 0 || rows == 0) continue;  // libpng skips empty passes
         for (unsigned r = 0; r < rows; r++) {
             png_read_row(png, work.row.data(), nullptr);
+            media::AnswerWhileDecoding();
             unsigned y = interlaced ? PNG_ROW_FROM_PASS_ROW(r, pass) : r;
             if (y < work.y0 || y >= work.y1) continue;
             for (unsigned i = 0; i < columns; i++) {
@@ -178,7 +180,7 @@ FitOutcome ReadPng(const uint8_t* bytes, size_t size, int width, int height, int
         return FitOutcome::Bad;
     }
     png_set_read_fn(png, &input, PngRead);
-    png_set_user_limits(png, media::MaxSide, media::MaxSide);
+    png_set_user_limits(png, media::FittedMaxSide, media::FittedMaxSide);
     FitOutcome result = ReadPngRows(png, info, width, height, leastWidth, leastHeight, cut, work, out);
     png_destroy_read_struct(&png, &info, nullptr);
     return result;

@@ -10,6 +10,7 @@
 #include <jpeglib.h>
 
 #include "picture_decoding.h"
+#include "system_internal.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ void JpegProgress(j_common_ptr info) {
     unsigned long long scans = static_cast<unsigned long long>(decompress->input_scan_number);
     unsigned long long pixels = static_cast<unsigned long long>(decompress->image_width) * decompress->image_height;
     if (scans > MaxJpegScans || scans * pixels > MaxJpegScanPixels) JpegFail(info);
+    media::AnswerWhileDecoding();
 }
 
 // Errors that end the decoding, warnings about missing data treated as
@@ -124,6 +126,16 @@ int RecordedOrientation(jpeg_decompress_struct& info) {
     return 1;
 }
 
+// Whether libjpeg can decode it in one pass, holding a few rows at a time
+// at the reduced size: one scan of every component, as cameras and phones
+// write. A progressive file, or one of several scans, is held whole in
+// libjpeg's coefficients (two bytes a sample) until its last scan, so only
+// the sizes allowed for a whole picture bound it.
+bool DecodedInOnePass(const jpeg_decompress_struct& info) {
+    return !info.progressive_mode && info.comps_in_scan == info.num_components &&
+           media::FittedSizeAllowed(info.image_width, info.image_height);
+}
+
 // A frame to fit the photograph to.
 struct Frame {
     int width, height, leastWidth, leastHeight;
@@ -154,7 +166,8 @@ FitOutcome ReadJpeg(const uint8_t* bytes, size_t size, const Frame* frame, FitCu
     if (frame) jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);  // Exif lives in APP1
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) JpegFail(info);
     int channels = JpegChannels(info);
-    if (!media::SizeAllowed(info.image_width, info.image_height)) JpegFail(info);
+    if (!media::SizeAllowed(info.image_width, info.image_height) && !(frame && DecodedInOnePass(info)))
+        JpegFail(info);
 
     const Frame whole = {int(info.image_width), int(info.image_height), 1, 1};
     const Frame& fit = frame ? *frame : whole;

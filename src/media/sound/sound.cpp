@@ -40,12 +40,7 @@ SoundData::~SoundData() {
 Sound LoadSoundFile(const char* url, int flags) {
     auto sound = std::make_unique<SoundData>();
     if (media::UrlNamesFile(url)) {
-        int file = media::OpenUrlFile(url);
-        if (file < 0) return nullptr;
-        if (!media::OpenSoundStream(file, *sound)) {
-            platform::CloseFile(file);
-            return nullptr;
-        }
+        if (!media::OpenSoundFile(url, *sound)) return nullptr;
     } else {
         std::vector<uint8_t> bytes;
         if (!media::ReadUrl(url, bytes) || !media::DecodeSound(bytes.data(), bytes.size(), *sound)) return nullptr;

@@ -8,11 +8,13 @@
 #include <bit>
 #include <climits>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
 #include "sound_internal.h"
 #include "sound_stream.h"
+#include "system_internal.h"
 
 namespace media::vorbis {
 
@@ -213,25 +215,54 @@ bool DecodeSound(const uint8_t* bytes, size_t size, SoundData& out) {
     return true;
 }
 
-bool OpenSoundStream(int file, SoundData& out) {
+namespace {
+
+// As OpenSoundStream; on false, `why` says what is wrong with the file, in
+// words that follow its name.
+bool OpenStream(int file, SoundData& out, const char*& why) {
+    why = "cannot be opened or read";
     if (file < 0) return false;
     Reader reader;
     reader.source.file = file;
     // The whole file's pages are read once here (its bytes, not decoded):
     // a few tens of milliseconds for an hour of music.
     PageFacts facts = ReadPageFacts(reader.source);
-    if (!facts.endsWithLastPage || !ReaderOpen(reader)) return false;
+    why = "is not an Ogg stream, or is cut short (its last page is missing)";
+    if (!facts.endsWithLastPage) return false;
+    why = "is not Ogg Vorbis sound of one or two channels";
+    if (!ReaderOpen(reader)) return false;
     // It must play: at least one frame before any damage.
     int16_t first[64 * 2];
     bool plays = ReaderRead(reader, first, 64) > 0;
     ReaderClose(reader);
+    why = "is damaged: not a moment of it can be played";
     if (!plays) return false;
     out.samples.clear();
     out.channels = reader.channels;
     out.sampleRate = static_cast<int>(reader.rate);
     out.frames = static_cast<int>(std::clamp<int64_t>(facts.frames, 1, INT_MAX));
     out.file = file;
+    why = "";
     return true;
+}
+
+}  // namespace
+
+bool OpenSoundStream(int file, SoundData& out) {
+    const char* why = nullptr;
+    return OpenStream(file, out, why);
+}
+
+bool OpenSoundFile(const char* url, SoundData& out) {
+    int file = OpenUrlFile(url);
+    const char* why = nullptr;
+    if (OpenStream(file, out, why)) return true;
+    platform::CloseFile(file);
+    // No music file is no music, and nothing to say; one that is there but
+    // cannot be played is told, or whoever put it there would never know why
+    // the game stays silent.
+    if (!UrlFileIsAbsent(url)) PrintNote((std::string(url) + " " + why + "; the game plays without it.").c_str());
+    return false;
 }
 
 }  // namespace media

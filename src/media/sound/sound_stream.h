@@ -77,3 +77,12 @@ void Fill(Stream& stream, uint64_t limit = RingFrames);
 std::unique_ptr<Stream> NewStream(const SoundData& sound);
 
 }  // namespace media::vorbis
+
+namespace media {
+
+// A sound read from the file `url` names as it plays (see OpenSoundStream).
+// False when there is none or it cannot be played; a file that is there but
+// cannot be played is named on standard error, with why.
+bool OpenSoundFile(const char* url, SoundData& out);
+
+}  // namespace media

@@ -43,8 +43,10 @@ namespace media {
 
 // A file is read in one go into room for it and one block more: a read that
 // comes back short within that room has found the end, with no second buffer
-// and no copy. Only a file that grew by more than a block since it was
-// opened needs more room, within the cap.
+// and no copy, so a file never costs more than its size and a block. One
+// that fills the room grew by a block or more since it was opened: it is
+// still being written, not whole yet, and is refused rather than copied
+// into more room.
 constexpr size_t Block = 64 << 10;
 
 bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes) {
@@ -57,9 +59,8 @@ bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uint8_t
     if (ok) data.resize(std::min<size_t>(size_t(size) + Block, maxBytes + 1));
     while (ok) {
         if (got == data.size()) {
-            ok = data.size() <= maxBytes;
-            if (!ok) break;
-            data.resize(std::min(data.size() + Block, maxBytes + 1));
+            ok = false;
+            break;
         }
         long long n = platform::ReadFileAt(file, data.data() + got, data.size() - got, got);
         if (n < 0) ok = false;

@@ -10,6 +10,7 @@
 #include <exception>
 #include <filesystem>
 #include <random>
+#include <string>
 #include <thread>
 
 #include "backend.h"
@@ -29,6 +30,10 @@ namespace {
 struct SystemState {
     volatile std::sig_atomic_t quitSignal = 0;  // SIGINT, SIGTERM or SIGHUP arrived
     volatile std::sig_atomic_t inMessageBox = 0;  // the system's box is up and holds the thread
+    // A failure is being told (the serious message the program ends after):
+    // an end asked for meanwhile keeps the failure's status.
+    volatile std::sig_atomic_t failing = 0;
+    Uint32 lastAnsweredMs = 0;  // when loading last read the window's events
     std::terminate_handler previousTerminate = nullptr;
     bool endHandlersInstalled = false;
 };
@@ -43,11 +48,12 @@ void OnEndRequested() {
         // cannot wait for the next frame. The desktop's mode was given back
         // before the box went up; nothing is left to restore.
         platform::WriteError("ScanSlide: ended by a signal while a message was shown.\n");
-        platform::EndNow(0);
+        platform::EndNow(System.failing ? 1 : 0);
     }
     if (System.quitSignal) {
         // Asked twice: the program is stuck somewhere that answers no events
         // (a message box, say). Same last resort as a crash.
+        if (DisplayLost()) EndForLostDisplay();
         platform::EndAfter(2);
         SDL_Quit();
         platform::EndNow(1);
@@ -68,7 +74,7 @@ void RestoreDesktop() {
     // here, something else ended the program: X's library does when the
     // connection to the display breaks, and then closing would wait for ever.
     // A second is long for closing a display that answers.
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || DisplayLost()) return;
     ArmEndDeadline(1);
     // Destroying the window (SDL_Quit does) gives the desktop its own mode back.
     SDL_Quit();
@@ -76,7 +82,7 @@ void RestoreDesktop() {
 }
 
 void OnTerminate() {
-    SDL_Quit();  // gives the desktop its own mode back
+    if (!DisplayLost()) SDL_Quit();  // gives the desktop its own mode back
     if (System.previousTerminate) System.previousTerminate();
     std::abort();
 }
@@ -85,7 +91,13 @@ void OnTerminate() {
 // A crash must not leave the desktop in 640x480. Restoring it is not safe
 // where a crash is answered, but the process is lost anyway; the deadline
 // ends it should the attempt hang.
+//
+// A display that has gone away is the likelier cause (the OpenGL driver
+// crashes on the replies it no longer gets): then nothing can be restored,
+// the display's libraries are not entered again, and the program ends as it
+// does whenever the display is lost, not as a crash.
 void OnCrashed() {
+    if (DisplayLost()) EndForLostDisplay();
     platform::EndAfter(2);
     SDL_Quit();
 }
@@ -100,6 +112,7 @@ void InstallEndHandlers() {
     // close request; the user who sends them means it, so we end cleanly.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     platform::OnEndRequest(OnEndRequested);
+    WatchDisplayConnection();
 #ifndef __SANITIZE_ADDRESS__
     platform::OnCrash(OnCrashed);
 #endif
@@ -108,11 +121,35 @@ void InstallEndHandlers() {
 }
 
 void CheckQuitSignal() {
-    if (System.quitSignal) ExitProgram();
+    if (int code = DisplayRefusal()) {
+        PrintNote(("the display refused a request for the game's window (X error " + std::to_string(code) +
+                   "): another program closed or destroyed it; the game ends.")
+                      .c_str());
+        ExitProgram(1);
+    }
+    if (System.quitSignal) ExitProgram(System.failing ? 1 : 0);
+}
+
+void AskToEnd() {
+    System.quitSignal = 1;
 }
 
 void TuneAllocator() {
     platform::TuneAllocator();  // setting it again changes nothing
+}
+
+void AnswerWhileLoading() {
+    // Only the real window has events of its own; a scripted run's keys
+    // come from its script, frame by frame.
+    if (Back != &RealBackend || !SDL_WasInit(SDL_INIT_EVENTS)) return;
+    System.lastAnsweredMs = SDL_GetTicks();
+    PumpEvents();
+}
+
+void AnswerWhileDecoding() {
+    // A twentieth of a second apart: a signal is answered well within half
+    // a second, for a handful of calls to the display's library per picture.
+    if (Back == &RealBackend && SDL_GetTicks() - System.lastAnsweredMs >= 50) AnswerWhileLoading();
 }
 
 // ---- The real table's operations ----
@@ -204,6 +241,8 @@ bool TextOutputSeen() {
 }
 
 void ShowMessage(const char* text, int serious) {
+    // The game shows a serious message only for a failure it then ends on.
+    if (serious) System.failing = 1;
     // A message nobody sees would leave the player with a game that ends or
     // stops for no reason they can tell.
     if (!Back->showMessage(text, serious)) ShowMessageOnScreen(text ? text : "");

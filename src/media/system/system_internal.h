@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_Window;
+
 namespace media {
 
 // ---- Chance (system.cpp) ----
@@ -27,6 +29,31 @@ extern RandomState Random;
 void InstallEndHandlers();  // a quit signal or a crash gives the desktop its own mode back
 void CheckQuitSignal();     // ends the program after SIGINT, SIGTERM or SIGHUP
 void TuneAllocator();       // keeps per-frame renderer buffers from page-faulting in anew
+void AskToEnd();            // the desktop asked: the next frame ends the program, as a signal would
+// Between pictures being loaded, which takes a while for large photographs:
+// the window's events are read, so that a signal is answered and the
+// desktop does not take the game for hung.
+void AnswerWhileLoading();
+// The same from inside a decoder, every so often: one large photograph takes
+// long enough on its own. May end the program there (on a signal), but
+// never returns into the decoder by a jump.
+void AnswerWhileDecoding();
+
+// ---- The display's connection (display_watch.cpp) ----
+// Before the renderer is made: the graphics driver's disk cache is not used,
+// so that a full or read-only cache folder cannot stop the game.
+void KeepDriverCachesAside();
+// Before the display is opened: losing its connection ends the program at
+// once, with a line on standard error and status 1.
+void WatchDisplayConnection();
+// Once the game's window is up: a request the display refuses (the window
+// destroyed by another program) ends the program at the next frame, and so
+// does the desktop closing the window.
+void WatchWindow(SDL_Window* window);
+// Whether the display is gone; safe in a signal handler.
+bool DisplayLost();
+[[noreturn]] void EndForLostDisplay();  // the line, status 1; nothing more is asked of the display
+int DisplayRefusal();  // the first error the display reported since the window was up; 0: none
 
 // ---- Resources and files (resources.cpp) ----
 // The embedded resources by name: a copy of the bytes each was registered
