@@ -104,6 +104,7 @@ bool OpenWindow(int hz) {
     Window.renderer = renderer;
     DrawOnWindow();
     ChoosePacer();
+    FitFrameToWindow(renderer);
     PumpEvents();
     ForgetKeys();
     return true;
@@ -112,6 +113,8 @@ bool OpenWindow(int hz) {
 void DrawOnWindow() {
     AttachRenderer(Window.renderer);
     Canvas.onWindow = true;
+    if (Window.renderer) SDL_SetRenderTarget(Window.renderer, ScreenTarget());
+    ApplyClip();
 }
 
 void LeaveFullScreen() {
@@ -121,6 +124,7 @@ void LeaveFullScreen() {
 void ReturnToFullScreen() {
     if (!Window.window) return;
     if (!EnterExclusiveMode(ScreenWidth, ScreenHeight, Window.requestedHz)) FillDesktop();
+    FitFrameToWindow(Window.renderer);
     RestartPacing();
 }
 
