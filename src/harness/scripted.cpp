@@ -71,14 +71,13 @@ void UseWindow() {
 // the script's, so real ones are dropped.
 void ShowOnWindow(int sync) {
     SDL_Renderer* window = media::Renderer();
-    SDL_RenderPresent(window);
+    media::ShowFrame(window);
     SDL_PumpEvents();
     if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET) > 0)
         media::LoseLayers();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     PresentScripted(sync);
-    SDL_SetRenderDrawColor(window, 0, 0, 0, 255);
-    SDL_RenderClear(window);
+    media::StartNextFrame(window);
 }
 
 // ---- The table's operations ----

@@ -75,6 +75,7 @@ void DestroyFont();
 void LoseLayers();     // the renderer's targets were reset: what the layers held is gone
 void DestroyLayers();  // with the renderer they were made on
 void DrawOnScreen();   // the screen becomes the target again, with its own origin and clip
+int DrawTargetLayer(); // where drawing goes: a layer's number, 0 for the screen
 
 // ---- SDL's software renderer (software_clip.cpp) ----
 // A scaled picture cut by the clip rectangle, drawn as a graphics card would;
@@ -134,6 +135,22 @@ void DrawOnWindow();      // makes the open window's renderer current, as OpenWi
 void LeaveFullScreen();   // so that a message box shows above the game
 void ReturnToFullScreen();
 
+// ---- The frame on a larger window (frame.cpp) ----
+// After the window is made or changes size: drawing goes straight to the
+// window where it is 640x480, otherwise to a 640x480 frame texture, made or
+// freed now, which becomes the render target in place of the window's back
+// buffer.
+void FitFrameToWindow(SDL_Renderer* renderer);
+// Set by the benchmark only: no frame texture, every draw scaled to the
+// window as it is made (the logical size), as the game drew before.
+extern bool ScaleEachDraw;
+SDL_Texture* ScreenTarget();  // the render target that stands for the screen: the frame, or null for the window
+// Puts the frame on the window, scaled between black bars where there is a
+// frame texture, and presents; drawing then goes to the frame again.
+void ShowFrame(SDL_Renderer* renderer);
+void LoseFrame();     // the renderer was reset: the frame texture is made anew
+void DestroyFrame();
+
 // ---- A message on the game's own screen (message_screen.cpp) ----
 // White on black in the built-in font, centred, long lines wrapped, frame
 // after frame until a key is pressed or 30 seconds pass.
@@ -142,5 +159,8 @@ void ShowMessageOnScreen(const char* text);
 // ---- Presenting (present.cpp) ----
 void ChoosePacer();   // on the window's renderer, just made
 void RestartPacing();  // the frame just shown is frame 0 of a new schedule
+// After a frame was shown on the window: the frame fitted to the window's
+// size as it is now, and blacked.
+void StartNextFrame(SDL_Renderer* renderer);
 
 }  // namespace media

@@ -68,6 +68,11 @@ void DestroyLayers() {
 void LoseLayers() {
     DrawOnScreen();
     DestroyLayers();
+    LoseFrame();
+}
+
+int DrawTargetLayer() {
+    return Layers.target;
 }
 
 void DrawOnScreen() {
@@ -104,7 +109,7 @@ int SetDrawTarget(int layer) {
         Draw.clipH = ScreenHeight;
     }
     Layers.target = layer;
-    if (Rendering()) SDL_SetRenderTarget(Canvas.renderer, layer ? Layers.layers[layer].texture : nullptr);
+    if (Rendering()) SDL_SetRenderTarget(Canvas.renderer, layer ? Layers.layers[layer].texture : ScreenTarget());
     ApplyClip();
     return 1;
 }

@@ -2,6 +2,8 @@
 // where it really runs at 60 Hz, otherwise by a millisecond timer.
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "backend.h"
@@ -40,6 +42,28 @@ void WaitUntil(int64_t deadlineUs) {
     }
 }
 
+// SCANSLIDE_PRESENT_LOG names a file that gets, as each frame is shown, the
+// number of frames shown so far, one a line. The game's pace is counted in
+// frames, and a test of the real program can see the screen but not count
+// the frames that made it; this counts them for it.
+struct PresentLogState {
+    bool asked = false;
+    FILE* file = nullptr;
+    long shown = 0;
+};
+PresentLogState PresentLog;
+
+void LogPresent() {
+    if (!PresentLog.asked) {
+        PresentLog.asked = true;
+        const char* path = std::getenv("SCANSLIDE_PRESENT_LOG");
+        if (path && *path) PresentLog.file = std::fopen(path, "w");
+    }
+    if (!PresentLog.file) return;
+    std::fprintf(PresentLog.file, "%ld\n", ++PresentLog.shown);
+    std::fflush(PresentLog.file);
+}
+
 }  // namespace
 
 // Presents a few black frames with vsync on and times them: only a retrace
@@ -68,6 +92,18 @@ void ChoosePacer() {
     RestartPacing();
 }
 
+void StartNextFrame(SDL_Renderer* renderer) {
+    FitFrameToWindow(renderer);
+    // The back buffer is not kept; blacking all of it (SDL_RenderClear
+    // ignores the clip) keeps the bars beside a frame drawn at the window's
+    // size black.
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    // SDL leaves the frame texture and comes back to it when the window
+    // changes size, and a texture it comes back to has no clip.
+    ApplyClip();
+}
+
 void RestartPacing() {
     pacing::Restart(Pacing.schedule, NowUs());
 }
@@ -78,7 +114,8 @@ void PresentOnWindow(int sync) {
     PumpEvents();
     bool paced = sync != 0;
     if (paced && Pacing.pacer == pacing::Pacer::Timer) WaitUntil(pacing::NextFrameTime(Pacing.schedule, NowUs()));
-    SDL_RenderPresent(renderer);
+    ShowFrame(renderer);
+    LogPresent();
     int64_t now = NowUs();
     if (paced && Pacing.pacer == pacing::Pacer::Retrace) {
         if (!pacing::RetraceStillHolds(Pacing.watch, now)) {
@@ -89,13 +126,8 @@ void PresentOnWindow(int sync) {
     } else {
         Pacing.watch = pacing::RetraceWatch();
     }
-    if (Canvas.onWindow) {
-        // The back buffer is not kept; blacking all of it (SDL_RenderClear
-        // ignores the clip) keeps the bars beside a scaled frame black.
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-    }
     PumpEvents();
+    if (Canvas.onWindow) StartNextFrame(renderer);
 }
 
 }  // namespace media

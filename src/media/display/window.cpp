@@ -106,6 +106,7 @@ bool OpenWindow(int hz) {
     Window.renderer = renderer;
     DrawOnWindow();
     ChoosePacer();
+    FitFrameToWindow(renderer);
     PumpEvents();
     ForgetKeys();
     return true;
@@ -114,6 +115,8 @@ bool OpenWindow(int hz) {
 void DrawOnWindow() {
     AttachRenderer(Window.renderer);
     Canvas.onWindow = true;
+    if (Window.renderer) SDL_SetRenderTarget(Window.renderer, ScreenTarget());
+    ApplyClip();
 }
 
 void LeaveFullScreen() {
@@ -123,6 +126,7 @@ void LeaveFullScreen() {
 void ReturnToFullScreen() {
     if (!Window.window) return;
     if (!EnterExclusiveMode(ScreenWidth, ScreenHeight, Window.requestedHz)) FillDesktop();
+    FitFrameToWindow(Window.renderer);
     RestartPacing();
 }
 
