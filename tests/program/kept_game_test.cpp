@@ -76,8 +76,16 @@ TEST_F(KeptGame, OutlivesTheProgramKilledMidGameAndPlayCarriesOnWithIt) {
 
     ASSERT_NO_FATAL_FAILURE(StartGame(program, {"--resume"}));
     ASSERT_TRUE(ReachTitle(session)) << "the title did not come the second time";
-    ASSERT_TRUE(ReachBoard(session)) << "PLAY did not bring the board the second time";
-    Capture resumed = FrameOf(session.look);
+    // One press on PLAY: a kept game comes without a shuffle, so any press
+    // more would already move a tile on it.
+    ASSERT_TRUE(WaitForLitEntry(session, 0)) << "PLAY never lit";
+    PressSwitch(session);
+    Capture resumed = FrameOf(session.look = TakeShot(session.x));
+    ASSERT_TRUE(WaitUntil([&] {
+        Capture before = resumed;
+        resumed = FrameOf(session.look = TakeShot(session.x));
+        return SettledBoard(before, resumed);
+    }, Patience, 200)) << "PLAY did not bring the board the second time";
     KeepLook("resumed");
     EXPECT_EQ(GapCell(resumed), gap) << "a new game, not the one left";
     // The same tiles in the same cells: only the arrow by the gap and the
