@@ -163,6 +163,10 @@ TEST_F(FittedPictures, AnyShapeIsCutToTheFramesShapeAboutItsMiddle) {
         {"12 megapixels, JPEG", 4000, 3000, true, 0, 0, 0, 4000, 3000},
         {"tall panorama, JPEG", 900, 3000, true, 0, 0, 1162.5, 900, 675},
         {"phone photo on its side, PNG", 800, 600, false, 6, 0, 175, 600, 450},
+        // Wider than a picture decoded whole may be: fitted, it is reduced
+        // as it is decoded and never held whole.
+        {"panorama 20000 x 500, JPEG", 20000, 500, true, 0, 10000 - 1000 / 3.0, 0, 2000 / 3.0, 500},
+        {"panorama 20000 x 300, PNG", 20000, 300, false, 0, 10000 - 200, 0, 400, 300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -302,7 +302,8 @@ TEST_F(Pictures, BadFilesGiveNullNeverACrash) {
     Bytes jpeg = MakeJpeg(64, 64, 3, Gradient(64 * 64 * 3, 5));
     // Valid as far as the header goes; the pixel data behind it is tiny.
     Bytes hugePng = MakePng({100000, 100000, 8, Rgb, {}});
-    Bytes widePng = MakePng({20000, 1, 8, Grey, Bytes(20000, 0)});
+    // Wider than any side allowed, even for a photograph fitted to a frame.
+    Bytes widePng = MakePng({70000, 1, 8, Grey, Bytes(70000, 0)});
     Bytes manyPixelsPng = MakePng({9000, 9000, 8, Grey, {}});
     Bytes corruptPng = png;
     corruptPng[png.size() / 2] ^= 0x55;  // inside IDAT: the checksum no longer matches

@@ -160,7 +160,9 @@ void HandleEvent(const SDL_Event& event) {
             LoseLayers();
             break;
         default:
-            // SDL_QUIT among them: a close request from the system has no effect.
+            // SDL_QUIT among them: the desktop's close request is answered
+            // by the display's watch (system/display_watch.cpp), which ends
+            // the game at the next frame as a signal does.
             break;
     }
 }

@@ -108,8 +108,9 @@ void OnCrashed() {
 void InstallEndHandlers() {
     if (System.endHandlersInstalled) return;
     System.endHandlersInstalled = true;
-    // SDL would turn these signals into SDL_QUIT, which the game ignores as a
-    // close request; the user who sends them means it, so we end cleanly.
+    // SDL would turn these signals into SDL_QUIT, which it sends no sooner
+    // than the next frame's events are read; answered here, they also end
+    // the program while a message box holds it.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     platform::OnEndRequest(OnEndRequested);
     WatchDisplayConnection();
