@@ -3,6 +3,7 @@
 // it): started again, PLAY carries on with the very board that was left.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -76,16 +77,24 @@ TEST_F(KeptGame, OutlivesTheProgramKilledMidGameAndPlayCarriesOnWithIt) {
 
     ASSERT_NO_FATAL_FAILURE(StartGame(program, {"--resume"}));
     ASSERT_TRUE(ReachTitle(session)) << "the title did not come the second time";
-    // One press on PLAY: a kept game comes without a shuffle, so any press
-    // more would already move a tile on it.
-    ASSERT_TRUE(WaitForLitEntry(session, 0)) << "PLAY never lit";
-    PressSwitch(session);
-    Capture resumed = FrameOf(session.look = TakeShot(session.x));
+    // PLAY chosen with as few presses as can be: a kept game comes without
+    // a shuffle, so a press more would already move one of its tiles. A
+    // press that came late, on OPTIONS, is taken back with Escape.
+    Capture resumed;
+    auto lastPress = std::chrono::steady_clock::now() - std::chrono::hours(1);
     ASSERT_TRUE(WaitUntil([&] {
         Capture before = resumed;
         resumed = FrameOf(session.look = TakeShot(session.x));
-        return SettledBoard(before, resumed);
-    }, Patience, 200)) << "PLAY did not bring the board the second time";
+        if (Ended(session.game)) return true;
+        if (ShowsBoard(resumed)) return !before.pixels.empty() && SettledBoard(before, resumed);
+        if (ShowsOptions(resumed)) {
+            Tap(session.x, "Escape");
+        } else if (LitTitleEntry(resumed) == 0 && std::chrono::steady_clock::now() - lastPress > std::chrono::seconds(2)) {
+            PressSwitch(session);
+            lastPress = std::chrono::steady_clock::now();
+        }
+        return false;
+    }, Patience, 200) && !session.game.ended) << "PLAY did not bring the board the second time";
     KeepLook("resumed");
     EXPECT_EQ(GapCell(resumed), gap) << "a new game, not the one left";
     // The same tiles in the same cells: only the arrow by the gap and the
