@@ -1,7 +1,7 @@
 // The play loop: one frame at a time, an arrow at the gap shows the move a
 // short press of Space would make, a ticking clock turns the arrow on every
-// second tick, a long hold of Space asks to give up, and Escape gives up at
-// once.
+// second tick (or the player steps it on, where the carer chose stepping), a
+// long hold of Space asks to give up, and Escape gives up at once.
 #include <cstdint>
 #include <cstdlib>
 #include <string>

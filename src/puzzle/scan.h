@@ -1,6 +1,7 @@
-// The single-switch scan that the menus and the board share: how the carer
-// set it up, which item is lit, when the light moves on, and the hold on the
-// switch that fills the quit bar. It lives with the puzzle, the lowest of the
+// The scan that the menus and the board share: how the carer set it up,
+// which item is lit, when the light moves on (by time, or at the player's
+// steps), the voice that says it, and the hold on the switch that fills the
+// quit bar. It lives with the puzzle, the lowest of the
 // game's layers, because the board's arrow scans as the menus do.
 #pragma once
 
