@@ -3,6 +3,8 @@
 # missing. Uses sudo when not run as root.
 #   ./tools/install-deps.sh play   what building and playing the game need
 #   ./tools/install-deps.sh        that, and everything make test needs
+#   ./tools/install-deps.sh assets that, and what tools/make-assets.py needs
+#                                  to make the pictures, sounds and voices
 set -euo pipefail
 
 # Building and playing: the compiler, CMake and the game's libraries.
@@ -33,6 +35,12 @@ if [ "${1:-test}" != play ]; then
     # libFuzzer runtimes.
     clang libclang-rt-14-dev
   )
+fi
+
+if [ "${1:-test}" = assets ]; then
+  # The media generator: Pillow and numpy draw and synthesize, oggenc
+  # encodes, espeak-ng speaks the items of --speak.
+  wanted+=(python3 python3-pil python3-numpy vorbis-tools espeak-ng fonts-dejavu-core)
 fi
 
 missing=()

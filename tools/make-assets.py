@@ -289,13 +289,21 @@ def make_title():
 # ---------------------------------------------------------------------------
 # Small pictures: prompt, menu entries, option rows, grid-size labels.
 # ---------------------------------------------------------------------------
-def make_press_a_key():
+def prompt_picture(text, name):
     im = Image.new("RGBA", (384, 32), (0, 0, 0, 0))
-    text = "Press Space to go on"
     fnt = fit_font_box(text, 370, 25, 30, stroke=3)
     outlined_text(im, ink_centred(text, fnt, 3, 191, 15), text, fnt, AMBER, 3, anchor="la", shadow=2,
                   shadow_alpha=200)
-    save_png(clear_frame_edges(im, 384, 32), "press-a-key.png", "RGBA")
+    save_png(clear_frame_edges(im, 384, 32), name, "RGBA")
+
+
+def make_press_a_key():
+    prompt_picture("Press Space to go on", "press-a-key.png")
+
+
+def make_press_the_switch():
+    """The same prompt where the switch is not the space bar alone."""
+    prompt_picture("Press the switch to go on", "press-the-switch.png")
 
 
 def make_title_options():
@@ -575,7 +583,7 @@ def samples_for(seconds):
     return int(round(seconds * RATE))
 
 
-def write_ogg(path, signal, quality, serial, channels=1):
+def write_ogg(path, signal, quality, serial, channels=1, rate=RATE):
     """Encodes float samples (-1..1; frames x channels for stereo) as Ogg
     Vorbis with oggenc. The serial number is fixed so runs repeat exactly."""
     pcm = np.clip(np.rint(np.asarray(signal) * 32767.0), -32767, 32767).astype("<i2")
@@ -584,7 +592,7 @@ def write_ogg(path, signal, quality, serial, channels=1):
         with wave.open(wav, "wb") as w:
             w.setnchannels(channels)
             w.setsampwidth(2)
-            w.setframerate(RATE)
+            w.setframerate(rate)
             w.writeframes(pcm.tobytes())
         subprocess.run(["oggenc", "-Q", "--serial", str(serial), "-q", str(quality), "-o", path, wav], check=True)
 
@@ -872,6 +880,67 @@ def make_sounds():
     write_ogg(os.path.join(ASSETS, "shuffle.ogg"), shuffle_sound(), 4, 2004)
 
 
+# ---------------------------------------------------------------------------
+# The spoken items (--speak): each lit item in a few words, recorded with
+# espeak-ng. The texts are one table per language, keyed by the clip's name;
+# another language is another table.
+# ---------------------------------------------------------------------------
+NUMBER_WORDS = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten",
+                "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen",
+                "eighteen", "nineteen"]
+TENS_WORDS = {20: "twenty", 30: "thirty", 40: "forty", 50: "fifty", 60: "sixty", 70: "seventy",
+              80: "eighty", 90: "ninety"}
+
+VOICES_ENGLISH = {
+    "voice": "en-gb",
+    "texts": dict(
+        [("play", "Play"), ("options", "Options"), ("quit", "Quit"),
+         ("picture-row", "Choose a picture"), ("grid-row", "Choose a grid size"), ("back", "Back to the menu"),
+         ("grid-4", "4 by 4"), ("grid-5", "5 by 5"), ("grid-8", "8 by 8"), ("grid-10", "10 by 10"),
+         ("left", "left"), ("up", "up"), ("right", "right"), ("down", "down"),
+         ("solved", "Solved!"), ("hour", "hour"), ("hours", "hours"), ("minute", "minute"),
+         ("minutes", "minutes"), ("second", "second"), ("seconds", "seconds")]
+        + [(f"picture-{k}", f"Picture {NUMBER_WORDS[k] if k < 20 else k}") for k in range(1, 11)]
+        + [(f"number-{k}", NUMBER_WORDS[k]) for k in range(20)]
+        + [(f"number-{k}", word) for k, word in TENS_WORDS.items()]),
+}
+
+# Quiet edges off, so that a clip cut short or ending never clicks.
+VOICE_RATE = 22050
+VOICE_QUALITY = 2
+VOICE_ABOVE_TICK_DB = 2.0
+
+
+def voice_clip(text, voice):
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = os.path.join(tmp, "voice.wav")
+        subprocess.run(["espeak-ng", "-v", voice, "-s", "150", "-w", wav, text], check=True)
+        with wave.open(wav, "rb") as w:
+            rate = w.getframerate()
+            x = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2").astype(float) / 32767.0
+    if rate != VOICE_RATE:
+        sys.exit(f"espeak-ng wrote {rate} Hz, not {VOICE_RATE}")
+    # Trim the silence round the words: the voice starts with the light.
+    loud = np.nonzero(np.abs(x) > 0.01)[0]
+    x = x[max(0, loud[0] - 100):loud[-1] + 400] if len(loud) else x
+    return x
+
+
+def make_voices(table=VOICES_ENGLISH):
+    """Every clip as loud as the tick (the loudest 5 % of 50 ms windows), so
+    that the voice is heard over the music as the tick is."""
+    # A little above the tick: encoding and the game's resampling to 44100 Hz
+    # take up to about a decibel and a half off a short word.
+    target = loud_level(tick_sound()) + VOICE_ABOVE_TICK_DB
+    for serial, (name, text) in enumerate(sorted(table["texts"].items())):
+        x = voice_clip(text, table["voice"])
+        # Measured at the game's rate, as the tick is.
+        x = x * 10 ** ((target - loud_level(np.repeat(x, RATE // VOICE_RATE))) / 20)
+        if np.abs(x).max() > 0.99:
+            sys.exit(f"voice-{name}: would clip at the tick's loudness")
+        write_ogg(os.path.join(ASSETS, f"voice-{name}.ogg"), x, VOICE_QUALITY, 3000 + serial, rate=VOICE_RATE)
+
+
 def make_music():
     os.makedirs(MUSIC, exist_ok=True)
     music = music_signal()
@@ -890,10 +959,11 @@ def make_pictures():
 
 # ---------------------------------------------------------------------------
 GROUPS = {
-    "pictures": [make_background, make_title, make_press_a_key, make_title_options, make_options_rows,
+    "pictures": [make_background, make_title, make_press_a_key, make_press_the_switch, make_title_options, make_options_rows,
                  make_difficulty_levels, make_arrows_and_frames, make_confirm_quit, make_time_taken,
                  make_congratulations, make_splash_1, make_splash_2],
     "sounds": [make_sounds],
+    "voices": [make_voices],
     "photos": [make_pictures],
     "music": [make_music],
     "icon": [make_icon.make_icon],

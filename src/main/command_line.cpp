@@ -35,6 +35,19 @@ static const char* const HelpText =
     "                        the arrow turns every SECONDS clock ticks, rounded.\n"
     "                        Default: the game's own pace (1.67 s in the menus,\n"
     "                        2 ticks on the board).\n"
+    "  --scan=STYLE          how the light moves from item to item: auto (the\n"
+    "                        default) moves it on by time and a press takes\n"
+    "                        the lit item; step moves it on at each short press\n"
+    "                        and takes the lit item when no press comes for\n"
+    "                        --dwell seconds; two-switch moves it on at each\n"
+    "                        press of the --step-switch and takes the lit item\n"
+    "                        at a press of the --switch. A hold still gives up\n"
+    "                        a game or quits from the title's QUIT\n"
+    "  --step-switch=LIST    with --scan=two-switch, the inputs that move the\n"
+    "                        light on, a list as for --switch and none of its\n"
+    "                        inputs; default: enter\n"
+    "  --dwell=SECONDS       with --scan=step, how long a pause after a press\n"
+    "                        takes the lit item, 1 to 10; default 2\n"
     "  --restart-scan        after every press and every new screen, the first\n"
     "                        item shown stays lit for a whole step\n"
     "  --ignore-repeat=MS    ignore a press that begins less than MS milliseconds\n"
@@ -58,6 +71,9 @@ static const char* const HelpText =
     "  --bold-cues           a thick outline on the tile a press would move, the\n"
     "                        arrow opaque and full size, a box round the lit menu\n"
     "                        entry, a tick on tiles at home, numbers on a dark badge\n"
+    "  --speak               say each item as it lights: the menu entries, the\n"
+    "                        options' rows, pictures and grid sizes, the arrow's\n"
+    "                        direction, and the time when a picture is solved\n"
     "  --resume              keep the game in progress after every move, and\n"
     "                        carry on with it, time and all, at the next PLAY,\n"
     "                        also after the program has ended\n"
@@ -82,6 +98,10 @@ struct Choices {
     bool holdTimesSet = false;
     int firstPicture = -1, firstDifficulty = 0;
     bool resume = false;
+    int scan = ScanAuto;
+    int stepInputs = SwitchEnter;
+    int dwellFrames = 120;
+    bool speak = false;
 };
 
 // A plain decimal number, digits with at most one decimal point, and
@@ -176,10 +196,28 @@ static std::string ReadOption(const std::string& argument, Choices& choices) {
             if (value == std::to_string(GridSizes[k])) choices.firstDifficulty = k;
         }
         if (choices.firstDifficulty < 0) return "--grid takes 4, 5, 8 or 10 tiles a side";
+    } else if (name == "--scan") {
+        if (value == "auto") {
+            choices.scan = ScanAuto;
+        } else if (value == "step") {
+            choices.scan = ScanStep;
+        } else if (value == "two-switch") {
+            choices.scan = ScanTwoSwitch;
+        } else {
+            return "--scan takes auto, step or two-switch";
+        }
+    } else if (name == "--step-switch") {
+        if (!ReadSwitchList(value, choices.stepInputs))
+            return "--step-switch takes a comma-separated list of space, enter, mouse, joystick";
+    } else if (name == "--dwell") {
+        if (!ReadNumber(value, number) || number < 1 || number > 10) return "--dwell takes seconds from 1 to 10";
+        choices.dwellFrames = static_cast<int>(std::lround(number * 60));
     } else if (name == "--restart-scan" && !hasValue) {
         choices.restart = true;
     } else if (name == "--bold-cues" && !hasValue) {
         choices.bold = true;
+    } else if (name == "--speak" && !hasValue) {
+        choices.speak = true;
     } else if (name == "--resume" && !hasValue) {
         choices.resume = true;
     } else {
@@ -266,6 +304,10 @@ int ReadCommandLine(int argc, const char* const argv[], std::string& reply) {
     if (choices.holdTimesSet && choices.giveUpLimit > 0 && choices.giveUpLimit <= choices.shortPressLimit + 2)
         return Refuse(reply, "--give-up-hold must be longer than --long-press");
 
+    // An input that both stepped and took would do only one of them.
+    if (choices.scan == ScanTwoSwitch && (choices.inputs & choices.stepInputs))
+        return Refuse(reply, "--step-switch and --switch must not share an input (the step switch is enter unless set)");
+
     // All read and valid: only now does anything change.
     FirstPicture = choices.firstPicture;
     FirstDifficulty = choices.firstDifficulty;
@@ -276,7 +318,13 @@ int ReadCommandLine(int argc, const char* const argv[], std::string& reply) {
     RestartScan = choices.restart;
     BoldCues = choices.bold;
     KeepGame = choices.resume;
+    ScanStyle = choices.scan;
+    SpeakItems = choices.speak;
+    PromptNamesSwitch = choices.inputs != SwitchSpace;
+    DwellFrames = choices.dwellFrames;
     SetSwitchInputs(choices.inputs);
+    // Only two switches have a step switch; otherwise its inputs are nothing.
+    SetStepInputs(choices.scan == ScanTwoSwitch ? choices.stepInputs : 0);
     SetIgnoreRepeat(choices.ignoreMs);
     SetAcceptDelay(choices.acceptMs);
     return -1;

@@ -10,6 +10,9 @@ extern Sound MusicSound;
 // changes them as ever.
 extern int FirstPicture;
 extern int FirstDifficulty;
+// The switch is more than the space bar, or not it at all: the prompts say
+// "Press the switch to go on" instead of naming Space.
+extern bool PromptNamesSwitch;
 
 void StartUp();     // everything from registering the resources to the last load
 void OuterLoop();   // title, options, games; never returns

@@ -12,6 +12,7 @@
 Sound MusicSound = nullptr;
 int FirstPicture = -1;
 int FirstDifficulty = 0;
+bool PromptNamesSwitch = false;
 
 static void RegisterEmbeddedResources() {
     for (int i = 0; i < EmbeddedResourceCount; i++) {
@@ -23,7 +24,8 @@ static void RegisterEmbeddedResources() {
 static void LoadSplashImages() {
     SplashImage = LoadImageFile("incbin::splash-screen.png", AutomaticLoad);
     SplashImage2 = LoadImageFile("incbin::splash-screen-2.png", AutomaticLoad);
-    PressKeyImage = LoadImageFile("incbin::press-a-key.png", AutomaticLoad);
+    PressKeyImage = LoadImageFile(PromptNamesSwitch ? "incbin::press-the-switch.png" : "incbin::press-a-key.png",
+                                  AutomaticLoad);
 }
 
 // The music is a treat, not a need: without the file the game is silent
@@ -91,6 +93,29 @@ static void LoadSounds() {
     ShuffleSound = LoadSoundFile("incbin::shuffle.ogg", LoopingSound);
 }
 
+static Sound Voice(const std::string& name) {
+    return LoadSoundFile(("incbin::voice-" + name + ".ogg").c_str(), 0);
+}
+
+// Only a game that speaks holds its voices.
+static void LoadVoices() {
+    const char* entries[3] = {"play", "options", "quit"};
+    const char* rows[3] = {"picture-row", "grid-row", "back"};
+    for (int k = 0; k < 3; k++) {
+        EntryVoices[k] = Voice(entries[k]);
+        RowVoices[k] = Voice(rows[k]);
+    }
+    for (int k = 0; k < 10; k++) PictureVoices[k] = Voice("picture-" + std::to_string(k + 1));
+    for (int k = 0; k < 4; k++) GridVoices[k] = Voice("grid-" + std::to_string(GridSizes[k]));
+    const char* directions[4] = {"left", "up", "right", "down"};
+    for (int k = 0; k < 4; k++) DirectionVoices[k] = Voice(directions[k]);
+    SolvedVoice = Voice("solved");
+    for (int k = 0; k < 20; k++) NumberVoices[k] = Voice("number-" + std::to_string(k));
+    for (int k = 2; k < 10; k++) TensVoices[k] = Voice("number-" + std::to_string(10 * k));
+    const char* units[6] = {"hour", "hours", "minute", "minutes", "second", "seconds"};
+    for (int k = 0; k < 6; k++) UnitVoices[k] = Voice(units[k]);
+}
+
 void StartUp() {
     // First of all, so that images\ and music.ogg are found beside the
     // program whatever folder it was started from.
@@ -109,5 +134,6 @@ void StartUp() {
     LoadScreenImages();
     LoadThumbnails();
     LoadSounds();
+    if (SpeakItems) LoadVoices();
     if (KeepGame) FindKeptGame();
 }

@@ -97,11 +97,16 @@ constexpr int SwitchEnter = 2;     // Return and the keypad's Enter
 constexpr int SwitchMouse = 4;     // any mouse button
 constexpr int SwitchJoystick = 8;  // any button of any joystick or game controller, plugged in at any time
 void SetSwitchInputs(int inputs);
-// A press of the switch that begins less than `ms` milliseconds after it was
+// A second switch, for scanning with two: the inputs listed here press and
+// hold StepKey instead, a code no key has, and dismiss WaitAnyKey as the
+// switch's do. An input listed for both is the switch's. None until set.
+constexpr int StepKey = 1;
+void SetStepInputs(int inputs);
+// A press of either switch that begins less than `ms` milliseconds after it was
 // let go is ignored, as is the rest of that press: a tremor or a bouncing
 // contact. 0 accepts every press.
 void SetIgnoreRepeat(int ms);
-// A press of the switch counts only once it has been held down `ms`
+// A press of either switch counts only once it has been held down `ms`
 // milliseconds; a touch let go sooner is nothing, and until then the switch
 // is not held either. 0 counts every press the moment it goes down.
 void SetAcceptDelay(int ms);
@@ -186,3 +191,5 @@ Sound LoadSoundFile(const char* url, int flags);  // Ogg Vorbis; LoopingSound lo
 Channel PlaySoundOn(Sound sound, Channel channel);  // channel 0: a new one
 void StopPlayback(Channel channel);
 void SetPlaybackRate(Channel channel, double rate);
+// How long the sound plays once at its own rate, in milliseconds; 0 for none.
+int SoundMillis(Sound sound);

@@ -1,7 +1,7 @@
 // The play loop: one frame at a time, an arrow at the gap shows the move a
 // short press of Space would make, a ticking clock turns the arrow on every
-// second tick, a long hold of Space asks to give up, and Escape gives up at
-// once.
+// second tick (or the player steps it on, where the carer chose stepping), a
+// long hold of Space asks to give up, and Escape gives up at once.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -38,6 +38,7 @@ void StartClock() {
 // little over a second apart, so without presses that is still every
 // ArrowTurnTicks-th tick.
 static bool ArrowTurnsNow(uint32_t now) {
+    if (LightStepped()) return false;  // the player turns it
     if (!RestartScan) return LightMovesAt(Seconds, ArrowTurnTicks);
     int64_t shown = static_cast<int32_t>(now - static_cast<uint32_t>(LastTurn));
     return shown >= int64_t(ArrowTurnTicks) * 1000;
@@ -105,6 +106,28 @@ static void DrawArrow() {
     SetDrawAlpha(1);
 }
 
+// The player stepped the arrow on to the next way round the gap: the tick
+// the clock sounds when it turns the arrow.
+static void StepArrow() {
+    Direction = (Direction + 1) % 4;
+    ApplyEdgeRule();
+    EffectChannel = PlaySoundOn(TickSound, 0);
+    SetPlaybackRate(EffectChannel, 1.0);
+}
+
+// The tile on the `direction` side of the gap slides into it. The arrow
+// stays as it is, turned on only where the new gap has no tile that way.
+static void MoveTile(int direction) {
+    int turnedTo = Direction;
+    Direction = direction;
+    SlideIntoGap();
+    Direction = turnedTo;
+    PlaySoundOn(MoveSound, 0);
+    ApplyEdgeRule();
+    if (IsSolved() == 1) GameResult = 1;
+    if (KeepGame && GameResult == 0) KeepGameInProgress();
+}
+
 // A press of Space: the board without the arrow while the key is down, the
 // quit panel once the hold is clearly longer than a press. Letting go soon
 // enough moves a tile; holding until the bar is full gives the game up, even
@@ -133,18 +156,16 @@ static void HandleSpacePress() {
 
     DrawBoard();
     UpdateClock();
-    if (HoldCounter <= ShortPressLimit) {
+    if (HoldCounter <= ShortPressLimit && ScanStyle == ScanStep) {
+        // One switch stepping: a short press turns the arrow on, and the
+        // pause after it moves the tile.
+        StepArrow();
+        NoteStep();
+    } else if (HoldCounter <= ShortPressLimit) {
         // The gap has not moved since the press, so the direction shown then
         // is still on the board. The scan goes on from wherever the clock
         // turned it meanwhile.
-        int turnedTo = Direction;
-        Direction = shownAtPress;
-        SlideIntoGap();
-        Direction = turnedTo;
-        PlaySoundOn(MoveSound, 0);
-        ApplyEdgeRule();
-        if (IsSolved() == 1) GameResult = 1;
-        if (KeepGame && GameResult == 0) KeepGameInProgress();
+        MoveTile(shownAtPress);
     } else if (HoldGivesUpGame()) {
         GameResult = 2;
     }
@@ -153,13 +174,22 @@ static void HandleSpacePress() {
 }
 
 void PlayLoop() {
+    StartSteppedScan(false);
+    SayLit(nullptr);
     do {
         DrawBoard();
         UpdateClock();
+        if (ScanStyle == ScanTwoSwitch && KeyPressed(StepKey) > 0) StepArrow();
         DrawArrow();
-        if (KeyPressed(SpaceKey) > 0) HandleSpacePress();
+        SayLit(DirectionVoices[Direction]);
+        if (KeyPressed(SpaceKey) > 0) {
+            HandleSpacePress();
+        } else if (PauseTakes()) {
+            MoveTile(Direction);
+        }
         PresentFrame(-1);
         ClearScreen();
         if (KeyPressed(EscapeKey) > 0) GameResult = 2;
     } while (GameResult <= 0);
+    SayLit(nullptr);
 }

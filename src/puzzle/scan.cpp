@@ -1,6 +1,9 @@
 // The scan's rule and the hold's bar, shared by the menus and the board.
 #include "scan.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "puzzle.h"
 
 int MenuStepFrames = 100;
@@ -18,6 +21,77 @@ bool LightMovesAt(int count, int period) {
 
 int RestartedCount(int count, int period, int advance) {
     return count / period * period - advance;
+}
+
+int ScanStyle = ScanAuto;
+int DwellFrames = 120;
+
+bool LightStepped() {
+    return ScanStyle != ScanAuto;
+}
+
+// The stepped scan's own memory: the press under way, and the pause since
+// the last step. A press is timed as the board times it, HoldStep a frame,
+// but apart from HoldCounter, which the options screen uses as its counter.
+static bool PressUnderWay = false;
+static int PressCount = 0;
+static bool PauseCounts = false;
+static int PausedFrames = 0;
+
+void StartSteppedScan(bool pauseTakesNow) {
+    PressUnderWay = false;
+    PressCount = 0;
+    PauseCounts = pauseTakesNow;
+    PausedFrames = 0;
+}
+
+void NoteStep() {
+    PauseCounts = true;
+    PausedFrames = 0;
+}
+
+bool PauseTakes() {
+    if (ScanStyle != ScanStep || !PauseCounts) return false;
+    PausedFrames += 1;
+    if (PausedFrames < DwellFrames) return false;
+    // Taken once; the next needs a press first.
+    PauseCounts = false;
+    return true;
+}
+
+// Under ScanStep a press is told from a hold only when it is let go: the
+// light moves on at a short press's release, and a hold, once it is longer
+// than a press, is the caller's to follow while the switch stays down.
+static int StepSwitchInput(bool pauseMayTake) {
+    if (KeyPressed(SpaceKey) > 0) {
+        PressUnderWay = true;
+        PressCount = 0;
+    }
+    if (PressUnderWay) {
+        if (KeyHeld(SpaceKey)) {
+            if (PressCount <= ShortPressLimit) PressCount += HoldStep;
+            return PressCount > ShortPressLimit ? ScanHolding : ScanNothing;
+        }
+        PressUnderWay = false;
+        if (PressCount > ShortPressLimit) return ScanNothing;  // a hold let go is no step
+        NoteStep();
+        return ScanStepOn;
+    }
+    if (!pauseMayTake) {
+        PausedFrames = 0;
+        return ScanNothing;
+    }
+    if (!PauseTakes()) return ScanNothing;
+    PlaySoundOn(MoveSound, 0);
+    return ScanTake;
+}
+
+int SteppedScanInput(bool pauseMayTake) {
+    if (ScanStyle == ScanStep) return StepSwitchInput(pauseMayTake);
+    // Two switches: a take and a step on one frame take the item lit first.
+    if (KeyPressed(SpaceKey) > 0) return ScanTake;
+    if (KeyPressed(StepKey) > 0) return ScanStepOn;
+    return ScanNothing;
 }
 
 int ShortPressLimit = 100;
@@ -60,4 +134,44 @@ void DrawBoldBox(int x, int y, int width, int height, int line) {
     SetDrawColor(0, 0, 0);
     FillBand(x + 3 * line, y + 3 * line, width - 6 * line, height - 6 * line, line);
     SetDrawColor(255, 255, 255);
+}
+
+bool SpeakItems = false;
+Sound DirectionVoices[4] = {};
+
+static Sound LastSaid = nullptr;
+static Channel VoiceChannel = 0;
+static std::vector<Sound> StillToSay;
+static uint32_t NextSayingAt = 0;
+
+static void StopSaying() {
+    if (VoiceChannel) StopPlayback(VoiceChannel);
+    VoiceChannel = 0;
+    StillToSay.clear();
+}
+
+void SayLit(Sound voice) {
+    if (!SpeakItems || (voice && voice == LastSaid)) return;
+    LastSaid = voice;
+    StopSaying();
+    if (voice) VoiceChannel = PlaySoundOn(voice, 0);
+}
+
+// The next voice starts once the one before has played: by the clock, so
+// that it is the same with or without a sound device.
+void SayInTurn() {
+    if (!SpeakItems || StillToSay.empty() || static_cast<int32_t>(Millis() - NextSayingAt) < 0) return;
+    Sound voice = StillToSay.front();
+    StillToSay.erase(StillToSay.begin());
+    VoiceChannel = PlaySoundOn(voice, 0);
+    NextSayingAt = Millis() + static_cast<uint32_t>(SoundMillis(voice));
+}
+
+void SayAll(const Sound* voices, int count) {
+    if (!SpeakItems) return;
+    LastSaid = nullptr;
+    StopSaying();
+    StillToSay.assign(voices, voices + count);
+    NextSayingAt = Millis();
+    SayInTurn();
 }

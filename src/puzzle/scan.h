@@ -1,8 +1,11 @@
-// The single-switch scan that the menus and the board share: how the carer
-// set it up, which item is lit, when the light moves on, and the hold on the
-// switch that fills the quit bar. It lives with the puzzle, the lowest of the
+// The scan that the menus and the board share: how the carer set it up,
+// which item is lit, when the light moves on (by time, or at the player's
+// steps), the voice that says it, and the hold on the switch that fills the
+// quit bar. It lives with the puzzle, the lowest of the
 // game's layers, because the board's arrow scans as the menus do.
 #pragma once
+
+#include "media.h"
 
 // ---- How the game scans and shows its choices, as the carer set it ----
 // Program-wide, set before the first screen and never changed after; the
@@ -19,6 +22,50 @@ extern bool RestartScan;
 // opaque, a box round the lit menu entry, a tick mark on home tiles and the
 // numbers on a dark badge.
 extern bool BoldCues;
+
+// ---- How the player moves the light ----
+// The game's own scan moves the light on by time and a press takes the lit
+// item. A player who cannot time a press steps the light on with presses
+// instead: with one switch, whose short press moves the light on and whose
+// pause takes the lit item, or with two, one stepping and one taking.
+constexpr int ScanAuto = 0;
+constexpr int ScanStep = 1;       // a short press moves the light on; a pause of DwellFrames takes the lit item
+constexpr int ScanTwoSwitch = 2;  // the step switch (StepKey) moves it on; the switch takes the lit item
+extern int ScanStyle;             // ScanAuto unless the carer chose another
+extern int DwellFrames;           // the pause that takes the lit item under ScanStep (120: two seconds)
+bool LightStepped();              // ScanStyle is not ScanAuto: nothing moves by time
+
+// What the player did on one frame of a stepped scan.
+constexpr int ScanNothing = 0;
+constexpr int ScanStepOn = 1;   // the light moves on to the next item
+constexpr int ScanTake = 2;     // the lit item is taken
+constexpr int ScanHolding = 3;  // ScanStep: the switch is down past ShortPressLimit, a hold rather than a step
+// A screen's scan begins: under ScanStep no pause takes anything before the
+// player's first press of it, so that a player who has gone away starts
+// nothing; `pauseTakesNow` says the player is there already.
+void StartSteppedScan(bool pauseTakesNow);
+// Reads the switches for one frame of a stepped menu. A pause takes the lit
+// item only where `pauseMayTake` (not on the title's QUIT, which wants a
+// hold), and then the move sound says so.
+int SteppedScanInput(bool pauseMayTake);
+// For the board, which reads its own presses: a step was made (the pause
+// counts afresh from now), and whether the pause has now taken the lit
+// item. Call PauseTakes once a frame while the switch is up.
+void NoteStep();
+bool PauseTakes();
+
+// ---- Speaking the lit item (--speak) ----
+// Each item is said as it lights, and cut short when the light moves on.
+extern bool SpeakItems;
+extern Sound DirectionVoices[4];  // by direction: "left", "up", "right", "down"; loaded only to speak
+// Says `voice` unless it is the one said last, cutting short the voice
+// before it. Null: nothing is lit, the voice stops, and the next item is
+// said even if it is the same as before.
+void SayLit(Sound voice);
+// Says the voices one after another, from now on, cutting short whatever
+// was being said; SayInTurn is called every frame to start the next in turn.
+void SayAll(const Sound* voices, int count);
+void SayInTurn();
 
 // ---- The scan ----
 // A scan counts on (frames in the menus, clock ticks on the board) and each

@@ -1,6 +1,8 @@
 // The completion screen: the fanfare, the whole picture fading in over the
 // finished board with its missing piece back in place, the banner sliding
 // down, the time taken, and after a while the prompt to go back.
+#include <vector>
+
 #include "puzzle.h"
 #include "screens.h"
 
@@ -35,15 +37,51 @@ static void DrawCompletionFrame() {
     SetDrawScale(1, 1);
 }
 
+// A number as it is said, from the number words up to nineteen and the
+// tens: "forty", "five". Games of a hundred hours or more are said by their
+// last two digits.
+static void AddNumberWords(int number, std::vector<Sound>& words) {
+    number %= 100;
+    if (number < 20) {
+        words.push_back(NumberVoices[number]);
+        return;
+    }
+    words.push_back(TensVoices[number / 10]);
+    if (number % 10) words.push_back(NumberVoices[number % 10]);
+}
+
+static void AddAmount(int number, int unit, std::vector<Sound>& words) {
+    AddNumberWords(number, words);
+    words.push_back(UnitVoices[2 * unit + (number == 1 ? 0 : 1)]);
+}
+
+// "Solved!" and the time taken, e.g. "two minutes five seconds"; a part that
+// is nothing is left out, unless the whole time is.
+static void SaySolvedAndTime() {
+    std::vector<Sound> words = {SolvedVoice};
+    int hours = Seconds / 3600, minutes = Seconds / 60 % 60, seconds = Seconds % 60;
+    if (hours > 0) AddAmount(hours, 0, words);
+    if (minutes > 0) AddAmount(minutes, 1, words);
+    if (seconds > 0 || Seconds == 0) AddAmount(seconds, 2, words);
+    SayAll(words.data(), static_cast<int>(words.size()));
+}
+
 void CompletionScreen() {
     PlaySoundOn(FanfareSound, 0);
     CompletionCounter = 0;
     for (;;) {
         DrawCompletionFrame();
+        // Said once the banner is down and the time is shown.
+        if (CompletionCounter == FadeFrames) SaySolvedAndTime();
+        SayInTurn();
         PresentFrame(-1);
         ClearScreen();
         CompletionCounter += 1;
         if (CompletionCounter > CounterLimit) CompletionCounter = CounterLimit;
-        if (CompletionCounter > PromptAfter && KeyPressed(SpaceKey) > 0) return;
+        // Either switch goes on, where there are two.
+        if (CompletionCounter > PromptAfter && (KeyPressed(SpaceKey) > 0 || KeyPressed(StepKey) > 0)) {
+            SayLit(nullptr);
+            return;
+        }
     }
 }

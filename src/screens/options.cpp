@@ -17,6 +17,11 @@ static void KeepOptionsCounterInRange() {
     if (OptionsCounter >= OptionsCounterTurn()) OptionsCounter -= OptionsCounterTurn();
 }
 
+// A picture (of 10) or a grid size (of 4), as it lights.
+static void SayValue(int value, int values) {
+    SayLit(values == 10 ? PictureVoices[value] : GridVoices[value]);
+}
+
 // The row's current value stays lit for a quarter of a step (25 frames), so
 // a quick second press keeps it; then the next lights up every step, a tick
 // one frame before. A slower pace lengthens that quarter with the rest, so
@@ -32,6 +37,7 @@ static void CycleRowValues() {
     do {
         if (LightMovesAt(OptionsCounter + 1, step)) PlayMenuTick();
         value = LitItem(OptionsCounter, step, values);
+        SayValue(value, values);
         DrawOptionsScreen();
         PresentFrame(1);
         ClearScreen();
@@ -43,7 +49,66 @@ static void CycleRowValues() {
     OptionsCounter = RestartScan ? RestartedCount(0, step, 1) : 0;
 }
 
+// The row's values stepped by the player, from the current one on; a pause
+// (one switch) or the switch (two) fixes the one lit. The player has just
+// taken the row, so a pause keeps the current value.
+static void StepRowValues() {
+    int& value = Action == 0 ? PictureIndex : Difficulty;
+    int values = Action == 0 ? 10 : 4;
+    CyclingRow = Action;
+    StartSteppedScan(true);
+    int input = ScanNothing;
+    do {
+        input = SteppedScanInput(true);
+        if (input == ScanStepOn) {
+            value = (value + 1) % values;
+            PlayMenuTick();
+        }
+        SayValue(value, values);
+        DrawOptionsScreen();
+        PresentFrame(1);
+        ClearScreen();
+    } while (input != ScanTake);
+    CyclingRow = -1;
+}
+
+// The rows stepped by the player, from the picture row on, every time the
+// screen opens and after every value fixed.
+static void SteppedOptionsScreen() {
+    OptionsChoice = 0;
+    StartSteppedScan(false);
+    do {
+        SetDrawAlpha(1);
+        Action = -1;
+        int input = SteppedScanInput(true);
+        if (input == ScanStepOn) {
+            OptionsChoice = (OptionsChoice + 1) % 3;
+            PlayMenuTick();
+        }
+        SayLit(RowVoices[OptionsChoice]);
+        if (input == ScanTake) Action = OptionsChoice;
+        DrawOptionsScreen();
+        PresentFrame(1);
+        ClearScreen();
+        if (Action == 0 || Action == 1) {
+            StepRowValues();
+            OptionsChoice = 0;
+            StartSteppedScan(false);
+        }
+        if (KeyPressed(EscapeKey)) Action = 2;
+    } while (Action != 2);
+}
+
 void OptionsScreen() {
+    if (LightStepped()) {
+        OptionsChoice = 0;
+        WipeTitleToOptions();
+        SteppedOptionsScreen();
+        Action = -1;
+        WipeOptionsToTitle();
+        ClearKeys();
+        return;
+    }
     WipeTitleToOptions();
     SetDrawAlpha(1);
     OptionsCounter = 0;
@@ -51,6 +116,7 @@ void OptionsScreen() {
         SetDrawAlpha(1);
         Action = -1;
         OptionsChoice = LitItem(OptionsCounter, MenuStepFrames, 3);
+        SayLit(RowVoices[OptionsChoice]);
         if (LightMovesAt(OptionsCounter + 1, MenuStepFrames)) PlayMenuTick();
         if (KeyPressed(SpaceKey)) Action = OptionsChoice;
         DrawOptionsScreen();

@@ -8,6 +8,9 @@ Image CongratulationsImage = nullptr, TimeTakenImage = nullptr, TitleOptionsImag
       OptionsImage = nullptr;
 Image Thumbnails[10] = {};
 Sound FanfareSound = nullptr;
+Sound EntryVoices[3] = {}, RowVoices[3] = {}, PictureVoices[10] = {}, GridVoices[4] = {};
+Sound SolvedVoice = nullptr;
+Sound NumberVoices[20] = {}, TensVoices[10] = {}, UnitVoices[6] = {};
 
 int TitleCounter = 0;
 int& CompletionCounter = TitleCounter;

@@ -11,6 +11,16 @@ extern Image DifficultyLevelsImage, TitleImage, BackgroundImage;
 extern Image CongratulationsImage, TimeTakenImage, TitleOptionsImage, OptionsImage;
 extern Image Thumbnails[10];  // Thumbnails[k] shows picture k + 1
 extern Sound FanfareSound;
+// The spoken items, loaded only to speak (--speak).
+extern Sound EntryVoices[3];     // PLAY, OPTIONS, QUIT
+extern Sound RowVoices[3];       // the options' rows
+extern Sound PictureVoices[10];  // "Picture one" ...
+extern Sound GridVoices[4];      // "4 by 4" ...
+extern Sound SolvedVoice;
+// The time taken: number words up to nineteen, then the tens, and the units.
+extern Sound NumberVoices[20];
+extern Sound TensVoices[10];  // [2] "twenty" .. [9] "ninety"
+extern Sound UnitVoices[6];   // hour, hours, minute, minutes, second, seconds
 
 // ---- The menus' state; each screen sets it before reading it ----
 extern int TitleCounter;

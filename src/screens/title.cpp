@@ -23,8 +23,12 @@ static int TitleCounterLimit() {
 // until the first band ends, which at the game's own pace is the truncating
 // division of the counter by 200 taken mod 3, and at a slower pace gives
 // play at least a full step while it slides in.
+// Stepped by the player, the entry lit is the one stepped to.
+static int SteppedEntry = 0;
+
 static int LitEntry() {
     if (TitleCounter <= -200) return -1;
+    if (LightStepped()) return SteppedEntry;
     if (TitleCounter < 0) return 0;
     return LitItem(TitleCounter, TitleBand(), 3);
 }
@@ -33,7 +37,8 @@ static int LitEntry() {
 // stays lit for a full step from then on. Before 0 play is lit until the
 // first band ends, longer than a step already.
 static void RestartTitleBand() {
-    if (RestartScan && TitleCounter >= 0) TitleCounter = RestartedCount(TitleCounter, TitleBand(), 2);
+    if (LightStepped()) StartSteppedScan(false);
+    if (RestartScan && TitleCounter >= 0 && !LightStepped()) TitleCounter = RestartedCount(TitleCounter, TitleBand(), 2);
 }
 
 void TitleIntro() {
@@ -49,6 +54,9 @@ void TitleIntro() {
     // frames; a key pressed before now, on this screen or the one before,
     // must not choose anything.
     TitleCounter = -300;
+    SteppedEntry = 0;
+    SayLit(nullptr);
+    StartSteppedScan(false);
     ClearKeys();
 }
 
@@ -69,7 +77,39 @@ void QuitConfirmation() {
     } while (KeyHeld(SpaceKey));
 }
 
+// The counter only slides the entries in and fades the preview; stepped by
+// the player, it stops once they are in place, and the light moves only at
+// the player's step.
+static void CountSteppedTitle() {
+    if (TitleCounter < 600) TitleCounter += 2;
+}
+
+// One frame of the player's switches while the entries are stepped: a step
+// lights the next entry with the tick; QUIT is taken by holding the switch
+// (with two switches, the switch that takes), never by a pause.
+static void ReadSteppedTitle() {
+    if (TitleChoice < 0) {
+        // Nothing lit, nothing to step or take.
+        KeyPressed(SpaceKey);
+        KeyPressed(StepKey);
+        return;
+    }
+    int input = SteppedScanInput(TitleChoice != 2);
+    if (input == ScanStepOn) {
+        SteppedEntry = (SteppedEntry + 1) % 3;
+        TitleChoice = SteppedEntry;
+        PlayMenuTick();
+    }
+    if (input == ScanTake || (input == ScanHolding && TitleChoice == 2)) Action = TitleChoice;
+}
+
+static void SteppedTitleScreen();
+
 void TitleScreen() {
+    if (LightStepped()) {
+        SteppedTitleScreen();
+        return;
+    }
     for (;;) {
         SetDrawAlpha(1);
         Action = -1;
@@ -77,6 +117,7 @@ void TitleScreen() {
         // The counter's first 51 values, -300 to -200, light no entry, and a
         // press then chooses nothing.
         TitleChoice = LitEntry();
+        SayLit(TitleChoice >= 0 ? EntryVoices[TitleChoice] : nullptr);
         // One frame before the highlight moves on; the first light of play
         // comes without one.
         if (TitleCounter > 100 && LightMovesAt(TitleCounter + 2, TitleBand())) PlayMenuTick();
@@ -94,6 +135,32 @@ void TitleScreen() {
         }
         TitleCounter += 2;
         if (TitleCounter > TitleCounterLimit()) TitleCounter = TitleWrapTo();
+        if (Action == 0) return;
+    }
+}
+
+// The title stepped by the player: as above, but the light moves only at
+// the player's step.
+static void SteppedTitleScreen() {
+    for (;;) {
+        SetDrawAlpha(1);
+        Action = -1;
+        if (KeyPressed(EscapeKey)) ExitProgram();
+        TitleChoice = LitEntry();
+        ReadSteppedTitle();
+        SayLit(TitleChoice >= 0 ? EntryVoices[TitleChoice] : nullptr);
+        DrawTitleScreen();
+        PresentFrame(1);
+        ClearScreen();
+        if (Action == 1) {
+            OptionsScreen();
+            RestartTitleBand();
+        }
+        if (Action == 2) {
+            QuitConfirmation();
+            RestartTitleBand();
+        }
+        CountSteppedTitle();
         if (Action == 0) return;
     }
 }

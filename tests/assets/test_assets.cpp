@@ -70,6 +70,7 @@ const PictureCase Pictures[] = {
     {"time-taken.png", 341, 129, 4, 341, 129, 1, Ground::TimePanel},
     {"title-options.png", 160, 96, 4, 160, 32, 3, Ground::Lettering},
     {"options-2.png", 640, 192, 4, 640, 64, 3, Ground::Lettering},
+    {"press-the-switch.png", 384, 32, 4, 384, 32, 1, Ground::Lettering},
 };
 
 const SoundCase Sounds[] = {
@@ -192,10 +193,27 @@ protected:
 
 // ---------------------------------------------------------------------------
 
-TEST_F(Assets, TheProgramHoldsTheTwentyThreeFilesInRegistrationOrder) {
+// The spoken items of --speak: voice-NAME.ogg in assets/, by name.
+std::vector<std::string> VoiceNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(SourcePath("assets"))) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("voice-", 0) == 0 && name.size() > 10 && name.substr(name.size() - 4) == ".ogg")
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(Assets, TheProgramHoldsEveryFileInRegistrationOrder) {
     std::vector<std::string> expected;
     for (const PictureCase& p : Pictures) expected.push_back(p.name);
     for (const SoundCase& s : Sounds) expected.push_back(s.name);
+    std::vector<std::string> voices = VoiceNames();
+    // Every spoken item the game loads: the menus, rows, pictures, grids,
+    // directions, and the words of a time up to 99 hours.
+    EXPECT_EQ(voices.size(), 3u + 3 + 10 + 4 + 4 + 1 + 6 + 20 + 8);
+    expected.insert(expected.end(), voices.begin(), voices.end());
     ASSERT_EQ(EmbeddedResourceCount, static_cast<int>(expected.size()));
     for (int i = 0; i < EmbeddedResourceCount; i++) {
         EmbeddedResource r = GetEmbeddedResource(i);
@@ -544,6 +562,29 @@ TEST_F(Assets, TheCuesStandAboveTheMusic) {
         EXPECT_LE(db, -6.0);
         EXPECT_GE(db, -30.0) << "hardly audible";
     }
+}
+
+// Each spoken item is heard over the music as the tick is, has room below
+// full scale, and is short enough to be said while its item is lit.
+TEST_F(Assets, TheVoicesAreAsLoudAsTheTickAndShort) {
+    Sound tick = LoadSoundFile(Url("tick.ogg").c_str(), 0);
+    ASSERT_NE(tick, nullptr);
+    const double tickDb = LoudLevelDb(MixedStereo(tick));
+    double quietest = 1e9, longest = 0;
+    for (const std::string& name : VoiceNames()) {
+        SCOPED_TRACE(name);
+        Sound voice = LoadSoundFile(Url(name.c_str()).c_str(), 0);
+        ASSERT_NE(voice, nullptr);
+        EXPECT_EQ(harness::SoundChannels(voice), 1);
+        const double db = LoudLevelDb(MixedStereo(voice));
+        const double seconds = SoundMillis(voice) / 1000.0;
+        quietest = std::min(quietest, db - tickDb);
+        longest = std::max(longest, seconds);
+        EXPECT_GE(db, tickDb - 1.0) << name << " at " << db << " dBFS, the tick at " << tickDb;
+        EXPECT_LE(db, -3.0);
+        EXPECT_LE(seconds, 2.0);
+    }
+    std::printf("voices: the quietest %.2f dB from the tick, the longest %.2f s\n", quietest, longest);
 }
 
 // ---------------------------------------------------------------------------

@@ -216,6 +216,64 @@ TEST_F(CommandLine, SwitchAndRepeatReachTheInput) {
     EXPECT_EQ(presses, 1);
 }
 
+// The scanning styles, the dwell and the step switch: what each line sets,
+// and what is refused (a refused line leaves the last good one in force).
+TEST_F(CommandLine, ScanStyleDwellAndStepSwitch) {
+    struct Row {
+        std::vector<std::string> options;
+        int status, style, dwellFrames;
+    };
+    const Row table[] = {
+        {{}, -1, ScanAuto, 120},
+        {{"--scan=auto"}, -1, ScanAuto, 120},
+        {{"--scan=step"}, -1, ScanStep, 120},
+        {{"--scan=step", "--dwell=1"}, -1, ScanStep, 60},
+        {{"--scan=step", "--dwell=3.5"}, -1, ScanStep, 210},
+        {{"--scan=step", "--dwell=10"}, -1, ScanStep, 600},
+        {{"--scan=two-switch"}, -1, ScanTwoSwitch, 120},
+        {{"--scan=two-switch", "--switch=mouse", "--step-switch=space,enter"}, -1, ScanTwoSwitch, 120},
+        // The step switch is only looked at with two switches.
+        {{"--scan=step", "--switch=enter"}, -1, ScanStep, 120},
+        {{"--scan=sweep"}, 2, ScanAuto, 120},
+        {{"--scan="}, 2, ScanAuto, 120},
+        {{"--scan=step", "--dwell=0.5"}, 2, ScanAuto, 120},
+        {{"--scan=step", "--dwell=11"}, 2, ScanAuto, 120},
+        {{"--scan=step", "--dwell=two"}, 2, ScanAuto, 120},
+        {{"--step-switch=foot"}, 2, ScanAuto, 120},
+        // One input cannot both step and take.
+        {{"--scan=two-switch", "--switch=enter"}, 2, ScanAuto, 120},
+        {{"--scan=two-switch", "--switch=space,mouse", "--step-switch=mouse"}, 2, ScanAuto, 120},
+    };
+    for (const Row& row : table) {
+        ASSERT_EQ(Read({}), -1);
+        EXPECT_EQ(Read(row.options), row.status) << ::testing::PrintToString(row.options);
+        EXPECT_EQ(ScanStyle, row.style) << ::testing::PrintToString(row.options);
+        EXPECT_EQ(DwellFrames, row.dwellFrames) << ::testing::PrintToString(row.options);
+    }
+}
+
+// With two switches Return (the step switch unless told) presses StepKey
+// and not the switch; with one, the step switch's inputs do nothing.
+TEST_F(CommandLine, StepSwitchReachesTheInput) {
+    for (bool twoSwitches : {true, false}) {
+        harness::Start();
+        OpenDisplay(640, 480, 32, 60, 0);
+        ASSERT_EQ(Read({twoSwitches ? "--scan=two-switch" : "--scan=step"}), -1);
+        harness::TapAt(1, 13);
+        harness::TapAt(5, 32);
+        harness::TapAt(9, 13);
+        int steps = 0, presses = 0;
+        for (int i = 0; i < 15; i++) {
+            steps += KeyPressed(StepKey);
+            presses += KeyPressed(SpaceKey);
+            PresentFrame(-1);
+        }
+        EXPECT_EQ(steps, twoSwitches ? 2 : 0);
+        EXPECT_EQ(presses, 1);
+        harness::Stop();
+    }
+}
+
 TEST_F(CommandLine, HelpAndVersionEndWithStatus0) {
     EXPECT_EQ(Read({"--help"}), 0);
     EXPECT_EQ(Read({"--version"}), 0);

@@ -64,9 +64,11 @@ Capture BlackFrame() {
     return frame;
 }
 
-// The splash as it stands waiting, without and with its prompt under it.
+// The splash as it stands waiting, without and with its prompt under it:
+// "Press Space to go on", or where the switch is not the space bar alone
+// "Press the switch to go on".
 struct Splash {
-    Capture bare, prompted;
+    Capture bare, prompted, promptedSwitch;
 };
 
 Splash MakeSplash(const std::string& artwork) {
@@ -74,7 +76,9 @@ Splash MakeSplash(const std::string& artwork) {
     splash.bare = BlackFrame();
     DrawOver(splash.bare, ReadArtwork(artwork), FrameWidth / 2, FrameHeight / 2);
     splash.prompted = splash.bare;
+    splash.promptedSwitch = splash.bare;
     DrawOver(splash.prompted, ReadArtwork("press-a-key.png"), 320, 450);
+    DrawOver(splash.promptedSwitch, ReadArtwork("press-the-switch.png"), 320, 450);
     return splash;
 }
 
@@ -100,7 +104,8 @@ bool ShowsSplash(const Capture& frame, const Splash& splash) {
 
 bool PromptUnder(const Capture& frame, const Splash& splash) {
     // The prompt's own place, 384 x 32 about (320, 450).
-    double with = Rmse(frame, splash.prompted, 128, 434, 512, 466);
+    double with = std::min(Rmse(frame, splash.prompted, 128, 434, 512, 466),
+                           Rmse(frame, splash.promptedSwitch, 128, 434, 512, 466));
     double without = Rmse(frame, splash.bare, 128, 434, 512, 466);
     return ShowsSplash(frame, splash) && with < 2 * SameArtwork && with < without / 2;
 }

@@ -172,6 +172,7 @@ struct PlayerState {
     Phase phase = Phase::Done;
     bool everyGame = false;  // joined for all games, or just the next one
     bool leaveCompletion = true;
+    int stepCode = 0;        // the step switch's key with two switches; 0: one switch and the clock
     int watchFrom = 0;       // a shuffle that ends at or after this frame starts a game
     size_t soundsSeen = 0;
     int busyUntil = 0;       // no decision before this frame: a tap is under way
@@ -260,8 +261,16 @@ void Decide(int frame) {
         }
     }
     int wanted = State.moves[State.nextMove];
-    if (Direction != wanted || !ArrowStaysPut()) return;
+    if (State.stepCode != 0 && Direction != wanted) {
+        // The step shows from the frame the tap arrives in.
+        harness::TapAt(frame + 1, State.stepCode, 1);
+        State.record.pressFrames.push_back(frame + 1);
+        State.busyUntil = frame + 2;
+        return;
+    }
+    if (Direction != wanted || (State.stepCode == 0 && !ArrowStaysPut())) return;
     harness::TapAt(frame + 1, Space, 1);
+    State.record.pressFrames.push_back(frame + 1);
     State.record.taps += 1;
     State.expected = AfterMove(cells, n, wanted);
     State.nextMove += 1;
@@ -302,8 +311,9 @@ void Watch(int frame) {
     }
 }
 
-void Begin(bool everyGame, bool leaveCompletion, Phase phase) {
+void Begin(bool everyGame, bool leaveCompletion, Phase phase, int stepCode = 0) {
     State = PlayerState();
+    State.stepCode = stepCode;
     State.everyGame = everyGame;
     State.leaveCompletion = leaveCompletion;
     State.phase = phase;
@@ -323,6 +333,10 @@ void PlayerJoins(bool leaveCompletion) {
 
 void PlayerPlaysNow(bool leaveCompletion) {
     Begin(false, leaveCompletion, Phase::Playing);
+}
+
+void PlayerJoinsWithTwoSwitches(int stepCode, bool leaveCompletion) {
+    Begin(true, leaveCompletion, Phase::Watching, stepCode);
 }
 
 const PlayerRecord& Player() {

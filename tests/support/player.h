@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct PlayerRecord {
     int gamesSolved = 0;     // games whose loop ended solved while the player played
@@ -17,6 +18,7 @@ struct PlayerRecord {
     int firstPlayFrame = -1; // first play frame of the player's first game
     int lastEndFrame = -1;   // frame in which the player's last game ended
     std::string trouble;     // why the player gave up; empty while all is well
+    std::vector<int> pressFrames;  // frames at which the player pressed a switch, in order
 };
 
 // From now on, plays every game whose shuffle (the looping shuffle sound)
@@ -27,5 +29,10 @@ void PlayerJoins(bool leaveCompletion = true);
 // Plays the next game straight away, from the next presented frame on, for
 // tests that shuffle the board their own way before entering the play loop.
 void PlayerPlaysNow(bool leaveCompletion = true);
+
+// The same player with two switches (--scan=two-switch): instead of
+// waiting for the arrow it taps `stepCode` until the arrow points the
+// wanted way, then Space. Nothing it does waits on the clock.
+void PlayerJoinsWithTwoSwitches(int stepCode, bool leaveCompletion = true);
 
 const PlayerRecord& Player();

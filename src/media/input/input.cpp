@@ -24,7 +24,7 @@ bool Valid(int code) {
     return code >= 0 && code < KeyCodes;
 }
 
-// ---- The switch ----
+// ---- The switches ----
 
 int SwitchBitFor(SDL_Keycode key) {
     if (key == SDLK_SPACE) return SwitchSpace;
@@ -32,54 +32,73 @@ int SwitchBitFor(SDL_Keycode key) {
     return 0;
 }
 
-// One of the switch's inputs went down. Only the first input down presses
+// The switch an input of this kind belongs to, the choosing one first; null
+// when it is neither's.
+SwitchState* SwitchFor(int bit) {
+    for (SwitchState& one : Input.switches) {
+        if (one.inputs & bit) return &one;
+    }
+    return nullptr;
+}
+
+// One of a switch's inputs went down. Only the first input down presses
 // the switch: two pressed together are one press.
-void SwitchInputDown(int kind, int64_t which) {
-    bool wasDown = !Input.switchDown.empty();
-    Input.switchDown.insert({kind, which});
+void SwitchInputDown(SwitchState& one, int kind, int64_t which) {
+    bool wasDown = !one.down.empty();
+    one.down.insert({kind, which});
     if (wasDown) return;
-    if (Input.ignoreRepeatMs > 0 && Input.releasedOnce &&
-        Back->millis() - Input.lastRelease < uint32_t(Input.ignoreRepeatMs)) {
-        Input.ignoringPress = true;
+    if (Input.ignoreRepeatMs > 0 && one.releasedOnce &&
+        Back->millis() - one.lastRelease < uint32_t(Input.ignoreRepeatMs)) {
+        one.ignoringPress = true;
         return;
     }
-    Input.ignoringPress = false;
+    one.ignoringPress = false;
     if (kind == MouseInput || kind == JoystickInput) Input.keyDowns++;  // keys count for WaitAnyKey already
     if (Input.acceptMs > 0) {
-        Input.pressPending = true;
-        Input.pendingSince = Back->millis();
+        one.pressPending = true;
+        one.pendingSince = Back->millis();
         return;
     }
-    Input.presses[SpaceKey]++;
-    Input.held[SpaceKey] = true;
+    Input.presses[one.code]++;
+    Input.held[one.code] = true;
 }
 
 // A press held down long enough becomes a press, and the switch held, the
 // first time the game looks after that; a touch let go sooner was nothing.
-void AcceptHeldPress() {
-    if (!Input.pressPending || Back->millis() - Input.pendingSince < uint32_t(Input.acceptMs)) return;
-    Input.pressPending = false;
-    Input.presses[SpaceKey]++;
-    Input.held[SpaceKey] = true;
+void AcceptHeldPresses() {
+    for (SwitchState& one : Input.switches) {
+        if (!one.pressPending || Back->millis() - one.pendingSince < uint32_t(Input.acceptMs)) continue;
+        one.pressPending = false;
+        Input.presses[one.code]++;
+        Input.held[one.code] = true;
+    }
 }
 
-// The switch is up once its last input is up; the release of an ignored
+// A switch is up once its last input is up; the release of an ignored
 // press also counts, so a contact that keeps bouncing stays ignored until it
-// settles.
+// settles. An input that is up belongs to whichever switch holds it down.
 void SwitchInputUp(int kind, int64_t which) {
-    if (!Input.switchDown.erase({kind, which}) || !Input.switchDown.empty()) return;
-    Input.held[SpaceKey] = false;
-    Input.ignoringPress = false;
-    Input.pressPending = false;
-    Input.releasedOnce = true;
-    Input.lastRelease = Back->millis();
+    for (SwitchState& one : Input.switches) {
+        if (!one.down.erase({kind, which}) || !one.down.empty()) continue;
+        Input.held[one.code] = false;
+        one.ignoringPress = false;
+        one.pressPending = false;
+        one.releasedOnce = true;
+        one.lastRelease = Back->millis();
+    }
 }
 
-void ForgetSwitch() {
-    Input.switchDown.clear();
-    Input.ignoringPress = false;
-    Input.pressPending = false;
-    Input.held[SpaceKey] = false;
+void SwitchDown(int bit, int kind, int64_t which) {
+    if (SwitchState* one = SwitchFor(bit)) SwitchInputDown(*one, kind, which);
+}
+
+void ForgetSwitches() {
+    for (SwitchState& one : Input.switches) {
+        one.down.clear();
+        one.ignoringPress = false;
+        one.pressPending = false;
+        Input.held[one.code] = false;
+    }
 }
 
 void OpenPad(int deviceIndex) {
@@ -90,10 +109,12 @@ void OpenPad(int deviceIndex) {
 void ClosePad(SDL_JoystickID id) {
     auto pad = Input.pads.find(id);
     if (pad == Input.pads.end()) return;
-    for (auto down = Input.switchDown.begin(); down != Input.switchDown.end();) {
-        auto next = std::next(down);
-        if (down->first == JoystickInput && (down->second >> 8) == id) SwitchInputUp(JoystickInput, down->second);
-        down = next;
+    for (SwitchState& one : Input.switches) {
+        for (auto down = one.down.begin(); down != one.down.end();) {
+            auto next = std::next(down);
+            if (down->first == JoystickInput && (down->second >> 8) == id) SwitchInputUp(JoystickInput, down->second);
+            down = next;
+        }
     }
     SDL_JoystickClose(pad->second);
     Input.pads.erase(pad);
@@ -113,9 +134,9 @@ void HandleEvent(const SDL_Event& event) {
             int bit = SwitchBitFor(event.key.keysym.sym);
             if (bit) {
                 // Space's count and held flag are the switch's, whichever
-                // inputs make it; a key that is not a switch input does nothing.
-                if (Input.switchInputs & bit)
-                    SwitchInputDown(bit == SwitchSpace ? SpaceInput : EnterInput, event.key.keysym.sym);
+                // inputs make it, and StepKey's the step switch's; a key
+                // that is neither's input does nothing.
+                SwitchDown(bit, bit == SwitchSpace ? SpaceInput : EnterInput, event.key.keysym.sym);
                 break;
             }
             int code = CodeFor(event.key.keysym.sym);
@@ -136,21 +157,20 @@ void HandleEvent(const SDL_Event& event) {
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
-            if (Input.switchInputs & SwitchMouse) SwitchInputDown(MouseInput, event.button.button);
+            SwitchDown(SwitchMouse, MouseInput, event.button.button);
             break;
         case SDL_MOUSEBUTTONUP:
             SwitchInputUp(MouseInput, event.button.button);
             break;
         case SDL_JOYBUTTONDOWN:
-            if (Input.switchInputs & SwitchJoystick)
-                SwitchInputDown(JoystickInput, PadButton(event.jbutton.which, event.jbutton.button));
+            SwitchDown(SwitchJoystick, JoystickInput, PadButton(event.jbutton.which, event.jbutton.button));
             break;
         case SDL_JOYBUTTONUP:
             SwitchInputUp(JoystickInput, PadButton(event.jbutton.which, event.jbutton.button));
             break;
         case SDL_JOYDEVICEADDED:
             // Plugged in before the game or during it: usable at once.
-            if (Input.switchInputs & SwitchJoystick) OpenPad(event.jdevice.which);
+            if (SwitchFor(SwitchJoystick)) OpenPad(event.jdevice.which);
             break;
         case SDL_JOYDEVICEREMOVED:
             ClosePad(event.jdevice.which);
@@ -180,14 +200,14 @@ void ForgetPresses() {
 void ForgetKeys() {
     ForgetPresses();
     for (bool& held : Input.held) held = false;
-    ForgetSwitch();
+    ForgetSwitches();
     Input.keyDowns = 0;
 }
 
 // Clicks and pad buttons that reached SDL's queue, for scripted runs, whose
 // keys come from the script: everything else on the queue stays there.
 void DeliverSwitchEvents() {
-    if (!(Input.switchInputs & (SwitchMouse | SwitchJoystick)) || !SDL_WasInit(SDL_INIT_EVENTS)) return;
+    if (!SwitchFor(SwitchMouse | SwitchJoystick) || !SDL_WasInit(SDL_INIT_EVENTS)) return;
     if (SDL_WasInit(SDL_INIT_JOYSTICK)) SDL_JoystickUpdate();
     SDL_PumpEvents();
     SDL_Event event;
@@ -216,7 +236,7 @@ using namespace media;
 
 int KeyPressed(int code) {
     Back->deliverKeys();
-    AcceptHeldPress();
+    AcceptHeldPresses();
     if (!Valid(code)) return 0;
     int count = Input.presses[code];
     Input.presses[code] = 0;
@@ -225,7 +245,7 @@ int KeyPressed(int code) {
 
 int KeyHeld(int code) {
     Back->deliverKeys();
-    AcceptHeldPress();
+    AcceptHeldPresses();
     return Valid(code) && Input.held[code] ? 1 : 0;
 }
 
@@ -235,15 +255,24 @@ void ClearKeys() {
     for (bool& held : Input.held) held = false;
     // An input still down then presses the switch again only once it has
     // been let go and pressed anew, as a key does.
-    ForgetSwitch();
+    ForgetSwitches();
+}
+
+// Opens what the inputs need: the event queue for clicks and, for pads,
+// the joystick subsystem, which tells of every pad already plugged in, and
+// of each one plugged in later, by SDL_JOYDEVICEADDED; each is opened then.
+static void SetInputsOf(SwitchState& one, int inputs) {
+    one.inputs = inputs & (SwitchSpace | SwitchEnter | SwitchMouse | SwitchJoystick);
+    if (one.inputs & SwitchMouse) SDL_InitSubSystem(SDL_INIT_EVENTS);
+    if (one.inputs & SwitchJoystick) SDL_InitSubSystem(SDL_INIT_JOYSTICK);
 }
 
 void SetSwitchInputs(int inputs) {
-    Input.switchInputs = inputs & (SwitchSpace | SwitchEnter | SwitchMouse | SwitchJoystick);
-    if (Input.switchInputs & SwitchMouse) SDL_InitSubSystem(SDL_INIT_EVENTS);
-    // SDL tells of every pad already plugged in, and of each one plugged in
-    // later, by SDL_JOYDEVICEADDED; each is opened then.
-    if (Input.switchInputs & SwitchJoystick) SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    SetInputsOf(Input.switches[0], inputs);
+}
+
+void SetStepInputs(int inputs) {
+    SetInputsOf(Input.switches[1], inputs);
 }
 
 void SetIgnoreRepeat(int ms) {

@@ -23,24 +23,39 @@ constexpr int KeyCodes = 128;
 // Which kind of input holds the switch down.
 enum SwitchKind { SpaceInput, EnterInput, MouseInput, JoystickInput };
 
+// One switch: the inputs that make it, which of them are down, and its
+// last release. Its presses and held flag are those of its key code.
+struct SwitchState {
+    int code = SpaceKey;
+    int inputs = 0;
+    // Every input that is down and counts as this switch: (kind, which)
+    // pairs, so that two buttons of one pad, or a key and a click, each hold it down.
+    std::set<std::pair<int, int64_t>> down;
+    bool ignoringPress = false;  // down, but its press came too soon and counts for nothing
+    bool pressPending = false;   // down, but not yet for long enough to be a press
+    uint32_t pendingSince = 0;
+    bool releasedOnce = false;   // there is a release to measure from
+    uint32_t lastRelease = 0;
+};
+
+inline SwitchState NewSwitch(int code, int inputs) {
+    SwitchState one;
+    one.code = code;
+    one.inputs = inputs;
+    return one;
+}
+
 struct InputState {
     // What the keys have done: forgotten whenever a display opens.
     int presses[KeyCodes] = {};  // since the game last asked
     bool held[KeyCodes] = {};
     uint64_t keyDowns = 0;       // every press of any key, for WaitAnyKey
-    // Every input that is down and counts as the switch: (kind, which) pairs,
-    // so that two buttons of one pad, or a key and a click, each hold it down.
-    std::set<std::pair<int, int64_t>> switchDown;
-    bool ignoringPress = false;  // the switch is down, but its press came too soon and counts for nothing
-    bool pressPending = false;   // the switch is down, but not yet for long enough to be a press
-    uint32_t pendingSince = 0;
-
-    // The switch as the game set it up, and its last release.
-    int switchInputs = SwitchSpace;
+    // The switch (Space's count) and, for scanning with two, the step
+    // switch (StepKey's), as the game set them up. An input listed for both
+    // is the switch's.
+    SwitchState switches[2] = {NewSwitch(SpaceKey, SwitchSpace), NewSwitch(StepKey, 0)};
     int ignoreRepeatMs = 0;
-    int acceptMs = 0;  // how long the switch must be down before its press counts
-    bool releasedOnce = false;  // there is a release to measure from
-    uint32_t lastRelease = 0;
+    int acceptMs = 0;  // how long a switch must be down before its press counts
     std::map<SDL_JoystickID, SDL_Joystick*> pads;  // open while plugged in; closed with SDL_JoystickClose
 };
 extern InputState Input;

@@ -145,3 +145,8 @@ void SetPlaybackRate(Channel channel, double rate) {
     }
     media::trace::Sounded(media::trace::SoundCall::Rate, sound, channel, rate);
 }
+
+int SoundMillis(Sound sound) {
+    if (!sound || sound->sampleRate <= 0) return 0;
+    return static_cast<int>(int64_t(sound->frames) * 1000 / sound->sampleRate);
+}

@@ -1,0 +1,127 @@
+// The board stepped by the player: the arrow turns only when the player
+// steps it, with the tick of a turn; with two switches the switch moves the
+// tile, with one a pause after a step does, and a hold still gives up.
+#include <string>
+#include <vector>
+
+#include "carer_options.h"
+#include "puzzle.h"
+#include "puzzle_fixture.h"
+
+namespace {
+
+const int Space = 32;
+const int Escape = 27;
+const int Return = 13;
+
+class SteppedPlay : public PuzzleTest {
+protected:
+    void TearDown() override {
+        PuzzleTest::TearDown();
+        UseCommandLine({});
+    }
+    // A 4 x 4 game with the gap one step left of its corner, at (2, 3), and
+    // the arrow pointing left: two steps (up, right) point it at the tile
+    // that solves the board.
+    int StartNearlySolvedGame() {
+        NewGame(0);
+        Slide({0});
+        Direction = DirectionLeft;
+        StartClock();
+        return harness::PresentedFrames();
+    }
+    std::vector<int> Frames(const std::string& sound, harness::SoundEvent::Kind kind, double rate = 0) {
+        std::vector<int> frames;
+        for (const harness::SoundEvent& event : harness::SoundEvents()) {
+            if (event.kind == kind && event.sound.find(sound) != std::string::npos &&
+                (kind != harness::SoundEvent::Rate || event.rate == rate))
+                frames.push_back(event.frame);
+        }
+        return frames;
+    }
+    // The direction shown on each frame of the play loop.
+    std::vector<int> directionChanges;
+    void WatchTheArrow() {
+        int last = Direction;
+        onFrame = [this, last](int frame) mutable {
+            if (Direction != last) directionChanges.push_back(frame);
+            last = Direction;
+        };
+    }
+};
+
+// Each style: the presses a player makes to solve the nearly solved board,
+// and where the arrow turns and the tile moves. Nothing turns in the ten
+// seconds before the first press, and the clock still ticks (low) each second.
+TEST_F(SteppedPlay, EachStyleSolvesTheBoardByStepsAlone) {
+    struct Row {
+        const char* option;
+        std::vector<int> stepFrames;  // taps of the step input
+        int stepKey;
+        int stepHeld;
+        int take;          // the frame the tile moves in
+        int takeKey;       // Space, or 0 for the pause
+    };
+    // One switch: a step shows at the tap's release; two: at the tap.
+    const Row table[] = {
+        {"--scan=two-switch", {650, 700}, Return, 1, 801, Space},
+        {"--scan=step", {650, 700}, Space, 2, 702 + 120, 0},
+        {"--scan=step --dwell=1", {650, 700}, Space, 2, 702 + 60, 0},
+    };
+    for (const Row& row : table) {
+        std::string option = row.option;
+        std::vector<std::string> options;
+        for (size_t at = 0; at != std::string::npos;) {
+            size_t space = option.find(' ', at);
+            options.push_back(option.substr(at, space == std::string::npos ? space : space - at));
+            at = space == std::string::npos ? space : space + 1;
+        }
+        Restart(harness::Options());  // a script of its own
+        UseCommandLine(options);
+        int start = StartNearlySolvedGame();
+        directionChanges.clear();
+        WatchTheArrow();
+        for (int frame : row.stepFrames) harness::TapAt(start + frame, row.stepKey, row.stepHeld);
+        if (row.takeKey) harness::TapAt(start + row.take - 1, row.takeKey, 1);  // moves as the press ends
+        harness::KeyDownAt(start + row.take + 400, Escape);  // only if the game did not end
+        PlayLoop();
+        onFrame = nullptr;
+        EXPECT_EQ(GameResult, 1) << row.option;
+        std::vector<int> shownAt;
+        for (int frame : row.stepFrames) shownAt.push_back(start + frame + (row.stepKey == Space ? row.stepHeld : 0));
+        // Solved, the gap in its corner: the arrow then turns off the
+        // closed side, on the frame of the move.
+        if (!directionChanges.empty() && directionChanges.back() == start + row.take) directionChanges.pop_back();
+        EXPECT_EQ(directionChanges, shownAt) << row.option;
+        EXPECT_EQ(Frames("tick.ogg", harness::SoundEvent::Rate, 1.0), shownAt) << row.option;
+        EXPECT_EQ(Frames("move.ogg", harness::SoundEvent::Play), std::vector<int>{start + row.take}) << row.option;
+        // The clock ticked every second before the steps, each time low.
+        EXPECT_GE(Frames("tick.ogg", harness::SoundEvent::Rate, 0.8).size(), 10u) << row.option;
+    }
+}
+
+// One switch: after a pause has moved a tile the next move needs a press
+// first, so a player who has gone away moves nothing more; and a hold gives
+// the game up as ever, whatever the style.
+TEST_F(SteppedPlay, APauseMovesOnceAndAHoldStillGivesUp) {
+    for (const char* style : {"--scan=step", "--scan=two-switch"}) {
+        Restart(harness::Options());
+        UseCommandLine({style});
+        NewGame(0);
+        Slide({0, 1});  // gap at (2, 2): every way open
+        Direction = DirectionLeft;
+        StartClock();
+        int start = harness::PresentedFrames();
+        bool step = std::string(style) == "--scan=step";
+        harness::TapAt(start + 10, step ? Space : Return, 2);
+        harness::TapAt(start + 1000, Space, 200);  // a hold of 200 frames gives up after 103
+        PlayLoop();
+        EXPECT_EQ(GameResult, 2) << style;
+        // The bar's 103 frames, and the frame that ends the loop.
+        EXPECT_EQ(harness::PresentedFrames(), start + 1000 + 104) << style;
+        std::vector<int> moves = Frames("move.ogg", harness::SoundEvent::Play);
+        EXPECT_EQ(moves, step ? std::vector<int>{start + 12 + 120} : std::vector<int>{}) << style;
+    }
+}
+
+}  // namespace
