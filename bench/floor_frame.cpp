@@ -342,7 +342,7 @@ int main(int argc, char** argv) {
     SDL_RenderClear(Renderer);
     SDL_RenderPresent(Renderer);
     ReportFirstFrame();
-    if (frames > 0) {
+    if (frames > 0 || recording) {
         // What draws here, for the benchmark's heading.
         SDL_RendererInfo info;
         SDL_GetRendererInfo(Renderer, &info);
