@@ -54,7 +54,12 @@ namespace {
 
 const char* Usage =
     "usage: scanslide_bench            the whole benchmark, one table\n"
+    "       scanslide_bench --screens  only its screens and their floors, at 640 x 480 and larger\n"
     "       scanslide_bench --frames   cost per frame of every screen\n"
+    "       scanslide_bench --frames-large [--scale-each-draw]  the same for the screens measured on larger\n"
+    "                                  displays, with fewer frames; or as the game drew before its frame texture\n"
+    "       scanslide_bench --record <folder>  the same screens headless, each one's draws written to a file\n"
+    "                                  for floor_frame to replay\n"
     "       scanslide_bench --loading  one start-up up to the first title frame\n"
     "       scanslide_bench --session  a whole scripted session, for its peak memory\n"
     "       scanslide_bench --session-music  the same with an hour of music beside the program\n"
@@ -149,6 +154,19 @@ std::map<std::string, Samples> Measured;
 std::vector<std::string> MeasuredOrder;
 
 double MarkWall = 0, MarkCpu = 0;
+int CurrentFrame = 0;  // the harness's number of the frame being timed
+// --record: the frames of each row, to write out their draws.
+bool Recording = false;
+std::map<std::string, std::vector<int>> FramesOf;
+// --frames-large: only the rows measured on larger displays, and fewer frames.
+// As the game drew before its frame texture, a frame there costs several
+// times as much: fewer still.
+bool LargeScreen = false, EachDrawScaled = false;
+int Frames(int n) {
+    return LargeScreen ? n / (EachDrawScaled ? 6 : 3) : n;
+}
+const char* const LargeRows[] = {"title screen", "wipe title -> options", "play frame 10x10",
+                                 "completion fade 10x10"};
 // Told about every presented frame: its harness number and its cost.
 std::function<void(int frame, double wall, double cpu)> Sink;
 std::string ShotsFolder;
@@ -168,6 +186,7 @@ void Add(const std::string& what, double wall, double cpu) {
     }
     found->second.wall.push_back(wall);
     found->second.cpu.push_back(cpu);
+    if (Recording) FramesOf[what].push_back(CurrentFrame);
     // A few frames of each screen, to look at; the reading back is not timed.
     size_t count = found->second.wall.size();
     if (!ShotsFolder.empty() && (count == 20 || count == 150 || count == 333)) {
@@ -184,6 +203,7 @@ size_t Count(const std::string& what) {
 
 void OnFrame(int frame) {
     double wall = WallMs() - MarkWall, cpu = CpuMs() - MarkCpu;
+    CurrentFrame = frame;
     if (Sink) Sink(frame, wall, cpu);
     Restart();
 }
@@ -210,9 +230,13 @@ int Now() {
     return harness::PresentedFrames();
 }
 
-void StartHarness() {
+void StartHarness(bool scaleEachDraw = false) {
     harness::Options options;
-    options.realDisplay = true;
+    options.realDisplay = !Recording;
+    // Recorded, the frames are only traced: nothing need be drawn.
+    options.render = !Recording;
+    options.recordDraws = Recording;
+    options.scaleEachDraw = scaleEachDraw;
     options.programFolder = SourcePath("");
     options.maxFrames = 100000000;
     options.startMillis = 1000;
@@ -242,8 +266,9 @@ void MeasureTitle() {
     // From title frame 300 on, the logo, the three entries and the preview
     // are all in place.
     Restart();
-    Sink = Collect("title screen", 600, 300);
+    Sink = Collect("title screen", Frames(600), 300);
     RunCut(TitleScreen);
+    if (LargeScreen) return;
 
     // The held quit entry: the panel and its bar over the title screen,
     // until the bar is full and the program would end.
@@ -266,6 +291,14 @@ void MeasureTitle() {
 }
 
 void MeasureOptions() {
+    if (LargeScreen) {
+        Restart();
+        Sink = [](int, double wall, double cpu) { Add("wipe title -> options", wall, cpu); };
+        for (int k = 0; k < Frames(20); k++) WipeTitleToOptions();
+        Sink = nullptr;
+        FreshDrawingState();
+        return;
+    }
     Restart();
     Sink = Collect("options screen", 600, 21);  // after the wipe into it
     RunCut(OptionsScreen);
@@ -318,7 +351,7 @@ void MeasureBoard(int difficulty) {
     std::string size = std::to_string(GridSizes[difficulty]) + "x" + std::to_string(GridSizes[difficulty]);
 
     // Every shuffle frame shows a board that changed since the last.
-    for (int game = 0; Count("shuffle frame " + size) < 400; game++) {
+    for (int game = 0; !LargeScreen && Count("shuffle frame " + size) < 400; game++) {
         PictureIndex = game % 10;
         SetUpGame();
         WipeTitleToGame();
@@ -336,11 +369,15 @@ void MeasureBoard(int difficulty) {
     WipeTitleToGame();
     ShuffleGame();
     StartClock();
-    const int base = Now() + 1, playFrames = 600, holdGap = 130;
+    const int base = Now() + 1, playFrames = Frames(600), holdGap = 130;
     for (int tap = 20; tap < playFrames - 10; tap += 20) harness::TapAt(base + tap, 32);
     const int holds = base + playFrames + 20;
-    for (int hold = 0; hold < 4; hold++) harness::TapAt(holds + hold * holdGap, 32, 100);
-    harness::TapAt(holds + 4 * holdGap, 32, 110);
+    if (LargeScreen) {
+        harness::TapAt(holds, 27);  // no holds measured there: the game ends at once
+    } else {
+        for (int hold = 0; hold < 4; hold++) harness::TapAt(holds + hold * holdGap, 32, 100);
+        harness::TapAt(holds + 4 * holdGap, 32, 110);
+    }
     auto lastHold = std::make_shared<int>(0);
     Restart();
     Sink = [=](int frame, double wall, double cpu) {
@@ -361,7 +398,7 @@ void MeasureBoard(int difficulty) {
 void MeasureCompletion(int difficulty) {
     Difficulty = difficulty;
     std::string size = std::to_string(GridSizes[difficulty]) + "x" + std::to_string(GridSizes[difficulty]);
-    for (int game = 0; game < 4; game++) {
+    for (int game = 0; game < (LargeScreen ? 2 : 4); game++) {
         PictureIndex = game % 10;
         SetUpGame();
         WipeTitleToGame();
@@ -375,28 +412,112 @@ void MeasureCompletion(int difficulty) {
             } else {
                 Add("completion after the fade", wall, cpu);
             }
-            if (c == 199) throw StopRun{};
+            if (c == (LargeScreen ? 99 : 199)) throw StopRun{};
         };
         RunCut(CompletionScreen);
     }
 }
 
-int RunFrames() {
+// A file name for a row.
+std::string FileNameOf(const std::string& what) {
+    std::string name;
+    for (char c : what) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
+    return name;
+}
+
+// Each row's frames as the game drew them, one file a row, in the form
+// floor_frame replays: the images drawn, with their sizes and how they are
+// sampled, then frame after frame the draw calls with the drawing state each
+// was made with.
+void WriteRecordings(const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    const std::vector<harness::DrawCall>& calls = harness::DrawCalls();
+    std::map<int, std::pair<size_t, size_t>> callsOf;  // frame -> [first, last) in calls
+    for (size_t i = 0; i < calls.size(); i++) {
+        auto found = callsOf.find(calls[i].frame);
+        if (found == callsOf.end()) callsOf[calls[i].frame] = {i, i + 1};
+        else found->second.second = i + 1;
+    }
+    for (const std::string& what : MeasuredOrder) {
+        const std::vector<int>& frames = FramesOf[what];
+        if (frames.empty() || what.rfind("set-up", 0) == 0) continue;
+        FILE* file = std::fopen((folder + "/" + FileNameOf(what) + ".replay").c_str(), "w");
+        if (!file) throw std::runtime_error("cannot write in " + folder);
+        // The images these frames draw, numbered afresh for the file.
+        const std::vector<harness::ImageLayout>& images = harness::DrawnImages();
+        std::map<int, int> ids;
+        for (int frame : frames) {
+            auto range = callsOf.find(frame);
+            if (range == callsOf.end()) continue;
+            for (size_t i = range->second.first; i < range->second.second; i++) {
+                int image = calls[i].image;
+                if (image < 0 || ids.count(image)) continue;
+                int id = int(ids.size());
+                ids[image] = id;
+                const harness::ImageLayout& layout = images[size_t(image)];
+                int rows = (layout.firstCell + layout.frames + layout.cellsPerRow - 1) / std::max(layout.cellsPerRow, 1);
+                int width = layout.textureWidth ? layout.textureWidth : layout.cellsPerRow * layout.frameWidth;
+                int height = layout.textureHeight ? layout.textureHeight : rows * layout.frameHeight;
+                std::fprintf(file, "image %d %d %d %d %d %d %d %.17g %.17g %d %d\n", id, width, height,
+                             layout.frameWidth, layout.frameHeight, layout.cellsPerRow, layout.firstCell,
+                             layout.handleX, layout.handleY, int(layout.filtered), int(layout.opaque));
+            }
+        }
+        for (int frame : frames) {
+            std::fprintf(file, "frame %d\n", frame);
+            auto range = callsOf.find(frame);
+            if (range == callsOf.end()) continue;
+            for (size_t i = range->second.first; i < range->second.second; i++) {
+                const harness::DrawCall& call = calls[i];
+                char kind = "IRTC"[call.kind];
+                int id = call.image >= 0 ? ids[call.image] : -1;
+                std::string text;
+                if (call.kind == harness::DrawCall::Text) text = call.source;
+                if (call.kind == harness::DrawCall::Image && call.image < 0) {
+                    // A layer shown is told by its source, "layer N".
+                    if (call.source.rfind("layer ", 0) != 0) continue;
+                    kind = 'L';
+                    id = std::atoi(call.source.c_str() + 6);
+                }
+                std::fprintf(file, "%c %d %d %d %.17g %.17g %.17g %.17g %d %d %d %.17g %d %.17g %.17g %.17g %.17g %.17g %d %d %d %d|%s\n",
+                             kind, call.target, id, call.imageFrame, call.x, call.y, call.w, call.h, call.r, call.g,
+                             call.b, call.alpha, call.blend, call.scaleX, call.scaleY, call.rotation, call.originX,
+                             call.originY, call.clipX, call.clipY, call.clipW, call.clipH, text.c_str());
+            }
+        }
+        std::fclose(file);
+    }
+}
+
+// --frames, --frames-large and --record: the same screens, run the same way.
+int RunFrames(bool scaleEachDraw, const std::string& recordIn) {
     if (const char* folder = std::getenv("SCANSLIDE_BENCH_SHOTS")) {
         ShotsFolder = folder;
         std::filesystem::create_directories(ShotsFolder);
     }
-    StartHarness();
+    Recording = !recordIn.empty();
+    EachDrawScaled = scaleEachDraw;
+    StartHarness(scaleEachDraw);
     ScriptSplashKeys();
     StartUp();
     FreshDrawingState();
     MeasureTitle();
     MeasureOptions();
-    MeasureSetUpAndWipe(3, 30);
-    MeasureBoard(0);
+    if (!LargeScreen) {
+        MeasureSetUpAndWipe(3, 30);
+        MeasureBoard(0);
+    }
     MeasureBoard(3);
     MeasureCompletion(3);
-    for (const std::string& what : MeasuredOrder) Emit(RowOf(what, Measured[what].wall, Measured[what].cpu));
+    if (Recording) {
+        WriteRecordings(recordIn);
+    } else {
+        for (const std::string& what : MeasuredOrder) {
+            bool wanted = !LargeScreen;
+            for (const char* row : LargeRows) wanted = wanted || what == row;
+            if (wanted) Emit(RowOf(what, Measured[what].wall, Measured[what].cpu));
+        }
+    }
     harness::Stop();
     return 0;
 }
@@ -627,9 +748,9 @@ int RunPacing() {
 std::string Self;
 std::string Here;  // the folder holding this program and the others of bench/
 
-std::vector<Row> RunChild(const std::string& arguments) {
+std::vector<Row> RunChild(const std::string& arguments, const std::string& under = "") {
     std::vector<Row> rows;
-    std::string command = "'" + Self + "' " + arguments;
+    std::string command = under + "'" + Self + "' " + arguments;
     FILE* child = popen(command.c_str(), "r");
     if (!child) throw std::runtime_error("cannot run " + command);
     char line[4096];
@@ -687,72 +808,72 @@ double TimeToFirstFrame(const std::vector<std::string>& argv, bool probe) {
     return result;
 }
 
-// ---- Floors: bare SDL doing each screen's pixel work ---------------------------
-// floor_frame draws each scene with plain SDL calls (see there). A screen's
-// cost is read as its ratio to its own floor: both move with the load of a
-// shared machine, their ratio much less. The floors are measured before and
-// after the screens, and both runs count, so that they straddle them.
-struct Floor {
-    const char* scene;  // floor_frame's name for it
-    const char* tag;    // how the screens' rows name it
-    const char* what;
-};
-
-const Floor Floors[] = {
-    {"empty", "empty", "floor: empty frame, bare SDL"},
-    {"background", "bg", "floor bg: turning background at scale 2"},
-    {"background-twice", "bg2", "floor bg2: bg, and bg over half the screen"},
-    {"board-4", "b4", "floor b4: a 4 x 4 board's tiles"},
-    {"board-10", "b10", "floor b10: a 10 x 10 board's tiles"},
-    {"board-10-background", "b10+bg", "floor b10+bg: b10, bg over half of it"},
-    {"board-10-picture", "b10+pic", "floor b10+pic: b10, picture at half alpha"},
-    {"picture", "pic", "floor pic: a whole 640 x 480 picture"},
-};
-
-// The floor each screen's row is read against, by the start of its name.
-const char* FloorOf(const std::string& what) {
-    auto starts = [&](const char* prefix) { return what.rfind(prefix, 0) == 0; };
-    auto has = [&](const char* part) { return what.find(part) != std::string::npos; };
-    if (starts("title screen") || starts("title quit panel") || starts("options screen")) return "bg";
-    if (starts("wipe title -> options") || starts("wipe options -> title")) return "bg2";
-    if (starts("wipe title -> game")) return "b10+bg";
-    if (starts("completion fade")) return "b10+pic";
-    if (starts("completion after")) return "pic";
-    if (starts("shuffle frame") || starts("play frame") || starts("hold frame")) return has("10x10") ? "b10" : "b4";
-    return nullptr;
-}
-
+// ---- Floors: bare SDL doing each screen's own draws ----------------------------
+// floor_frame replays the draws the game made for each screen's measured
+// frames (recorded headless by --record, the same script and clock), with
+// plain SDL calls: the screen's cost is read as its ratio to its floor, the
+// cost of the game's own layer over SDL doing the same thing. Both move with
+// the load of a shared machine, their ratio much less. The floors are
+// measured before and after the screens, and both runs count, so that they
+// straddle them.
 struct FloorSamples {
     std::vector<double> wall, cpu;
 };
 
-void MeasureFloors(std::map<std::string, FloorSamples>& samples, std::string& rendererName) {
-    for (const Floor& floor : Floors) {
-        std::string command = "'" + Here + "/floor_frame' 330 " + floor.scene;
-        FILE* child = popen(command.c_str(), "r");
-        std::vector<double> wall, cpu;
-        char line[512];
-        while (child && std::fgets(line, sizeof line, child)) {
-            if (line[0] == '#') {
-                rendererName = line + 1;
-                while (!rendererName.empty() && (rendererName.back() == '\n' || rendererName.front() == ' ')) {
-                    if (rendererName.back() == '\n') rendererName.pop_back();
-                    else rendererName.erase(0, 1);
-                }
-                continue;
+// The command that runs a program under an X server of that size, or on the
+// benchmark's own 640 x 480 one.
+std::string Under(int width, int height) {
+    if (width == 640 && height == 480) return "";
+    return "xvfb-run -a -s '-screen 0 " + std::to_string(width) + "x" + std::to_string(height) +
+           "x24 -noreset' ";
+}
+
+std::string SizeName(int width, int height) {
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+// One floor_frame run; the first frames, which settle the driver, are left out.
+void MeasureFloor(const std::string& arguments, int width, int height, FloorSamples& kept, std::string& rendererName,
+                  int frames = 330) {
+    std::string command = Under(width, height) + "'" + Here + "/floor_frame' " + std::to_string(frames) + " " + arguments;
+    FILE* child = popen(command.c_str(), "r");
+    std::vector<double> wall, cpu;
+    char line[512];
+    while (child && std::fgets(line, sizeof line, child)) {
+        if (line[0] == '#') {
+            std::string name = line + 1;
+            while (!name.empty() && (name.back() == '\n' || name.front() == ' ')) {
+                if (name.back() == '\n') name.pop_back();
+                else name.erase(0, 1);
             }
-            double w, c;
-            if (std::sscanf(line, "%lf %lf", &w, &c) == 2) {
-                wall.push_back(w);
-                cpu.push_back(c);
-            }
+            if (width == 640) rendererName = name;
+            continue;
         }
-        if (child && pclose(child) != 0) std::fprintf(stderr, "scanslide_bench: floor %s failed\n", floor.scene);
-        if (wall.size() > 30) {  // the first frames settle the driver
-            FloorSamples& kept = samples[floor.tag];
-            kept.wall.insert(kept.wall.end(), wall.begin() + 30, wall.end());
-            kept.cpu.insert(kept.cpu.end(), cpu.begin() + 30, cpu.end());
+        double w, c;
+        if (std::sscanf(line, "%lf %lf", &w, &c) == 2) {
+            wall.push_back(w);
+            cpu.push_back(c);
         }
+    }
+    if (!child || pclose(child) != 0) std::fprintf(stderr, "scanslide_bench: floor %s failed\n", arguments.c_str());
+    if (wall.size() > 30) {
+        kept.wall.insert(kept.wall.end(), wall.begin() + 30, wall.end());
+        kept.cpu.insert(kept.cpu.end(), cpu.begin() + 30, cpu.end());
+    }
+}
+
+// The floors of the given rows, by row name, and the empty frame's under "".
+void MeasureFloors(const std::vector<std::string>& rows, const std::string& recordings, int width, int height,
+                   std::map<std::string, FloorSamples>& samples, std::string& rendererName) {
+    std::string scaled = width == 640 && height == 480 ? "" : " scaled";
+    MeasureFloor("empty" + scaled, width, height, samples[""], rendererName);
+    for (const std::string& what : rows) {
+        std::string file = recordings + "/" + FileNameOf(what) + ".replay";
+        if (!std::filesystem::exists(file)) continue;
+        // At 640 x 480 every frame the screen was measured in; on the larger
+        // displays as many as the screens are measured in there.
+        MeasureFloor("replay '" + file + "'" + scaled, width, height, samples[what], rendererName,
+                     scaled.empty() ? 0 : 30 + 200);
     }
 }
 
@@ -931,18 +1052,139 @@ void PrintPhotoStartUp(std::vector<PhotoSet>& sets) {
     }
 }
 
-int RunAll() {
+// The screens at 640 x 480 and on the larger displays, each beside its
+// floors; with `everything`, the start-up, memory and pacing parts as well.
+int RunAll(bool everything) {
     std::string rendererName;
+    const std::string recordings = MakeTempFolder("bench-replays");
+    RunChild("--record '" + recordings + "'");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(recordings)) names.push_back(entry.path().stem());
+
+    // Every row's floor at 640 x 480, by its file name.
     std::map<std::string, FloorSamples> floorSamples;
-    MeasureFloors(floorSamples, rendererName);
+    auto measureFloors = [&](const std::vector<Row>& rows) {
+        std::vector<std::string> wanted;
+        for (const Row& row : rows) wanted.push_back(row.what);
+        MeasureFloors(wanted, recordings, 640, 480, floorSamples, rendererName);
+    };
     std::vector<Row> frames = RunChild("--frames");
-    MeasureFloors(floorSamples, rendererName);
-    std::map<std::string, Row> floors;
-    for (const Floor& floor : Floors) {
-        Row row = RowOf(floor.what, floorSamples[floor.tag].wall, floorSamples[floor.tag].cpu);
-        row.floor = std::string("= ") + floor.tag;
-        floors[floor.tag] = row;
+    measureFloors(frames);
+    std::vector<Row> framesAgain = RunChild("--frames");
+    measureFloors(frames);
+    // The screens measured twice, around the floors: both runs pooled by
+    // their medians, so that the floors and the screens share the machine's
+    // load alike.
+    for (size_t i = 0; i < frames.size() && i < framesAgain.size(); i++) {
+        if (frames[i].what != framesAgain[i].what) continue;
+        for (int q = 0; q < 3; q++) {
+            frames[i].wall[q] = (frames[i].wall[q] + framesAgain[i].wall[q]) / 2;
+            frames[i].cpu[q] = (frames[i].cpu[q] + framesAgain[i].cpu[q]) / 2;
+        }
+        frames[i].n += framesAgain[i].n;
     }
+
+    // The larger displays: the game drawing on its frame texture, the game
+    // scaling every draw to the display as it did before, and the floors:
+    // bare SDL replaying each screen's draws on a 640 x 480 texture scaled
+    // once to the display, and the scaled copy of a black frame alone.
+    struct Large {
+        int width, height;
+        std::vector<Row> frames, before;
+        std::map<std::string, FloorSamples> floors;
+    };
+    std::vector<Large> larges = {{1920, 1080, {}, {}, {}}, {3840, 2160, {}, {}, {}}};
+    // SCANSLIDE_BENCH_LARGE=1920x1080 measures only that one.
+    if (const char* only = std::getenv("SCANSLIDE_BENCH_LARGE")) {
+        int width = 0, height = 0;
+        if (std::sscanf(only, "%dx%d", &width, &height) == 2) larges = {{width, height, {}, {}, {}}};
+    }
+    std::vector<std::string> largeRows(std::begin(LargeRows), std::end(LargeRows));
+    std::string ignored;
+    for (Large& large : larges) {
+        MeasureFloors(largeRows, recordings, large.width, large.height, large.floors, ignored);
+        large.frames = RunChild("--frames-large", Under(large.width, large.height));
+        large.before = RunChild("--frames-large --scale-each-draw", Under(large.width, large.height));
+        MeasureFloors(largeRows, recordings, large.width, large.height, large.floors, ignored);
+    }
+    std::filesystem::remove_all(recordings);
+
+    std::printf("\nScanSlide benchmark: %s, the game's own code, pacing off unless stated.\n",
+                rendererName.empty() ? "renderer unknown" : rendererName.c_str());
+    std::printf("Times in ms: median, 10th and 90th percentile of wall time and of the process's CPU time.\n\n");
+    std::printf("x floor: each screen's wall and CPU medians over those of its floor: bare SDL replaying the very\n"
+                "draws the game made for that screen's frames, measured between two runs of the screens. On a\n"
+                "busy machine the CPU ratio is the steadier.\n\n");
+    std::printf("  %-46s %5s  %8s %7s %7s  %8s %7s %7s  %5s %5s %-8s  %-20s %s\n", "", "n", "wall p50", "p10",
+                "p90", "cpu p50", "p10", "p90", "wall", "cpu", "x floor", "goal", "");
+
+    Section("Floors at 640 x 480: bare SDL replaying each screen's draws");
+    Row empty = RowOf("floor: empty frame", floorSamples[""].wall, floorSamples[""].cpu);
+    PrintRow(empty);
+    std::map<std::string, Row> floors;
+    for (const Row& row : frames) {
+        auto found = floorSamples.find(row.what);
+        if (found == floorSamples.end()) continue;
+        Row floor = RowOf("floor: " + row.what, found->second.wall, found->second.cpu);
+        floors[row.what] = floor;
+        PrintRow(floor);
+    }
+
+    Section("Frames at 640 x 480, drawn and presented");
+    std::map<std::string, Row> at640;
+    for (Row& row : frames) {
+        if (row.what.rfind("set-up", 0) == 0) continue;
+        row.goal = "wall p50 <= 4 ms";
+        row.met = row.wall[0] <= FrameGoalMs;
+        auto floor = floors.find(row.what);
+        if (floor != floors.end()) {
+            row.overFloor[0] = row.wall[0] / floor->second.wall[0];
+            row.overFloor[1] = row.cpu[0] / floor->second.cpu[0];
+            row.floor = "replay";
+            row.goal = "cpu <= 1.15 x floor";
+            row.met = row.overFloor[1] <= 1.15;
+        }
+        at640[row.what] = row;
+        PrintRow(row);
+    }
+
+    for (Large& large : larges) {
+        std::string size = SizeName(large.width, large.height);
+        Section(("On a " + size + " display: a 640 x 480 frame scaled to it").c_str());
+        Row copy = RowOf("floor: black frame, one scaled copy", large.floors[""].wall, large.floors[""].cpu);
+        PrintRow(copy);
+        for (const std::string& what : largeRows) {
+            auto floorSamplesOf = large.floors.find(what);
+            Row floor;
+            if (floorSamplesOf != large.floors.end()) {
+                floor = RowOf("floor: " + what, floorSamplesOf->second.wall, floorSamplesOf->second.cpu);
+                PrintRow(floor);
+            }
+            for (Row& row : large.frames) {
+                if (row.what != what) continue;
+                row.overFloor[0] = row.wall[0] / floor.wall[0];
+                row.overFloor[1] = row.cpu[0] / floor.cpu[0];
+                row.floor = "replay";
+                auto small = at640.find(what);
+                if (small != at640.end()) {
+                    double bound = 1.15 * small->second.cpu[0] + copy.cpu[0];
+                    row.goal = "cpu <= 1.15x640+copy=" + Fixed(bound, 1);
+                    row.met = row.cpu[0] <= bound;
+                }
+                PrintRow(row);
+            }
+            for (Row& row : large.before) {
+                if (row.what != what) continue;
+                row.what = "  " + what + ", each draw scaled (before)";
+                row.overFloor[0] = row.wall[0] / floor.wall[0];
+                row.overFloor[1] = row.cpu[0] / floor.cpu[0];
+                row.floor = "replay";
+                PrintRow(row);
+            }
+        }
+    }
+    if (!everything) return 0;
+    std::printf("\n");
 
     std::vector<double> floorFirst, gameFirst;
     for (int run = 0; run < 10; run++) {
@@ -966,30 +1208,6 @@ int RunAll() {
     std::vector<Row> sessionMusic = RunChild("--session-music");
     std::vector<Row> growth = RunChild("--growth");
     std::vector<Row> pacing = RunChild("--pacing");
-
-    std::printf("\nScanSlide benchmark: %s, 640 x 480, the game's own code, pacing off unless stated.\n",
-                rendererName.empty() ? "renderer unknown" : rendererName.c_str());
-    std::printf("Times in ms: median, 10th and 90th percentile of wall time and of the process's CPU time.\n\n");
-    std::printf("x floor: each screen's wall and CPU medians over those of its floor, bare SDL drawing the same\n"
-                "pixels, measured before and after the screens. On a busy machine the CPU ratio is the steadier.\n\n");
-    std::printf("  %-46s %5s  %8s %7s %7s  %8s %7s %7s  %5s %5s %-8s  %-20s %s\n", "", "n", "wall p50", "p10",
-                "p90", "cpu p50", "p10", "p90", "wall", "cpu", "x floor", "goal", "");
-
-    Section("Floors: bare SDL, the same pixel work as the screens");
-    for (const Floor& floor : Floors) PrintRow(floors[floor.tag]);
-
-    Section("Frames, drawn and presented");
-    for (Row& row : frames) {
-        if (row.what.rfind("set-up", 0) == 0) continue;
-        row.goal = "wall p50 <= 4 ms";
-        row.met = row.wall[0] <= FrameGoalMs;
-        if (const char* tag = FloorOf(row.what)) {
-            row.overFloor[0] = row.wall[0] / floors[tag].wall[0];
-            row.overFloor[1] = row.cpu[0] / floors[tag].cpu[0];
-            row.floor = tag;
-        }
-        PrintRow(row);
-    }
 
     Section("Start-up");
     Row floorStart = RowOf("floor: process start -> first frame", floorFirst, {});
@@ -1047,8 +1265,14 @@ int main(int argc, char** argv) {
     }
     std::string mode = argc > 1 ? argv[1] : "";
     try {
-        if (mode.empty()) return RunAll();
-        if (mode == "--frames") return RunFrames();
+        if (mode.empty()) return RunAll(true);
+        if (mode == "--screens") return RunAll(false);
+        if (mode == "--frames") return RunFrames(false, "");
+        if (mode == "--frames-large") {
+            LargeScreen = true;
+            return RunFrames(argc > 2 && std::string(argv[2]) == "--scale-each-draw", "");
+        }
+        if (mode == "--record" && argc > 2) return RunFrames(false, argv[2]);
         if (mode == "--loading") return RunLoading();
         if (mode == "--session") return RunSession(false);
         if (mode == "--session-music") return RunSession(true);

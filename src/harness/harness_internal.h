@@ -48,6 +48,8 @@ void ApplyDueKeys();
 // media layer tell it (records.cpp).
 struct RecordState {
     std::vector<DrawCall> draws;
+    std::vector<ImageLayout> images;  // of the images drawn
+    std::map<const void*, int> imageAt;  // the latest of them made at that address
     std::vector<SoundEvent> sounds;
     std::vector<std::string> files;
 };

@@ -25,10 +25,15 @@ struct Options {
     // frame is drawn there and shown at once, neither paced nor waiting for
     // the retrace; keys, clock and records stay the harness's. For measuring
     // what frames cost on the real renderer: the hooks run once the frame is
-    // shown. Pixel() and SaveFrame() then read the window's back buffer, which
-    // holds the frame just shown only where the renderer keeps it (Mesa's
-    // software rasteriser does).
+    // shown. Pixel() and SaveFrame() then read the 640x480 frame just shown:
+    // on a window of that size its back buffer, which holds the frame only
+    // where the renderer keeps it (Mesa's software rasteriser does), and on
+    // a larger one the frame texture it was scaled from.
     bool realDisplay = false;
+    // With realDisplay on a window larger than 640x480: every draw is scaled
+    // to the window as it is made, as the game drew before it drew on a
+    // frame of its own size; for measuring what that frame saves.
+    bool scaleEachDraw = false;
     // false: the system's message box cannot be shown, as on a desktop
     // without the helper it needs; ShowMessage then shows the message on the
     // game's screen, frame by frame, until a key or 30 seconds of the clock.
@@ -104,8 +109,27 @@ struct DrawCall {
     double alpha;
     int blend;
     double scaleX, scaleY, rotation;
+    // What else the call drew with, so that a frame's draws can be replayed
+    // elsewhere (the benchmark's floors redraw them through bare SDL).
+    int target;                      // the layer it drew on, 0 for the screen
+    double originX, originY;
+    int clipX, clipY, clipW, clipH;  // as the game set it, before clamping
+    int image;                       // the image drawn, in DrawnImages(); -1 for anything else, and for a layer shown
 };
 const std::vector<DrawCall>& DrawCalls();  // only with Options::recordDraws
+
+// How the frames of an image drawn lie in its texture, and how they are
+// drawn: what replaying a draw of it needs, kept as it was when it was drawn
+// (the image may be gone since).
+struct ImageLayout {
+    int textureWidth = 0, textureHeight = 0;  // 0 where it has no texture (nothing rendered)
+    int frameWidth = 0, frameHeight = 0, frames = 0;
+    int cellsPerRow = 0, firstCell = 0;  // frame k is cell firstCell + k, row by row
+    double handleX = 0, handleY = 0;
+    bool filtered = false;
+    bool opaque = false;  // every texel of every frame fully opaque
+};
+const std::vector<ImageLayout>& DrawnImages();  // only with Options::recordDraws
 
 // ---- Looking inside media objects ---------------------------------------------
 int ImageWidth(Image image);   // one frame

@@ -14,6 +14,45 @@ namespace harness {
 
 RecordState Records;
 
+namespace {
+
+ImageLayout LayoutOf(const ImageData* image) {
+    ImageLayout layout;
+    if (image->texture) SDL_QueryTexture(image->texture, nullptr, nullptr, &layout.textureWidth, &layout.textureHeight);
+    layout.frameWidth = image->frameWidth;
+    layout.frameHeight = image->frameHeight;
+    layout.frames = image->frameCount;
+    layout.cellsPerRow = image->cellsPerRow;
+    layout.firstCell = image->firstCell;
+    layout.handleX = image->handleX;
+    layout.handleY = image->handleY;
+    layout.filtered = (image->flags & FilteredLoad) != 0;
+    layout.opaque = image->opaque;
+    return layout;
+}
+
+bool SameLayout(const ImageLayout& a, const ImageLayout& b) {
+    return a.textureWidth == b.textureWidth && a.textureHeight == b.textureHeight && a.frameWidth == b.frameWidth &&
+           a.frameHeight == b.frameHeight && a.frames == b.frames && a.cellsPerRow == b.cellsPerRow &&
+           a.firstCell == b.firstCell && a.handleX == b.handleX && a.handleY == b.handleY &&
+           a.filtered == b.filtered && a.opaque == b.opaque;
+}
+
+}  // namespace
+
+// The image's number in the records. Images are freed and made again (a
+// game's picture at every game), and a new one may come at a freed one's
+// address: it is the same image to the records only if it is laid out alike.
+int ImageDrawn(const ImageData* image) {
+    ImageLayout layout = LayoutOf(image);
+    auto found = Records.imageAt.find(image);
+    if (found != Records.imageAt.end() && SameLayout(Records.images[found->second], layout)) return found->second;
+    Records.images.push_back(layout);
+    int number = int(Records.images.size()) - 1;
+    Records.imageAt[image] = number;
+    return number;
+}
+
 }  // namespace harness
 
 using harness::Records;
@@ -46,6 +85,21 @@ void Drew(DrawKind kind, const char* source, int imageFrame, double x, double y,
     call.scaleX = state.scaleX;
     call.scaleY = state.scaleY;
     call.rotation = state.rotation;
+    call.target = media::DrawTargetLayer();
+    call.originX = state.originX;
+    call.originY = state.originY;
+    call.clipX = state.clipX;
+    call.clipY = state.clipY;
+    call.clipW = state.clipW;
+    call.clipH = state.clipH;
+    call.image = -1;
+    // An image's draw passes its own source string: the image is the one
+    // whose string that is.
+    if (kind == DrawnImage) {
+        for (const auto& made : media::Images().made) {
+            if (made->source.c_str() == source) call.image = harness::ImageDrawn(made.get());
+        }
+    }
     Records.draws.push_back(call);
 }
 
@@ -88,6 +142,10 @@ void ClearRecords() {
 
 const std::vector<DrawCall>& DrawCalls() {
     return Records.draws;
+}
+
+const std::vector<ImageLayout>& DrawnImages() {
+    return Records.images;
 }
 
 const std::vector<SoundEvent>& SoundEvents() {

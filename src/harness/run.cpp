@@ -33,6 +33,7 @@ void Start(const Options& options) {
     Run.folderBefore = std::filesystem::current_path(ignored);
     FreshMedia();
 
+    media::ScaleEachDraw = options.realDisplay && options.scaleEachDraw;
     if (options.realDisplay) {
         // Nothing to draw on until the game opens the display.
         media::AttachRenderer(nullptr);

@@ -11,6 +11,7 @@
 #include <signal.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <regex>
 #include <string>
 
@@ -67,8 +68,21 @@ TEST_F(RealDisplay, ACrashEndsItWithTheCrashsStatus) {
     EXPECT_EQ(session.game.status, 128 + SIGSEGV);
 }
 
-TEST_F(RealDisplay, DrawingShortcutsHoldOnTheRealRenderer) {
-    ASSERT_NO_FATAL_FAILURE(StartX(640, 480));
+// On a display of the game's own size the frame is drawn on the window; on
+// a larger one on a 640 x 480 texture scaled to it, which the tests' reading
+// of pixels reads: every pixel the same either way.
+struct Display {
+    int width, height;
+};
+
+void PrintTo(const Display& display, std::ostream* out) {
+    *out << display.width << " x " << display.height;
+}
+
+class RealRenderer : public RealDisplay, public ::testing::WithParamInterface<Display> {};
+
+TEST_P(RealRenderer, DrawingShortcutsHold) {
+    ASSERT_NO_FATAL_FAILURE(StartX(GetParam().width, GetParam().height));
     Launch launch;
     launch.program = BuiltTool("media_tests");
     launch.args = {"--gtest_filter=Layers.*:Shortcuts.*", "--gtest_brief=1"};
@@ -85,5 +99,10 @@ TEST_F(RealDisplay, DrawingShortcutsHoldOnTheRealRenderer) {
     EXPECT_GT(std::stoi(passed[1]), 0) << "no drawing test ran";
     EXPECT_EQ(out.find("[  SKIPPED ]"), std::string::npos) << "drawing tests were skipped on the real display";
 }
+
+INSTANTIATE_TEST_SUITE_P(Displays, RealRenderer, ::testing::Values(Display{640, 480}, Display{1920, 1080}),
+                         [](const ::testing::TestParamInfo<Display>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace

@@ -146,7 +146,8 @@ void FitFrameToWindow(SDL_Renderer* renderer);
 extern bool ScaleEachDraw;
 SDL_Texture* ScreenTarget();  // the render target that stands for the screen: the frame, or null for the window
 // Puts the frame on the window, scaled between black bars where there is a
-// frame texture, and presents; drawing then goes to the frame again.
+// frame texture, and presents; the frame is then fitted to the window's size
+// as it is now, and drawing goes to it again.
 void ShowFrame(SDL_Renderer* renderer);
 void LoseFrame();     // the renderer was reset: the frame texture is made anew
 void DestroyFrame();
@@ -159,8 +160,7 @@ void ShowMessageOnScreen(const char* text);
 // ---- Presenting (present.cpp) ----
 void ChoosePacer();   // on the window's renderer, just made
 void RestartPacing();  // the frame just shown is frame 0 of a new schedule
-// After a frame was shown on the window: the frame fitted to the window's
-// size as it is now, and blacked.
+// After a frame was shown on the window: the frame blacked.
 void StartNextFrame(SDL_Renderer* renderer);
 
 }  // namespace media

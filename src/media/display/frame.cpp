@@ -27,9 +27,10 @@ void MakeFrame(SDL_Renderer* renderer) {
     Frame.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, ScreenWidth,
                                       ScreenHeight);
     if (!Frame.texture) return;  // drawn at the screen's size after all, as the logical size scales it
-    // Bilinear: most of what the game draws is filtered pictures, which looked
-    // smooth when they were scaled to the screen one by one.
-    SDL_SetTextureScaleMode(Frame.texture, SDL_ScaleModeLinear);
+    // Nearest, as SDL scaled the whole frame before (its scale quality left
+    // at its default); filtering it would cost the software renderer a third
+    // more for every pixel of a 4K screen.
+    SDL_SetTextureScaleMode(Frame.texture, SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(Frame.texture, SDL_BLENDMODE_NONE);
 }
 
@@ -37,8 +38,13 @@ void MakeFrame(SDL_Renderer* renderer) {
 
 void FitFrameToWindow(SDL_Renderer* renderer) {
     if (!renderer) return;
+    // The renderer's output size is its target's while it draws on one.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer);
+    if (target) SDL_SetRenderTarget(renderer, nullptr);
     int width = 0, height = 0;
-    bool scaled = SDL_GetRendererOutputSize(renderer, &width, &height) == 0 &&
+    bool measured = SDL_GetRendererOutputSize(renderer, &width, &height) == 0;
+    if (target) SDL_SetRenderTarget(renderer, target);
+    bool scaled = measured &&
                   (width != ScreenWidth || height != ScreenHeight) && SDL_RenderTargetSupported(renderer) &&
                   !ScaleEachDraw;
     bool made = Frame.texture && Frame.renderer == renderer;
@@ -61,20 +67,22 @@ SDL_Texture* ScreenTarget() {
 }
 
 void ShowFrame(SDL_Renderer* renderer) {
-    if (!Frame.texture || renderer != Frame.renderer) {
-        SDL_RenderPresent(renderer);
-        return;
+    bool onFrame = Frame.texture && renderer == Frame.renderer;
+    if (onFrame) {
+        // The logical size letterboxes the frame: it is fitted whole into
+        // the window, centred, at whatever scale fills the shorter way, with
+        // the bars black from the clear.
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, Frame.texture, nullptr, nullptr);
     }
-    // The logical size letterboxes the frame: it is fitted whole into the
-    // window, centred, at whatever scale fills the shorter way, with the bars
-    // black from the clear.
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, Frame.texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
-    SDL_SetRenderTarget(renderer, Frame.texture);
+    // The window may have changed size since the last frame; drawing on it,
+    // it is measured without a target switched away from.
+    if (onFrame || !SDL_GetRenderTarget(renderer)) FitFrameToWindow(renderer);
+    if (Frame.texture && renderer == Frame.renderer) SDL_SetRenderTarget(renderer, Frame.texture);
     ApplyClip();
 }
 

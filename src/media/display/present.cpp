@@ -93,7 +93,6 @@ void ChoosePacer() {
 }
 
 void StartNextFrame(SDL_Renderer* renderer) {
-    FitFrameToWindow(renderer);
     // The back buffer is not kept; blacking all of it (SDL_RenderClear
     // ignores the clip) keeps the bars beside a frame drawn at the window's
     // size black.
