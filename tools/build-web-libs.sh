@@ -189,8 +189,11 @@ build_png() {
 build_jpeg() {
   # No SIMD: WebAssembly has none of the x86 or Arm paths. Its configure runs
   # small test programs, which node runs for it.
+  # Its own install folders take a relative one as under the build folder.
   cmake_static -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF \
+    -DCMAKE_INSTALL_LIBDIR="$prefix/lib" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch"
+  test -f "$prefix/lib/libjpeg.a"
   licence "$jpeg" LICENSE.md README.ijg
 }
 

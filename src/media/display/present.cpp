@@ -8,6 +8,7 @@
 #include "display_internal.h"
 #include "input_internal.h"
 #include "pacing.h"
+#include "platform/platform.h"
 
 namespace media {
 
@@ -77,7 +78,8 @@ void PresentOnWindow(int sync) {
     if (!renderer) return;
     PumpEvents();
     bool paced = sync != 0;
-    if (paced && Pacing.pacer == pacing::Pacer::Timer) WaitUntil(pacing::NextFrameTime(Pacing.schedule, NowUs()));
+    if (paced && platform::HostPacesFrames()) platform::WaitForHostFrame();  // a web page's frames
+    else if (paced && Pacing.pacer == pacing::Pacer::Timer) WaitUntil(pacing::NextFrameTime(Pacing.schedule, NowUs()));
     SDL_RenderPresent(renderer);
     int64_t now = NowUs();
     if (paced && Pacing.pacer == pacing::Pacer::Retrace) {

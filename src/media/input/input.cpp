@@ -44,7 +44,7 @@ void SwitchInputDown(int kind, int64_t which) {
         return;
     }
     Input.ignoringPress = false;
-    if (kind == MouseInput || kind == JoystickInput) Input.keyDowns++;  // keys count for WaitAnyKey already
+    if (kind == MouseInput || kind == JoystickInput || kind == TouchInput) Input.keyDowns++;  // keys count for WaitAnyKey already
     if (Input.acceptMs > 0) {
         Input.pressPending = true;
         Input.pendingSince = Back->millis();
@@ -141,6 +141,14 @@ void HandleEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONUP:
             SwitchInputUp(MouseInput, event.button.button);
             break;
+        case SDL_FINGERDOWN:
+            // Each finger is an input of its own: a second finger down while
+            // the first still is presses nothing.
+            if (Input.switchInputs & SwitchTouch) SwitchInputDown(TouchInput, event.tfinger.fingerId);
+            break;
+        case SDL_FINGERUP:
+            SwitchInputUp(TouchInput, event.tfinger.fingerId);
+            break;
         case SDL_JOYBUTTONDOWN:
             if (Input.switchInputs & SwitchJoystick)
                 SwitchInputDown(JoystickInput, PadButton(event.jbutton.which, event.jbutton.button));
@@ -185,11 +193,11 @@ void ForgetKeys() {
 // Clicks and pad buttons that reached SDL's queue, for scripted runs, whose
 // keys come from the script: everything else on the queue stays there.
 void DeliverSwitchEvents() {
-    if (!(Input.switchInputs & (SwitchMouse | SwitchJoystick)) || !SDL_WasInit(SDL_INIT_EVENTS)) return;
+    if (!(Input.switchInputs & (SwitchMouse | SwitchJoystick | SwitchTouch)) || !SDL_WasInit(SDL_INIT_EVENTS)) return;
     if (SDL_WasInit(SDL_INIT_JOYSTICK)) SDL_JoystickUpdate();
     SDL_PumpEvents();
     SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_FINGERDOWN - 1) > 0) HandleEvent(event);
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_FINGERMOTION) > 0) HandleEvent(event);
 }
 
 uint64_t KeyDownsSoFar() {
@@ -237,8 +245,8 @@ void ClearKeys() {
 }
 
 void SetSwitchInputs(int inputs) {
-    Input.switchInputs = inputs & (SwitchSpace | SwitchEnter | SwitchMouse | SwitchJoystick);
-    if (Input.switchInputs & SwitchMouse) SDL_InitSubSystem(SDL_INIT_EVENTS);
+    Input.switchInputs = inputs & (SwitchSpace | SwitchEnter | SwitchMouse | SwitchJoystick | SwitchTouch);
+    if (Input.switchInputs & (SwitchMouse | SwitchTouch)) SDL_InitSubSystem(SDL_INIT_EVENTS);
     // SDL tells of every pad already plugged in, and of each one plugged in
     // later, by SDL_JOYDEVICEADDED; each is opened then.
     if (Input.switchInputs & SwitchJoystick) SDL_InitSubSystem(SDL_INIT_JOYSTICK);

@@ -21,7 +21,7 @@ namespace media {
 constexpr int KeyCodes = 128;
 
 // Which kind of input holds the switch down.
-enum SwitchKind { SpaceInput, EnterInput, MouseInput, JoystickInput };
+enum SwitchKind { SpaceInput, EnterInput, MouseInput, JoystickInput, TouchInput };
 
 struct InputState {
     // What the keys have done: forgotten whenever a display opens.
