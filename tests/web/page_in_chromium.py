@@ -159,7 +159,7 @@ class Player:
         self.seen = self.seen.strip()
         return dict(word.partition("=")[::2] for word in words.split())
 
-    async def wait_for(self, what, test, press=None, every=3.0):
+    async def wait_for(self, what, test, press=None, every=3.0, press_on=lambda w: True):
         """Looks until test(words) holds; with `press`, presses it every `every` seconds meanwhile
         (a press made while a screen fades in is forgotten by the game)."""
         deadline = time.monotonic() + PATIENCE
@@ -170,7 +170,7 @@ class Player:
                 return words
             if time.monotonic() > deadline:
                 raise Failed("waited in vain for %s; the page last showed %s" % (what, self.seen))
-            if press and time.monotonic() - pressed > every:
+            if press and press_on(words) and time.monotonic() - pressed > every:
                 await press()
                 pressed = time.monotonic()
             await asyncio.sleep(0.2)
@@ -247,7 +247,8 @@ async def play(url, frame_seen, shots, chromium):
         if state != "running":
             raise Failed("the page's audio is %s after the first press" % state)
         print("ok: Space passes the first splash, and the audio runs")
-        await player.wait_for("the title", lambda w: "title" in w, press=player.space)
+        await player.wait_for("the title", lambda w: "title" in w, press=player.space,
+                              press_on=lambda w: "second-splash" in w)
         print("ok: Space passes the second splash to the title")
 
         await player.wait_for("PLAY lit", lambda w: w.get("lit") == "0")
@@ -297,8 +298,11 @@ async def play(url, frame_seen, shots, chromium):
         await browser.wait_loaded()
         await player.wait_for("the first splash again", lambda w: "first-splash" in w)
         print("ok: Play again starts the game afresh")
-        if browser.errors:
-            raise Failed("the page threw: " + "; ".join(browser.errors))
+        # SDL asks for full screen itself at the first press too; a headless
+        # browser refuses it (the page's own request is the one that counts).
+        errors = [e for e in browser.errors if "Permissions check failed" not in (e or "")]
+        if errors:
+            raise Failed("the page threw: " + "; ".join(errors))
     finally:
         browser.close()
         shutil.rmtree(profile, ignore_errors=True)
