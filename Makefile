@@ -17,6 +17,10 @@
 # make windows       cross-builds the game for 64-bit Windows and packs
 #                    dist/ScanSlide-<version>-windows-x64.zip
 # make test-windows  runs that zip's program under Wine on Xvfb (part of make test)
+# make web           builds the game for web browsers into dist/web/, a page any
+#                    static web server can serve
+# make serve-web     serves dist/web/ on http://localhost:8640/ for trying it
+# make test-web      plays dist/web/ in Chromium, driven over DevTools
 
 JOBS ?= $(shell nproc)
 VERSION := $(shell grep -o 'ScanSlide VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
@@ -25,7 +29,7 @@ FUZZ_LONG_SECONDS ?= 600
 PREFIX ?= /usr/local
 
 .PHONY: all build play play-deps test test-plain test-sanitize test-fuzz fuzz fuzz-build bench deps clean install \
-        uninstall deb windows windows-deps test-windows
+        uninstall deb windows windows-deps test-windows web web-deps serve-web test-web
 
 all: build
 
@@ -122,5 +126,27 @@ test-windows: windows
 	cmake --build build -j $(JOBS) --target title_session
 	./tests/windows/zip_under_wine.sh dist/ScanSlide-$(VERSION)-windows-x64.zip build/tests/title_session
 
+web-deps:
+	@./tools/install-web-deps.sh
+
+# The libraries are built once into ~/.cache/scanslide-web; later builds
+# reuse them.
+web: web-deps
+	./tools/build-web.sh
+
+WEB_PORT ?= 8640
+serve-web:
+	@test -f dist/web/index.html || $(MAKE) web
+	@echo "ScanSlide at http://localhost:$(WEB_PORT)/ (Ctrl+C stops)"
+	cd dist/web && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+# The page is read by the real program's screen recognisers, built natively
+# in build/.
+test-web: web
+	@test -f build/CMakeCache.txt || $(CONFIGURE)
+	cmake -S . -B build -DSCANSLIDE_TESTS=ON >/dev/null
+	cmake --build build -j $(JOBS) --target frame_seen
+	/usr/bin/python3 tests/web/page_in_chromium.py dist/web build/tests/frame_seen
+
 clean:
-	rm -rf build build-sanitize build-release build-fuzz build-deb build-windows dist
+	rm -rf build build-sanitize build-release build-fuzz build-deb build-windows build-web dist

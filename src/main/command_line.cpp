@@ -28,7 +28,8 @@ static const char* const HelpText =
     "  --switch=LIST         the inputs that act as the switch, a comma-separated\n"
     "                        list of: space, enter, mouse (any button),\n"
     "                        joystick (any button of any game controller or\n"
-    "                        joystick, also one plugged in during the game);\n"
+    "                        joystick, also one plugged in during the game),\n"
+    "                        touch (a finger anywhere on a touch screen);\n"
     "                        default: space. Escape always ends the game.\n"
     "  --pace=SECONDS        how long each menu entry and each direction of the\n"
     "                        board's arrow stays lit: 1 to 10 in steps of 0.5;\n"
@@ -135,6 +136,8 @@ static bool ReadSwitchList(const std::string& list, int& inputs) {
             inputs |= SwitchMouse;
         } else if (name == "joystick") {
             inputs |= SwitchJoystick;
+        } else if (name == "touch") {
+            inputs |= SwitchTouch;
         } else {
             return false;
         }
@@ -152,7 +155,7 @@ static std::string ReadOption(const std::string& argument, Choices& choices) {
     double number = 0;
     if (name == "--switch") {
         if (!ReadSwitchList(value, choices.inputs))
-            return "--switch takes a comma-separated list of space, enter, mouse, joystick";
+            return "--switch takes a comma-separated list of space, enter, mouse, joystick, touch";
     } else if (name == "--pace") {
         // Whole and half seconds only: twice the value is a whole number.
         if (!ReadNumber(value, number) || number < 1 || number > 10 || number * 2 != std::floor(number * 2))

@@ -96,6 +96,7 @@ constexpr int SwitchSpace = 1;     // the space bar (the only one unless told ot
 constexpr int SwitchEnter = 2;     // Return and the keypad's Enter
 constexpr int SwitchMouse = 4;     // any mouse button
 constexpr int SwitchJoystick = 8;  // any button of any joystick or game controller, plugged in at any time
+constexpr int SwitchTouch = 16;    // a finger anywhere on a touch screen (a tablet, a page on one)
 void SetSwitchInputs(int inputs);
 // A second switch, for scanning with two: the inputs listed here press and
 // hold StepKey instead, a code no key has, and dismiss WaitAnyKey as the

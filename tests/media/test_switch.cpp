@@ -44,7 +44,7 @@ protected:
 struct InputCase {
     const char* name;
     const char* switchList;
-    const char* input;  // space, return, keypad-enter, click, pad
+    const char* input;  // space, return, keypad-enter, click, pad, touch
     int presses;
 };
 
@@ -60,6 +60,7 @@ TEST_P(SwitchInput, CountsAsSpaceOnlyWhenListed) {
     if (input == "keypad-enter") harness::TapAt(4, 0x40000058, 5);  // SDLK_KP_ENTER
     if (input == "click") ClickAt(4, 5);
     if (input == "pad") PadButtonAt(pad, 4, 2, 5);
+    if (input == "touch") TouchAt(4, 5);
 
     Seen seen = Watch(12);
     EXPECT_EQ(seen.presses, c.presses);
@@ -77,7 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
                       InputCase{"ClickWithMouse", "mouse", "click", 1},
                       InputCase{"ClickWithoutMouse", "space,enter", "click", 0},
                       InputCase{"PadButtonPluggedInDuringTheRun", "joystick", "pad", 1},
-                      InputCase{"PadButtonWithoutJoystick", "space,mouse", "pad", 0}),
+                      InputCase{"PadButtonWithoutJoystick", "space,mouse", "pad", 0},
+                      InputCase{"TouchWithTouch", "touch", "touch", 1},
+                      InputCase{"TouchWithoutTouch", "space,mouse,joystick", "touch", 0}),
     [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
 
 // A key, a click and a pad button overlapping: one press, held from the
@@ -92,6 +95,20 @@ TEST_F(Switch, InputsDownTogetherAreOnePressHeldUntilTheLastLetsGo) {
     Seen seen = Watch(16);
     EXPECT_EQ(seen.presses, 1);
     EXPECT_EQ(seen.heldFrames, 12 - 3);
+}
+
+// A second finger put down while the first is still down is no new press;
+// the switch is held until the last finger lifts. A touch and the click a
+// system makes of it are one press too.
+TEST_F(Switch, FingersDownTogetherAreOnePress) {
+    UseCommandLine({"--switch=touch,mouse"});
+    TouchAt(3, 5, 0);  // 3 .. 8
+    TouchAt(6, 6, 1);  // 6 .. 12
+    ClickAt(3, 5);     // 3 .. 8
+    TouchAt(16, 2, 0);  // a new press after all have lifted
+    Seen seen = Watch(20);
+    EXPECT_EQ(seen.presses, 2);
+    EXPECT_EQ(seen.heldFrames, (12 - 3) + 2);
 }
 
 // Escape stays the carer's way out whatever the switch is made of, and is
@@ -159,6 +176,18 @@ TEST_F(Switch, ClickOrPadButtonEndsWaitAnyKeyWhenItIsTheSwitch) {
     Present(5);
     WaitAnyKey();
     EXPECT_EQ(harness::PresentedFrames(), 8);
+}
+
+TEST_F(Switch, TouchEndsWaitAnyKeyOnlyWhenItIsTheSwitch) {
+    UseCommandLine({"--switch=touch"});
+    TouchAt(3);
+    Present(3);
+    WaitAnyKey();
+    EXPECT_EQ(harness::PresentedFrames(), 3);
+    UseCommandLine({"--switch=space,mouse"});
+    TouchAt(6);
+    Present(3);
+    EXPECT_THROW(WaitAnyKey(), harness::ScriptExhausted);
 }
 
 TEST_F(Switch, ClickDoesNotEndWaitAnyKeyWhenItIsNotTheSwitch) {

@@ -25,6 +25,17 @@ void PushButton(Uint32 type, Uint8 state) {
     if (SDL_PushEvent(&event) < 0) throw std::runtime_error(std::string("SDL_PushEvent: ") + SDL_GetError());
 }
 
+void PushFinger(Uint32 type, SDL_FingerID finger) {
+    SDL_Event event = {};
+    event.type = type;
+    event.tfinger.touchId = 1;
+    event.tfinger.fingerId = finger;
+    event.tfinger.x = 0.5f;
+    event.tfinger.y = 0.5f;
+    event.tfinger.pressure = type == SDL_FINGERUP ? 0.0f : 1.0f;
+    if (SDL_PushEvent(&event) < 0) throw std::runtime_error(std::string("SDL_PushEvent: ") + SDL_GetError());
+}
+
 }  // namespace
 
 void UseCommandLine(const std::vector<std::string>& options) {
@@ -43,6 +54,14 @@ void ClickAt(int frame, int heldFrames) {
     harness::OnPresent([=](int presented) {
         if (presented == frame - 1) PushButton(SDL_MOUSEBUTTONDOWN, SDL_PRESSED);
         if (presented == frame + heldFrames - 1) PushButton(SDL_MOUSEBUTTONUP, SDL_RELEASED);
+    });
+}
+
+void TouchAt(int frame, int heldFrames, int finger) {
+    SDL_InitSubSystem(SDL_INIT_EVENTS);
+    harness::OnPresent([=](int presented) {
+        if (presented == frame - 1) PushFinger(SDL_FINGERDOWN, finger);
+        if (presented == frame + heldFrames - 1) PushFinger(SDL_FINGERUP, finger);
     });
 }
 

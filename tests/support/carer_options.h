@@ -1,5 +1,5 @@
 // Running the game as a carer set it up on the command line, and the switch
-// inputs that are not keys: a mouse click put on SDL's queue, and a game
+// inputs that are not keys: a mouse click or a touch put on SDL's queue, and a game
 // controller's button through SDL's virtual joystick.
 #pragma once
 
@@ -17,6 +17,10 @@ void UseCommandLine(const std::vector<std::string>& options);
 // put on SDL's queue as frame - 1 is presented, so a WaitAnyKey that begins
 // once `frame` frames are presented finds it there and takes it.
 void ClickAt(int frame, int heldFrames = 1);
+
+// A finger on a touch screen, put on SDL's queue as ClickAt puts a click;
+// fingers with different numbers are down at once.
+void TouchAt(int frame, int heldFrames = 1, int finger = 0);
 
 // A game controller plugged in (SDL's virtual joystick) when frame `frame`
 // is presented; returns its number for PadButtonAt.

@@ -10,6 +10,7 @@
 #include "display_internal.h"
 #include "input_internal.h"
 #include "pacing.h"
+#include "platform/platform.h"
 
 namespace media {
 
@@ -112,7 +113,8 @@ void PresentOnWindow(int sync) {
     if (!renderer) return;
     PumpEvents();
     bool paced = sync != 0;
-    if (paced && Pacing.pacer == pacing::Pacer::Timer) WaitUntil(pacing::NextFrameTime(Pacing.schedule, NowUs()));
+    if (paced && platform::HostPacesFrames()) platform::WaitForHostFrame();  // a web page's frames
+    else if (paced && Pacing.pacer == pacing::Pacer::Timer) WaitUntil(pacing::NextFrameTime(Pacing.schedule, NowUs()));
     ShowFrame(renderer);
     LogPresent();
     int64_t now = NowUs();

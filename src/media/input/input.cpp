@@ -53,7 +53,7 @@ void SwitchInputDown(SwitchState& one, int kind, int64_t which) {
         return;
     }
     one.ignoringPress = false;
-    if (kind == MouseInput || kind == JoystickInput) Input.keyDowns++;  // keys count for WaitAnyKey already
+    if (kind == MouseInput || kind == JoystickInput || kind == TouchInput) Input.keyDowns++;  // keys count for WaitAnyKey already
     if (Input.acceptMs > 0) {
         one.pressPending = true;
         one.pendingSince = Back->millis();
@@ -162,6 +162,14 @@ void HandleEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONUP:
             SwitchInputUp(MouseInput, event.button.button);
             break;
+        case SDL_FINGERDOWN:
+            // Each finger is an input of its own: a second finger down while
+            // the first still is presses nothing.
+            SwitchDown(SwitchTouch, TouchInput, event.tfinger.fingerId);
+            break;
+        case SDL_FINGERUP:
+            SwitchInputUp(TouchInput, event.tfinger.fingerId);
+            break;
         case SDL_JOYBUTTONDOWN:
             SwitchDown(SwitchJoystick, JoystickInput, PadButton(event.jbutton.which, event.jbutton.button));
             break;
@@ -207,11 +215,11 @@ void ForgetKeys() {
 // Clicks and pad buttons that reached SDL's queue, for scripted runs, whose
 // keys come from the script: everything else on the queue stays there.
 void DeliverSwitchEvents() {
-    if (!SwitchFor(SwitchMouse | SwitchJoystick) || !SDL_WasInit(SDL_INIT_EVENTS)) return;
+    if (!SwitchFor(SwitchMouse | SwitchJoystick | SwitchTouch) || !SDL_WasInit(SDL_INIT_EVENTS)) return;
     if (SDL_WasInit(SDL_INIT_JOYSTICK)) SDL_JoystickUpdate();
     SDL_PumpEvents();
     SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_FINGERDOWN - 1) > 0) HandleEvent(event);
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_FINGERMOTION) > 0) HandleEvent(event);
 }
 
 uint64_t KeyDownsSoFar() {
@@ -262,8 +270,8 @@ void ClearKeys() {
 // the joystick subsystem, which tells of every pad already plugged in, and
 // of each one plugged in later, by SDL_JOYDEVICEADDED; each is opened then.
 static void SetInputsOf(SwitchState& one, int inputs) {
-    one.inputs = inputs & (SwitchSpace | SwitchEnter | SwitchMouse | SwitchJoystick);
-    if (one.inputs & SwitchMouse) SDL_InitSubSystem(SDL_INIT_EVENTS);
+    one.inputs = inputs & (SwitchSpace | SwitchEnter | SwitchMouse | SwitchJoystick | SwitchTouch);
+    if (one.inputs & (SwitchMouse | SwitchTouch)) SDL_InitSubSystem(SDL_INIT_EVENTS);
     if (one.inputs & SwitchJoystick) SDL_InitSubSystem(SDL_INIT_JOYSTICK);
 }
 

@@ -21,7 +21,7 @@ namespace media {
 constexpr int KeyCodes = 128;
 
 // Which kind of input holds the switch down.
-enum SwitchKind { SpaceInput, EnterInput, MouseInput, JoystickInput };
+enum SwitchKind { SpaceInput, EnterInput, MouseInput, JoystickInput, TouchInput };
 
 // One switch: the inputs that make it, which of them are down, and its
 // last release. Its presses and held flag are those of its key code.

@@ -66,4 +66,26 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes);
 // across a power cut, `to` is either the old file or the new one.
 bool PutInPlace(const std::string& from, const std::string& to);
 
+// ---- A host that runs the program's frames: a web page ----
+// On the desktop the program owns its thread and ends as a process does. In
+// a browser the page owns the thread: the program must hand it back while it
+// waits, follow the page's own frames, and at its end leave the page alive.
+
+// Waits `us` microseconds, the system (the browser) running meanwhile.
+void SleepMicros(int64_t us);
+// Whether the host shows frames at times of its own (the browser's animation
+// frames), which presents must then follow; false on the desktop.
+bool HostPacesFrames();
+// Waits for the host's next frame that is at least a 60th of a second after
+// the last one waited for, so that faster screens still see 60 a second.
+void WaitForHostFrame();
+// How many frames of sound the audio device asks for at a time. A page's
+// sound is mixed on the page's one thread, between the game's frames, and
+// a picture loading holds that thread for a while: bigger blocks keep the
+// sound from running dry then, at the cost of a later start.
+int AudioBlockFrames();
+// The program's own end, with everything closed: the process ends with
+// `status` on the desktop; a page shows its "Play again" state instead.
+[[noreturn]] void EndProgram(int status);
+
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "mixer.h"
+#include "platform/platform.h"
 
 namespace media::mixer {
 
@@ -270,7 +271,7 @@ void OpenAudio() {
     wanted.freq = OutputRate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
-    wanted.samples = 1024;
+    wanted.samples = static_cast<Uint16>(platform::AudioBlockFrames());
     wanted.callback = AudioCallback;
     SDL_AudioSpec got;
     // No allowed changes: SDL converts to whatever the hardware takes.

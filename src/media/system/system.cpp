@@ -169,7 +169,8 @@ void SleepMillis(int ms) {
     for (;;) {
         auto left = end - std::chrono::steady_clock::now();
         if (left <= std::chrono::steady_clock::duration::zero()) break;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(10)));
+        platform::SleepMicros(std::chrono::duration_cast<std::chrono::microseconds>(
+            std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(10))).count());
         PumpEvents();
     }
 }
@@ -195,7 +196,7 @@ void EndProcess(int status) {
     ArmEndDeadline(10);
     CloseAudio();
     SDL_Quit();  // gives the desktop its own display mode back
-    std::exit(status);
+    platform::EndProgram(status);
 }
 
 bool EnterFolderOfProgram() {
