@@ -105,6 +105,19 @@ static void ReadSteppedTitle() {
 
 static void SteppedTitleScreen();
 
+// OPTIONS and QUIT open their screens over the title; the light starts over
+// when the title comes back.
+static void OpenChosenScreen() {
+    if (Action == 1) {
+        OptionsScreen();
+        RestartTitleBand();
+    }
+    if (Action == 2) {
+        QuitConfirmation();
+        RestartTitleBand();
+    }
+}
+
 void TitleScreen() {
     if (LightStepped()) {
         SteppedTitleScreen();
@@ -125,14 +138,7 @@ void TitleScreen() {
         if (KeyPressed(SpaceKey)) Action = TitleChoice;
         PresentFrame(1);
         ClearScreen();
-        if (Action == 1) {
-            OptionsScreen();
-            RestartTitleBand();
-        }
-        if (Action == 2) {
-            QuitConfirmation();
-            RestartTitleBand();
-        }
+        OpenChosenScreen();
         TitleCounter += 2;
         if (TitleCounter > TitleCounterLimit()) TitleCounter = TitleWrapTo();
         if (Action == 0) return;
@@ -152,14 +158,7 @@ static void SteppedTitleScreen() {
         DrawTitleScreen();
         PresentFrame(1);
         ClearScreen();
-        if (Action == 1) {
-            OptionsScreen();
-            RestartTitleBand();
-        }
-        if (Action == 2) {
-            QuitConfirmation();
-            RestartTitleBand();
-        }
+        OpenChosenScreen();
         CountSteppedTitle();
         if (Action == 0) return;
     }
