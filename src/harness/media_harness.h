@@ -21,6 +21,14 @@ struct Options {
     int maxFrames = 200000;     // presenting more than this throws ScriptExhausted
     bool recordDraws = false;   // keep a log of every draw call (DrawCall below)
     bool render = true;         // false: draw calls do nothing (long runs that look at no pixels)
+    // When set (and render is on), only the frames it answers true for are
+    // drawn, by their number as PresentedFrames counts them; the others run
+    // and present without a pixel drawn, which spares the software renderer
+    // most of a long run that looks at a few frames. The first frame drawn
+    // after skipped ones finds the layers lost, as after a lost render
+    // target, so the game draws them whole: each frame drawn shows what a run
+    // drawing every frame shows there. A hook may read pixels only in them.
+    std::function<bool(int frame)> drawOnly;
     // true: OpenDisplay opens the real window as the program would, and every
     // frame is drawn there and shown at once, neither paced nor waiting for
     // the retrace; keys, clock and records stay the harness's. For measuring

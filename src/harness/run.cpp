@@ -27,7 +27,7 @@ void Start(const Options& options) {
     Records = RecordState();
     Run.active = true;
     Run.settings = options;
-    Scripted.drawsPixels = options.render;
+    Scripted.drawsPixels = options.render && (!options.drawOnly || options.drawOnly(0));
     media::Back = &Scripted;
     std::error_code ignored;
     Run.folderBefore = std::filesystem::current_path(ignored);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -31,6 +32,11 @@ constexpr int FirstBoardFrame = 1 + WipeFrames;
 // program: into the options, into a game, and with a picture missing.
 std::map<std::string, Capture> Frames;
 
+// Only the frames wanted are drawn.
+std::function<bool(int frame)> Only(const std::map<int, std::string>& wanted) {
+    return [wanted](int frame) { return wanted.count(frame) > 0; };
+}
+
 void Record(const std::map<int, std::string>& wanted, int last) {
     harness::OnPresent([&wanted, last](int frame) {
         auto found = wanted.find(frame);
@@ -42,9 +48,6 @@ void Record(const std::map<int, std::string>& wanted, int last) {
 }
 
 void RecordEveryScreen() {
-    StartProgramIn(SourcePath(""));
-    DismissSplashes();
-    harness::TapAt(TitleFrame(OptionsTaken), 32);
     const int options = TitleFrame(OptionsTaken) + 1 + WipeFrames + 50;
     std::map<int, std::string> wanted = {{FirstFadingIn, "first splash fading in"}, {FirstHold, "first splash"},
             {FirstPrompt, "first splash with its prompt"}, {SecondAlone, "second splash"},
@@ -54,24 +57,30 @@ void RecordEveryScreen() {
     // The title's background fading in from black, step by step: dark all
     // over, its cells cross any threshold at different steps.
     for (int step = 1; step <= IntroFrames; step++) wanted[SplashFrames + step - 1] = "title fading in " + std::to_string(step);
+    StartProgramIn(SourcePath(""), true, 3000, Only(wanted));
+    DismissSplashes();
+    harness::TapAt(TitleFrame(OptionsTaken), 32);
     Record(wanted, options);
 
-    StartProgramIn(SourcePath(""));
-    DismissSplashes();
-    harness::TapAt(TitleFrame(PlayTaken), 32);
     const int play = TitleFrame(PlayTaken);
-    Record({{play + 1 + WipeFrames / 2, "wipe to the board"}, {play + 2 + WipeFrames / 2, "wipe a frame later"},
-            {play + FirstBoardFrame + 100, "board"}, {play + FirstBoardFrame + 101, "board a frame later"}},
-           play + FirstBoardFrame + 101);
+    const std::map<int, std::string> inPlay = {{play + 1 + WipeFrames / 2, "wipe to the board"},
+            {play + 2 + WipeFrames / 2, "wipe a frame later"}, {play + FirstBoardFrame + 100, "board"},
+            {play + FirstBoardFrame + 101, "board a frame later"}};
+    StartProgramIn(SourcePath(""), true, 3000, Only(inPlay));
+    DismissSplashes();
+    harness::TapAt(play, 32);
+    Record(inPlay, play + FirstBoardFrame + 101);
 
     std::string folder = FolderWithPictures("seen-missing");
     std::filesystem::remove(PicturePath(folder, 1));
     harness::Options missing;
     missing.programFolder = folder;
     missing.messageBoxShows = false;
+    const std::map<int, std::string> message = {{SplashFrames + 5, "message"}};
+    missing.drawOnly = Only(message);
     harness::Start(missing);
     DismissSplashes();
-    Record({{SplashFrames + 5, "message"}}, SplashFrames + 5);
+    Record(message, SplashFrames + 5);
     std::filesystem::remove_all(folder);
 }
 

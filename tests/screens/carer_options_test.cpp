@@ -195,7 +195,8 @@ TEST_F(CarerTitle, BoldCuesBoxTheLitTitleEntryAndOptionsRow) {
         // on, so that few frames are drawn.
         const int press = TitleFrame(1);
         const int options0 = press + 1 + WipeFrames;
-        StartProgramIn(SourcePath(""), true, options0 + 20);
+        StartProgramIn(SourcePath(""), true, options0 + 20,
+                       [=](int frame) { return frame == press || frame == options0 + 10; });
         if (bold) UseCommandLine({"--bold-cues"});
         DismissSplashes();
         harness::TapAt(press, 32);

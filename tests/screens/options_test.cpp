@@ -248,7 +248,7 @@ TEST_P(OptionsRevisit, WipeInShowsTheRowLeftLit) {
     const int secondPress = optionsFrame(visit.seenBy) + 1 + WipeFrames + 1;
     const int wipeIn = secondPress + 1, firstOptionsFrame = wipeIn + WipeFrames;
     std::vector<Capture> frames;
-    StartProgramIn(SourcePath(""), true, firstOptionsFrame + 20);
+    StartProgramIn(SourcePath(""), true, firstOptionsFrame + 20, FramesFrom(wipeIn));
     harness::OnPresent([&](int frame) {
         if (frame == TitleFrame(0)) TitleCounter = -300 + 2 * (OptionsPress - 1);
         if (frame < wipeIn) return;
@@ -296,7 +296,7 @@ TEST_F(Options, PictureRowLightsTenThenOneThenTwo) {
     }
     const int pressFrame = 10, lastCycleFrame = 130;
     std::vector<int> lit;
-    StartProgramIn(folder, true, CycleFrame(pressFrame, lastCycleFrame) + 2);
+    StartProgramIn(folder, true, CycleFrame(pressFrame, lastCycleFrame) + 2, FramesFrom(CycleFrame(pressFrame, 0)));
     ChooseBeforehand(9, 0);
     harness::OnPresent([&](int frame) {
         if (frame < CycleFrame(pressFrame, 0) || frame > CycleFrame(pressFrame, lastCycleFrame)) return;

@@ -263,7 +263,7 @@ TEST_F(Title, QuitPanelFillsItsBarWhileHeld) {
     const int hold = secondTap + 10;                   // title frame 378
     PanelRecord record;
     Capture secondHoldFrame;
-    StartProgramIn(SourcePath(""), true, hold + 120);
+    StartProgramIn(SourcePath(""), true, hold + 120, FramesFrom(TitleFrame(QuitPress) - 1));
     record.Watch(TitleFrame(QuitPress) - 1, hold + 110);
     harness::OnPresent([&](int frame) {
         if (frame == hold + 2) secondHoldFrame = CaptureFrame(frame);

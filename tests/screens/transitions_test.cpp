@@ -22,7 +22,7 @@ class Wipes : public HarnessTest {
 protected:
     // Captures the 21 frames presented from `first` on, then stops the run.
     void RecordWipe(int first) {
-        StartProgramIn(SourcePath(""), true, first + 100);
+        StartProgramIn(SourcePath(""), true, first + 100, FramesFrom(first));
         harness::OnPresent([this, first](int frame) {
             if (frame < first) return;
             frames.push_back(CaptureFrame(frame));
@@ -117,7 +117,7 @@ TEST_F(Wipes, TheScreenAfterAWipeIsDrawnWhole) {
     const int play = 51;
     const int lastWipeFrame = TitleFrame(play) + WipeFrames;
     Capture last, next;
-    StartProgramIn(SourcePath(""), true, lastWipeFrame + 50);
+    StartProgramIn(SourcePath(""), true, lastWipeFrame + 50, FramesFrom(lastWipeFrame));
     harness::OnPresent([&](int frame) {
         if (frame == lastWipeFrame) last = CaptureFrame(frame);
         if (frame == lastWipeFrame + 1) {

@@ -25,15 +25,20 @@ uint32_t DrawnAtMillis(int frame) {
 
 }  // namespace
 
-void StartProgramIn(const std::string& folder, bool render, int maxFrames) {
+void StartProgramIn(const std::string& folder, bool render, int maxFrames, std::function<bool(int frame)> drawOnly) {
     harness::Options options;
     options.programFolder = folder;
     options.render = render;
     options.maxFrames = maxFrames;
+    options.drawOnly = std::move(drawOnly);
     options.startMillis = StartMillis;
     harness::Start(options);
     ClockAtPresent.clear();
     harness::OnPresent([](int) { ClockAtPresent.push_back(harness::VirtualMillis()); });
+}
+
+std::function<bool(int frame)> FramesFrom(int first) {
+    return [first](int frame) { return frame >= first; };
 }
 
 void DismissSplashes() {
