@@ -23,6 +23,18 @@
 # make test-web      plays dist/web/ in Chromium, driven over DevTools
 
 JOBS ?= $(shell nproc)
+
+# Where ccache is installed (make test installs it), every build folder
+# configured here compiles through it, so a fresh clone rebuilds only what
+# changed since the last build on this machine. Paths under the clone are
+# hashed relative to it, so one clone's objects serve the next.
+CCACHE := $(shell command -v ccache 2>/dev/null)
+ifneq ($(CCACHE),)
+export CMAKE_C_COMPILER_LAUNCHER := $(CCACHE)
+export CMAKE_CXX_COMPILER_LAUNCHER := $(CCACHE)
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := true
+endif
 VERSION := $(shell grep -o 'ScanSlide VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
 FUZZ_SECONDS ?= 20
 FUZZ_LONG_SECONDS ?= 600

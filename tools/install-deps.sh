@@ -34,6 +34,9 @@ if [ "${1:-test}" != play ]; then
     # The fuzz programs that make test runs: clang and its sanitizer and
     # libFuzzer runtimes.
     clang libclang-rt-14-dev
+    # A compiler cache: make test builds the game four ways (plain, under
+    # the sanitizers, for fuzzing, for Windows), and a fresh clone again.
+    ccache
   )
 fi
 
