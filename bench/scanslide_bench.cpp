@@ -982,7 +982,7 @@ std::string ProgramWithPictures(const std::string& folder, int width, int height
     fs::create_directories(folder + "/images");
     fs::copy_file(Here + "/../scanslide", folder + "/scanslide", fs::copy_options::overwrite_existing);
     for (int number = 1; number <= 10; number++) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "%02d.jpg", number);
         std::string target = folder + "/images/" + name;
         if (width == 0) {

@@ -590,7 +590,7 @@ TEST_F(Assets, TheVoicesAreAsLoudAsTheTickAndShort) {
 // ---------------------------------------------------------------------------
 
 std::string PicturePath(int number) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "images/%02d.jpg", number);
     return SourcePath(name);
 }
@@ -731,7 +731,7 @@ TEST_F(Assets, TheCreditsNameEveryPictureWithFreeTerms) {
         }
     }
     for (int number = 1; number <= 10; number++) {
-        char name[8];
+        char name[32];
         std::snprintf(name, sizeof name, "%02d.jpg", number);
         SCOPED_TRACE(name);
         auto entry = std::find_if(paragraphs.begin(), paragraphs.end(),

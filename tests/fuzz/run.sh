@@ -25,18 +25,21 @@ mkdir -p "$findings"
 
 # A bound on the runs too, should the clock be no guide (a suspended run).
 runs=$((seconds * 100000))
-status=0
-for decoder in picture sound; do
-  program=$build/fuzz/fuzz_$decoder
+
+# One decoder's fuzzing; its status is its verdict. The two run side by side,
+# each on a core of its own where there are two.
+fuzz() {
+  local decoder=$1 status=0
+  local program=$build/fuzz/fuzz_$decoder
   if [ ! -x "$program" ]; then
     echo "FAIL: $program is not built"
-    exit 1
+    return 1
   fi
   mkdir -p "$corpus/$decoder" "$work/artifacts-$decoder"
   # Past findings (also decoded by the unit tests) are always tried again.
-  inputs=("$here/corpus/$decoder")
+  local inputs=("$here/corpus/$decoder")
   [ -d "$here/regressions/$decoder" ] && inputs+=("$here/regressions/$decoder")
-  log=$work/$decoder.log
+  local log=$work/$decoder.log result stats
   # Pictures may be up to 64 megapixels: room for one decoded with its copy.
   ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1" \
     "$program" -max_total_time="$seconds" -runs="$runs" -rss_limit_mb=3072 -timeout=25 \
@@ -61,5 +64,17 @@ for decoder in picture sound; do
     echo "FAIL: fuzz_$decoder found a problem; the input is kept in $findings"
     status=1
   fi
-done
+  return $status
+}
+
+# Each one's lines are printed whole once it ends, not interleaved.
+fuzz picture >"$work/picture.out" 2>&1 &
+picture=$!
+fuzz sound >"$work/sound.out" 2>&1 &
+sound=$!
+status=0
+wait $picture || status=1
+cat "$work/picture.out"
+wait $sound || status=1
+cat "$work/sound.out"
 exit $status

@@ -81,9 +81,9 @@ std::map<int, Capture> FramesOfAFreshProgram(const DrawnRun& run, const std::set
 // Into a game at title frame 60, tiles moved, and Escape back to the title:
 // the splashes, the title, two wipes, the shuffle and the board with its
 // layer.
-const DrawnRun IntoAGameAndBack = {{{TitleFrame(60), 32}, {TitleFrame(200), 32}, {TitleFrame(260), 32},
-                                    {TitleFrame(330), 32}, {TitleFrame(400), 27}},
-                                   TitleFrame(480)};
+const DrawnRun IntoAGameAndBack = {{{TitleFrame(60), 32}, {TitleFrame(160), 32}, {TitleFrame(200), 32},
+                                    {TitleFrame(240), 32}, {TitleFrame(270), 27}},
+                                   TitleFrame(330)};
 
 TEST(DrawnFrames, ShowWhatEveryFrameDrawnShows) {
     const DrawnRun& run = IntoAGameAndBack;

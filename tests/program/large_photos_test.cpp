@@ -31,7 +31,7 @@ std::string Photographs(int width = 8000, int height = 6000) {
     std::string folder = BuildPath("photo-fixtures/" + std::to_string(width) + "x" + std::to_string(height));
     fs::create_directories(folder);
     for (int number = 1; number <= 10; number++) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "/%02d.jpg", number);
         std::string photo = folder + name;
         if (fs::exists(photo) && fs::file_size(photo) > 0) continue;
@@ -137,7 +137,7 @@ TEST_F(LargePhotos, ASignalWhileTheyLoadEndsTheProgramThere) {
     std::string program = ProgramCopy();
     fs::path images = fs::path(program).parent_path() / "images";
     for (int number = 1; number <= 10; number++) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "%02d.jpg", number);
         fs::remove(images / name);
         if (number < 10) fs::create_symlink(fs::path(photos) / name, images / name);

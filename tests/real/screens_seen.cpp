@@ -366,7 +366,7 @@ int PreviewPicture(const Capture& frame, const std::string& imagesFolder, std::s
     std::vector<Distance> distances;
     closeness.clear();
     for (int number = 1; number <= 10; number++) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "/%02d.jpg", number);
         double d = Rmse(frame, PreviewOf(imagesFolder + name), 360, 220, 560, 360);
         distances.push_back({number, d});

@@ -182,7 +182,7 @@ void WriteJpegPicture(const std::string& path, int width, int height, int compon
 }
 
 std::string PicturePath(const std::string& folder, int number) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "%02d.jpg", number);
     return folder + "/images/" + name;
 }

@@ -43,21 +43,33 @@ int main(int argc, char** argv) {
 
     // A sky that darkens upwards, a hill whose edge waves, a sun; the grain
     // is a cheap hash of the position, a little different with every seed.
+    // What depends on the column alone is worked out once per column, and the
+    // grass's wave, sin(a + b), from the column's a and the row's b: a 108-
+    // megapixel photo then costs about what compressing it costs.
     const double phase = seed * 0.7;
+    const size_t columns = static_cast<size_t>(width);
+    std::vector<double> hill(columns), waveSin(columns), waveCos(columns);
+    for (int x = 0; x < width; x++) {
+        const double u = double(x) / width;
+        hill[size_t(x)] = 0.55 + 0.08 * std::sin(u * 9 + phase) + 0.04 * std::sin(u * 31 + phase * 2);
+        waveSin[size_t(x)] = std::sin(u * 20 + phase);
+        waveCos[size_t(x)] = std::cos(u * 20 + phase);
+    }
     std::vector<uint8_t> row(size_t(width) * 3);
     uint32_t state = seed * 2654435761u + 12345u;
     for (int y = 0; y < height; y++) {
         const double v = double(y) / height;
+        const double rowSin = std::sin(v * 7), rowCos = std::cos(v * 7);
+        const double dy = v - 0.2;
         for (int x = 0; x < width; x++) {
             const double u = double(x) / width;
             double r, g, b;
-            const double hill = 0.55 + 0.08 * std::sin(u * 9 + phase) + 0.04 * std::sin(u * 31 + phase * 2);
-            if (v > hill) {
+            if (v > hill[size_t(x)]) {
                 r = 60 + 50 * u;
-                g = 120 + 60 * std::sin(u * 20 + v * 7 + phase);
+                g = 120 + 60 * (waveSin[size_t(x)] * rowCos + waveCos[size_t(x)] * rowSin);
                 b = 40;
             } else {
-                const double dx = u - 0.7, dy = v - 0.2;
+                const double dx = u - 0.7;
                 const double sun = dx * dx + dy * dy < 0.004 ? 1 : 0;
                 r = 90 + 100 * v + 150 * sun;
                 g = 140 + 70 * v + 100 * sun;
