@@ -75,13 +75,15 @@ function showEnded(status, text) {
     const why = document.getElementById('ended-why');
     why.textContent = refused.replace(/^ScanSlide: /, '');
     why.hidden = false;
-    document.getElementById('ended-stock').hidden = scanslidePage.photos.length === 0;
+    // The same photo would only be refused again: the way on is other pictures.
+    document.getElementById('ended-stock').hidden = !photo;
+    document.getElementById('play-again').hidden = Boolean(photo);
   }
   document.getElementById('ended-text').textContent = text;
   document.getElementById('loading').hidden = true;
   document.getElementById('ended').hidden = false;
   if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(() => {});
-  document.getElementById('play-again').focus();
+  document.querySelector('#ended button:not([hidden])').focus();
 }
 
 // A fresh page is a fresh game, the pictures and sound from the browser's cache.
@@ -178,7 +180,7 @@ corner.addEventListener('contextmenu', (event) => event.preventDefault());
 for (const button of document.querySelectorAll('.open-photos')) button.addEventListener('click', openPhotos);
 document.getElementById('photos-close').addEventListener('click', () => {
   document.getElementById('photos').hidden = true;
-  (scanslidePage.ended === null ? Module.canvas : document.getElementById('play-again')).focus();
+  (scanslidePage.ended === null ? Module.canvas : document.querySelector('#ended button:not([hidden])')).focus();
 });
 document.getElementById('photos-input').addEventListener('change', (event) => {
   keepPhotos(event.target.files).catch(photoTrouble);

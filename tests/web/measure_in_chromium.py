@@ -6,9 +6,10 @@ over DevTools (the client of page_in_chromium.py), brought past the splashes
   - the game's presents a second against the browser's animation frames, and
     the gaps over 50 ms between presents (and between the browser's frames);
   - the sound's blocks: the intervals between runs of the audio callback
-    (SDL's script processor, wrapped by this script), the largest of them
-    against the block's own length, and how far ahead of its playing time
-    each block was made (below zero it came too late: a crackle);
+    (SDL's script processor, wrapped by this script), the largest of them,
+    and how far the runs wander from a steady beat of one block's length:
+    the browser plays each block while the next is made, so a run may come
+    up to one block late before the sound has a gap;
   - the machine's load average, which the figures depend on.
 
 usage: measure_in_chromium.py DIST_WEB FRAME_SEEN [SECONDS]
@@ -26,10 +27,9 @@ WRAP_AUDIO = """(() => {
   const audio = Module.SDL2 && Module.SDL2.audio, context = Module.SDL2 && Module.SDL2.audioContext;
   const node = audio && audio.scriptProcessorNode;
   if (!node || !node.onaudioprocess) return false;
-  const run = node.onaudioprocess, kept = window.scanslideAudio = {times: [], ahead: [], frames: 0};
+  const run = node.onaudioprocess, kept = window.scanslideAudio = {times: [], frames: 0};
   node.onaudioprocess = (event) => {
     kept.times.push(performance.now());
-    kept.ahead.push((event.playbackTime - context.currentTime) * 1000);
     kept.frames = event.outputBuffer.length;
     run(event);
   };
@@ -44,13 +44,14 @@ MEASURE = """new Promise(done => {
   const finish = () => {
     const from = times[0], to = times[times.length - 1], seconds = (to - from) / 1000;
     const shown = scanslidePage.frameTimes.filter(t => t >= from && t <= to);
-    const blocks = audio.times.slice(firstBlock), ahead = audio.ahead.slice(firstBlock);
+    const blocks = audio.times.slice(firstBlock), blockMs = audio.frames / audio.rate * 1000;
     const intervals = blocks.slice(1).map((t, i) => t - blocks[i]);
+    const late = blocks.map((t, i) => t - blocks[0] - i * blockMs);
     done({seconds: seconds, browser: (times.length - 1) / seconds, game: (shown.length - 1) / seconds,
           gaps: gapsOver50(shown), browserGaps: gapsOver50(times),
-          blocks: blocks.length, blockMs: audio.frames / audio.rate * 1000, rate: audio.rate,
+          blocks: blocks.length, blockMs: blockMs, rate: audio.rate,
           frames: audio.frames, largest: Math.max(...intervals), smallest: Math.min(...intervals),
-          leastAhead: Math.min(...ahead), late: ahead.filter(a => a < 0).length});
+          wander: Math.max(...late) - Math.min(...late)});
   };
   requestAnimationFrame(count);
 })"""
@@ -79,12 +80,13 @@ async def measure(url, frame_seen, shots, chromium, seconds):
               " %d gaps over 50 ms between presents (%d between the browser's own frames)"
               % (figures["seconds"], figures["game"], figures["browser"], figures["gaps"], figures["browserGaps"]))
         print("sound: %d blocks of %d frames at %d Hz (%.1f ms each); intervals between the callback's runs"
-              " %.1f to %.1f ms; each block made at least %.1f ms before it played; %d blocks late"
+              " %.1f to %.1f ms; the runs wander %.1f ms from a steady beat"
               % (figures["blocks"], figures["frames"], figures["rate"], figures["blockMs"], figures["smallest"],
-                 figures["largest"], figures["leastAhead"], figures["late"]))
-        print("the block's length %s the largest interval"
-              % ("covers" if figures["largest"] <= figures["blockMs"] * 2 and figures["late"] == 0
-                 else "does not cover"))
+                 figures["largest"], figures["wander"]))
+        print("the block's length %s the largest interval's lateness (%.1f ms beyond a block) and the wander"
+              % ("covers" if figures["largest"] - figures["blockMs"] < figures["blockMs"]
+                 and figures["wander"] < figures["blockMs"] else "does not cover",
+                 figures["largest"] - figures["blockMs"]))
     finally:
         browser.close()
         shutil.rmtree(profile, ignore_errors=True)

@@ -9,8 +9,9 @@ stock pictures and against the same set with the player's photo first:
      a real JPEG) restarts the game with it as the first picture;
   3. the browser's storage keeps it: reloaded, the page plays it again;
   4. "Use the game's own pictures" brings the stock ones back;
-  5. a photo the game refuses (too small) ends it with its message, the page
-     names the file and why, and its button leads back to the stock pictures.
+  5. a photo the game refuses (too small), dropped on the page, ends it with
+     its message; the page names the file and why, and offers no "Play
+     again" with it but a button back to the stock pictures.
 
 usage: photos_in_chromium.py DIST_WEB FRAME_SEEN MAKE_PHOTO
 Set SCANSLIDE_SHOTS to a folder to keep the screenshots. Exits 0 when all
@@ -85,6 +86,15 @@ async def choose(browser, photo):
                                                   objectId=found["result"]["objectId"]))
 
 
+async def drop(browser, photo):
+    """Drops `photo` on the middle of the page, as from a file manager."""
+    data = {"items": [], "files": [photo], "dragOperationsMask": 1}
+    async def dragged():
+        for kind in ("dragEnter", "dragOver", "drop"):
+            await browser.call("Input.dispatchDragEvent", type=kind, x=320, y=240, data=data)
+    await reloading(browser, dragged)
+
+
 async def click(browser, button_id):
     await reloading(browser, lambda: browser.evaluate("document.getElementById('%s').click()" % button_id))
 
@@ -131,7 +141,7 @@ async def photos(url, frame_seen, make_photo, shots, chromium):
         await count_says(browser, "the game's own")
         print("ok: \"Use the game's own pictures\" brings the stock pictures back")
 
-        await choose(browser, small)
+        await drop(browser, small)
         # The game reads its pictures once the first splash is passed.
         ended = "!document.getElementById('ended').hidden"
         await player.wait_for("the first splash's prompt", lambda w: "prompt" in w)
@@ -150,6 +160,8 @@ async def photos(url, frame_seen, make_photo, shots, chromium):
             raise Failed("the page's end says %r, %r about the refused photo" % (said, why))
         if await browser.evaluate("document.getElementById('ended-stock').hidden"):
             raise Failed("the page's end offers no way back to the stock pictures")
+        if not await browser.evaluate("document.getElementById('play-again').hidden"):
+            raise Failed("the page's end offers to play the refused photo again")
         print("ok: a refused photo ends the game with its message; the page says: %s %s" % (said, why))
         await click(browser, "ended-stock")
         await title_shows(player, "the stock picture after the refused photo", STOCK, mine)
