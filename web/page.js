@@ -154,6 +154,9 @@ function showPhotoCount() {
     : count + ' of the ten pictures ' + (count === 1 ? 'is your photo' : 'are your photos') +
       ' (' + (count === 1 ? 'the first' : 'the first ' + count) + ').';
   document.getElementById('photos-stock').disabled = count === 0;
+  for (const button of document.querySelectorAll('.open-photos')) {
+    button.textContent = count === 0 ? 'Your own photos…' : 'Your own photos (' + count + ' of 10)…';
+  }
 }
 
 function openPhotos() {
