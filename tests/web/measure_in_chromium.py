@@ -6,8 +6,9 @@ over DevTools (the client of page_in_chromium.py), brought past the splashes
   - the game's presents a second against the browser's animation frames, and
     the gaps over 50 ms between presents (and between the browser's frames);
   - the sound's blocks: the intervals between runs of the audio callback
-    (SDL's script processor, wrapped by this script), the largest of them,
-    and how far the runs wander from a steady beat of one block's length:
+    (SDL's script processor, wrapped by this script) on the title and again
+    from the title into a game, the largest of them, and how far the runs
+    wander from a steady beat of one block's length:
     the browser plays each block while the next is made, so a run may come
     up to one block late before the sound has a gap;
   - the machine's load average, which the figures depend on.
@@ -57,6 +58,17 @@ MEASURE = """new Promise(done => {
 })"""
 
 
+def report_sound(where, figures):
+    print("sound %s: %d blocks of %d frames at %d Hz (%.1f ms each); intervals between the callback's runs"
+          " %.1f to %.1f ms; the runs wander %.1f ms from a steady beat"
+          % (where, figures["blocks"], figures["frames"], figures["rate"], figures["blockMs"], figures["smallest"],
+             figures["largest"], figures["wander"]))
+    print("  the block's length %s the largest interval's lateness (%.1f ms beyond a block) and the wander"
+          % ("covers" if figures["largest"] - figures["blockMs"] < figures["blockMs"]
+             and figures["wander"] < figures["blockMs"] else "does not cover",
+             figures["largest"] - figures["blockMs"]))
+
+
 async def measure(url, frame_seen, shots, chromium, seconds):
     profile = tempfile.mkdtemp(prefix="scanslide-chromium-")
     browser = Browser(chromium, profile)
@@ -79,14 +91,17 @@ async def measure(url, frame_seen, shots, chromium, seconds):
         print("pace on the title over %.1f s: %.1f presents a second at the browser's %.1f frames a second;"
               " %d gaps over 50 ms between presents (%d between the browser's own frames)"
               % (figures["seconds"], figures["game"], figures["browser"], figures["gaps"], figures["browserGaps"]))
-        print("sound: %d blocks of %d frames at %d Hz (%.1f ms each); intervals between the callback's runs"
-              " %.1f to %.1f ms; the runs wander %.1f ms from a steady beat"
-              % (figures["blocks"], figures["frames"], figures["rate"], figures["blockMs"], figures["smallest"],
-                 figures["largest"], figures["wander"]))
-        print("the block's length %s the largest interval's lateness (%.1f ms beyond a block) and the wander"
-              % ("covers" if figures["largest"] - figures["blockMs"] < figures["blockMs"]
-                 and figures["wander"] < figures["blockMs"] else "does not cover",
-                 figures["largest"] - figures["blockMs"]))
+        report_sound("on the title", figures)
+
+        # The heaviest work on the page's thread: a game's picture read and
+        # fitted, the wipe and the shuffle. The screenshots that find PLAY
+        # lit cost frames too, so only the sound is reported.
+        async def start_game():
+            await player.wait_for("PLAY lit", lambda w: w.get("lit") == "0")
+            await player.space()
+        figures, _ = await asyncio.gather(browser.evaluate(MEASURE % (seconds * 1000)), start_game())
+        await player.wait_for("a board", lambda w: "board" in w)
+        report_sound("from the title into a game", figures)
     finally:
         browser.close()
         shutil.rmtree(profile, ignore_errors=True)
