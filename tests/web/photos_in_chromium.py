@@ -4,7 +4,8 @@ served on localhost and opened in Chromium over DevTools (the client of
 page_in_chromium.py), the title's preview read by frame_seen against the
 stock pictures and against the same set with the player's photo first:
 
-  1. a fresh browser plays the stock pictures, and the page says so;
+  1. a fresh browser plays the stock pictures, and the page says so; a
+     short tap in the carers' corner (a switch player's) opens nothing;
   2. a photo chosen in the carers' corner (held open, the file input given
      a real JPEG) restarts the game with it as the first picture;
   3. the browser's storage keeps it: reloaded, the page plays it again;
@@ -123,9 +124,14 @@ async def photos(url, frame_seen, make_photo, shots, chromium):
         await browser.call("Page.navigate", url=url)
         await browser.wait_loaded()
 
+        # A switch player's short tap in the carers' corner opens nothing.
+        for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+            await browser.call("Input.dispatchMouseEvent", type=kind, x=630, y=10, button="left", clickCount=1)
         await title_shows(player, "the first stock picture on the title", STOCK, mine)
         await count_says(browser, "the game's own")
-        print("ok: a fresh browser plays the stock pictures")
+        if not await browser.evaluate("document.getElementById('photos').hidden"):
+            raise Failed("a short tap in the carers' corner opened the photos' panel")
+        print("ok: a fresh browser plays the stock pictures; a short tap in the corner opens nothing")
 
         await choose(browser, photo)
         await title_shows(player, "the player's photo on the title", mine, STOCK)
