@@ -204,16 +204,22 @@ window.addEventListener('drop', (event) => {
 // Full screen at the first press, which is the first moment a browser allows
 // it. The keyboard lock keeps Escape for the game (held, it still leaves
 // full screen) where the browser has one.
+const pageFullScreen = document.documentElement.requestFullscreen || document.documentElement.webkitRequestFullscreen;
 function enterFullScreen() {
   const page = document.documentElement;
-  const request = page.requestFullscreen || page.webkitRequestFullscreen;
-  if (!request || document.fullscreenElement || scanslidePage.ended !== null) return;
-  Promise.resolve(request.call(page, { navigationUI: 'hide' }))
+  if (!pageFullScreen || document.fullscreenElement || scanslidePage.ended !== null) return Promise.resolve();
+  return Promise.resolve(pageFullScreen.call(page, { navigationUI: 'hide' }))
     .then(() => navigator.keyboard && navigator.keyboard.lock && navigator.keyboard.lock(['Escape']))
     .catch(() => {});
 }
 for (const type of ['pointerdown', 'keydown', 'touchend']) {
   window.addEventListener(type, enterFullScreen, { capture: true, once: true });
+}
+// SDL asks for full screen for its canvas alone, which would lift the canvas
+// above everything else on the page, the carers' corner and panels too: the
+// whole page goes full screen instead, the canvas filling it as ever.
+for (const name of ['requestFullscreen', 'webkitRequestFullscreen']) {
+  if (Module.canvas[name]) Module.canvas[name] = enterFullScreen;
 }
 
 // Offline once loaded. Browsers allow service workers only on https:// pages

@@ -131,6 +131,8 @@ async def photos(url, frame_seen, make_photo, shots, chromium):
         await count_says(browser, "the game's own")
         if not await browser.evaluate("document.getElementById('photos').hidden"):
             raise Failed("a short tap in the carers' corner opened the photos' panel")
+        if await browser.evaluate("document.fullscreenElement === Module.canvas"):
+            raise Failed("the canvas alone went full screen, above the carers' corner")
         print("ok: a fresh browser plays the stock pictures; a short tap in the corner opens nothing")
 
         await choose(browser, photo)
