@@ -21,6 +21,7 @@
 #                    static web server can serve
 # make serve-web     serves dist/web/ on http://localhost:8640/ for trying it
 # make test-web      plays dist/web/ in Chromium, driven over DevTools
+# make measure-web   prints the page's pace and its sound's block timing
 
 JOBS ?= $(shell nproc)
 
@@ -41,7 +42,7 @@ FUZZ_LONG_SECONDS ?= 600
 PREFIX ?= /usr/local
 
 .PHONY: all build play play-deps test test-plain test-sanitize test-fuzz fuzz fuzz-build bench deps clean install \
-        uninstall deb windows windows-deps test-windows web web-deps serve-web test-web
+        uninstall deb windows windows-deps test-windows web web-deps serve-web test-web measure-web
 
 all: build
 
@@ -157,8 +158,16 @@ serve-web:
 test-web: web
 	@test -f build/CMakeCache.txt || $(CONFIGURE)
 	cmake -S . -B build -DSCANSLIDE_TESTS=ON >/dev/null
-	cmake --build build -j $(JOBS) --target frame_seen
+	cmake --build build -j $(JOBS) --target frame_seen make_photo
 	/usr/bin/python3 tests/web/page_in_chromium.py dist/web build/tests/frame_seen
+	/usr/bin/python3 tests/web/photos_in_chromium.py dist/web build/tests/frame_seen build/tests/make_photo
+
+# The page's pace and sound, measured on the title (figures, not checks).
+measure-web: web
+	@test -f build/CMakeCache.txt || $(CONFIGURE)
+	cmake -S . -B build -DSCANSLIDE_TESTS=ON >/dev/null
+	cmake --build build -j $(JOBS) --target frame_seen
+	/usr/bin/python3 tests/web/measure_in_chromium.py dist/web build/tests/frame_seen
 
 clean:
 	rm -rf build build-sanitize build-release build-fuzz build-deb build-windows build-web dist

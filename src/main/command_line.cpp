@@ -7,10 +7,11 @@
 #include "command_line.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <locale>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -107,7 +108,9 @@ struct Choices {
 
 // A plain decimal number, digits with at most one decimal point, and
 // nothing else: no sign, blank, exponent or hexadecimal, which strtod would
-// take and a carer never means. from_chars reads it the same in every locale.
+// take and a carer never means. A stream in the classic locale reads it the
+// same in every locale (the web build's C++ library has no from_chars for
+// floating point).
 static bool ReadNumber(const std::string& text, double& value) {
     if (text.empty() || text.size() > 32) return false;
     int digits = 0, points = 0;
@@ -117,9 +120,10 @@ static bool ReadNumber(const std::string& text, double& value) {
         else return false;
     }
     if (digits == 0 || points > 1) return false;
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-    return error == std::errc() && stop == end && std::isfinite(value);
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    in >> value;
+    return in && in.peek() == std::char_traits<char>::eof() && std::isfinite(value);
 }
 
 static bool ReadSwitchList(const std::string& list, int& inputs) {

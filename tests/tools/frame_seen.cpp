@@ -2,11 +2,13 @@
 // see in screenshots, for tests that drive the game where that library
 // cannot reach it (the web page in a browser):
 //
-//   frame_seen SHOT.png...
+//   frame_seen [--images FOLDER] SHOT.png...
 //
 // For each 640 x 480 PNG a line of words: first-splash, second-splash,
-// prompt, title, lit=N (the lit title entry), options, board, gap=N (the
-// board's gap cell), message; then " | " and the same in plain words.
+// prompt, title, lit=N (the lit title entry), preview=N (with --images: which
+// of the folder's ten pictures the title's preview shows, 0 for none of
+// them), options, board, gap=N (the board's gap cell), message; then " | "
+// and the same in plain words.
 // Exits 1 when a file cannot be read as a 640 x 480 PNG.
 #include <png.h>
 
@@ -44,7 +46,13 @@ bool ReadShot(const char* path, Capture& frame) {
 
 int main(int argc, char** argv) {
     int status = 0;
-    for (int i = 1; i < argc; i++) {
+    int first = 1;
+    std::string images;
+    if (argc > 2 && std::string(argv[1]) == "--images") {
+        images = argv[2];
+        first = 3;
+    }
+    for (int i = first; i < argc; i++) {
         Capture frame;
         if (!ReadShot(argv[i], frame)) {
             std::printf("unreadable | %s is no 640 x 480 PNG\n", argv[i]);
@@ -57,6 +65,8 @@ int main(int argc, char** argv) {
         if (ShowsSecondSplash(frame)) add("second-splash");
         if (ShowsSplashPrompt(frame)) add("prompt");
         if (ShowsTitle(frame)) add("title lit=" + std::to_string(LitTitleEntry(frame)));
+        std::string closeness;
+        if (ShowsTitle(frame) && !images.empty()) add("preview=" + std::to_string(PreviewPicture(frame, images, closeness)));
         if (ShowsOptions(frame)) add("options");
         if (ShowsBoard(frame)) add("board gap=" + std::to_string(GapCell(frame)));
         if (ShowsMessage(frame)) add("message");

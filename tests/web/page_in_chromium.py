@@ -88,6 +88,7 @@ class Browser:
         self.next_id = 0
         self.waiting = {}
         self.errors = []
+        self.dialogs = []  # the texts of the page's alerts, each answered OK as a player would
 
     async def connect(self):
         self.socket = await websockets.connect(self.url, max_size=None)
@@ -98,6 +99,9 @@ class Browser:
             message = json.loads(text)
             if "id" in message and message["id"] in self.waiting:
                 self.waiting.pop(message["id"]).set_result(message)
+            elif message.get("method") == "Page.javascriptDialogOpening":
+                self.dialogs.append(message["params"]["message"])
+                asyncio.ensure_future(self.call("Page.handleJavaScriptDialog", accept=True))
             elif message.get("method") == "Runtime.exceptionThrown":
                 self.errors.append(message["params"]["exceptionDetails"].get("exception", {}).get(
                     "description", message["params"]["exceptionDetails"].get("text")))
@@ -154,10 +158,17 @@ class Player:
         path = os.path.join(self.shots, "web-%03d.png" % self.count)
         with open(path, "wb") as file:
             file.write(base64.b64decode(shot["data"]))
+        self.shot = path
         line = subprocess.run([self.frame_seen, path], capture_output=True, text=True).stdout
         words, _, self.seen = line.partition("|")
         self.seen = self.seen.strip()
         return dict(word.partition("=")[::2] for word in words.split())
+
+    def preview(self, images):
+        """Which of the ten pictures in the folder `images` the last shot's title preview shows (0: none)."""
+        line = subprocess.run([self.frame_seen, "--images", images, self.shot], capture_output=True, text=True).stdout
+        words = dict(word.partition("=")[::2] for word in line.partition("|")[0].split())
+        return int(words.get("preview", "-1"))
 
     async def wait_for(self, what, test, press=None, every=3.0, press_on=lambda w: True):
         """Looks until test(words) holds; with `press`, presses it every `every` seconds meanwhile
