@@ -46,23 +46,6 @@ if [ "${1:-test}" = assets ]; then
   wanted+=(python3 python3-pil python3-numpy vorbis-tools espeak-ng fonts-dejavu-core)
 fi
 
-missing=()
-for package in "${wanted[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  if [ "$status" != "install ok installed" ]; then
-    missing+=("$package")
-  fi
-done
-
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
-echo "Installing: ${missing[*]}"
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then
-  sudo="sudo"
-fi
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# shellcheck source=tools/lib/install-missing.sh
+. "$(dirname "$0")/lib/install-missing.sh"
+install_missing "${wanted[@]}"

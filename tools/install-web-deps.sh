@@ -15,25 +15,9 @@ wanted=(
   # browser over its DevTools socket with python3 alone.
   python3 python3-websockets chromium xvfb
 )
-missing=()
-for package in "${wanted[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  if [ "$status" != "install ok installed" ]; then
-    missing+=("$package")
-  fi
-done
 # The libraries are built from the sources of the versions the Linux build
 # uses, so the Linux build's own packages must be there too.
 "$(dirname "$0")/install-deps.sh"
-
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-echo "Installing: ${missing[*]}"
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then
-  sudo="sudo"
-fi
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# shellcheck source=tools/lib/install-missing.sh
+. "$(dirname "$0")/lib/install-missing.sh"
+install_missing "${wanted[@]}"
