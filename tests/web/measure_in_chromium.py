@@ -21,7 +21,7 @@ import shutil
 import sys
 import tempfile
 
-from page_in_chromium import Browser, Failed, Player, serve
+from page_in_chromium import Browser, Failed, Player, open_devtools, run_in_chromium
 from photos_in_chromium import to_title
 
 WRAP_AUDIO = """(() => {
@@ -73,11 +73,7 @@ async def measure(url, frame_seen, shots, chromium, seconds):
     profile = tempfile.mkdtemp(prefix="scanslide-chromium-")
     browser = Browser(chromium, profile)
     try:
-        await browser.connect()
-        await browser.call("Runtime.enable")
-        await browser.call("Page.enable")
-        await browser.call("Emulation.setDeviceMetricsOverride", width=640, height=480, deviceScaleFactor=1,
-                           mobile=False, screenWidth=640, screenHeight=480)
+        await open_devtools(browser)
         player = Player(browser, frame_seen, shots)
         await browser.call("Page.navigate", url=url)
         await browser.wait_loaded()
@@ -113,22 +109,7 @@ def main():
         return 2
     folder, frame_seen = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     seconds = int(sys.argv[3]) if len(sys.argv) == 4 else 10
-    chromium = shutil.which("chromium")
-    if not chromium:
-        print("SKIP: chromium is missing (tools/install-web-deps.sh installs it)")
-        return 77
-    shots = tempfile.mkdtemp(prefix="scanslide-web-shots-")
-    server = serve(folder)
-    url = "http://127.0.0.1:%d/index.html" % server.server_address[1]
-    try:
-        asyncio.run(measure(url, frame_seen, shots, chromium, seconds))
-    except Failed as failure:
-        print("FAIL: %s" % failure)
-        return 1
-    finally:
-        server.shutdown()
-        shutil.rmtree(shots, ignore_errors=True)
-    return 0
+    return run_in_chromium(folder, "", lambda url, shots, chromium: measure(url, frame_seen, shots, chromium, seconds))
 
 
 if __name__ == "__main__":

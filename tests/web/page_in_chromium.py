@@ -222,6 +222,53 @@ class Player:
         raise Failed("no tile slid from cell %s; the page last showed %s" % (before, self.seen))
 
 
+async def open_devtools(browser, touch=False):
+    """Connects to the browser with a 640 x 480 screen, ready to open a page."""
+    await browser.connect()
+    await browser.call("Runtime.enable")
+    await browser.call("Page.enable")
+    await browser.call("Emulation.setDeviceMetricsOverride", width=640, height=480, deviceScaleFactor=1,
+                       mobile=False, screenWidth=640, screenHeight=480)
+    if touch:
+        await browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+
+
+def check_no_page_errors(browser):
+    # SDL asks for full screen itself at the first press too; a headless
+    # browser refuses it (the page's own request is the one that counts).
+    errors = [e for e in browser.errors if "Permissions check failed" not in (e or "")]
+    if errors:
+        raise Failed("the page threw: " + "; ".join(errors))
+
+
+def run_in_chromium(folder, query, scenario):
+    """Serves `folder` on localhost and runs scenario(url, shots, chromium)
+    against its index.html?query; the exit status of a test script: 0, 1 on
+    a failure (the screenshots are kept), 77 without Chromium."""
+    chromium = shutil.which("chromium")
+    if not chromium:
+        print("SKIP: chromium is missing (tools/install-web-deps.sh installs it)")
+        return 77
+    for name in ("index.html", "scanslide.js", "scanslide.wasm", "scanslide.data"):
+        if not os.path.isfile(os.path.join(folder, name)):
+            print("FAIL: %s has no %s (make web writes it)" % (folder, name))
+            return 1
+    shots = os.environ.get("SCANSLIDE_SHOTS") or tempfile.mkdtemp(prefix="scanslide-web-shots-")
+    os.makedirs(shots, exist_ok=True)
+    server = serve(folder)
+    url = "http://127.0.0.1:%d/index.html%s" % (server.server_address[1], query)
+    try:
+        asyncio.run(scenario(url, shots, chromium))
+    except Failed as failure:
+        print("FAIL: %s (screenshots in %s)" % (failure, shots))
+        return 1
+    finally:
+        server.shutdown()
+    if not os.environ.get("SCANSLIDE_SHOTS"):
+        shutil.rmtree(shots, ignore_errors=True)
+    return 0
+
+
 async def audio_state(browser):
     return await browser.evaluate(
         "(typeof Module !== 'undefined' && Module.SDL2 && Module.SDL2.audioContext) ?"
@@ -232,12 +279,7 @@ async def play(url, frame_seen, shots, chromium):
     profile = tempfile.mkdtemp(prefix="scanslide-chromium-")
     browser = Browser(chromium, profile)
     try:
-        await browser.connect()
-        await browser.call("Runtime.enable")
-        await browser.call("Page.enable")
-        await browser.call("Emulation.setDeviceMetricsOverride", width=640, height=480, deviceScaleFactor=1,
-                           mobile=False, screenWidth=640, screenHeight=480)
-        await browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        await open_devtools(browser, touch=True)
         player = Player(browser, frame_seen, shots)
         started = time.monotonic()
         await browser.call("Page.navigate", url=url)
@@ -309,11 +351,7 @@ async def play(url, frame_seen, shots, chromium):
         await browser.wait_loaded()
         await player.wait_for("the first splash again", lambda w: "first-splash" in w)
         print("ok: Play again starts the game afresh")
-        # SDL asks for full screen itself at the first press too; a headless
-        # browser refuses it (the page's own request is the one that counts).
-        errors = [e for e in browser.errors if "Permissions check failed" not in (e or "")]
-        if errors:
-            raise Failed("the page threw: " + "; ".join(errors))
+        check_no_page_errors(browser)
     finally:
         browser.close()
         shutil.rmtree(profile, ignore_errors=True)
@@ -324,28 +362,7 @@ def main():
         print(__doc__)
         return 2
     folder, frame_seen = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    chromium = shutil.which("chromium")
-    if not chromium:
-        print("SKIP: chromium is missing (tools/install-web-deps.sh installs it)")
-        return 77
-    for name in ("index.html", "scanslide.js", "scanslide.wasm", "scanslide.data"):
-        if not os.path.isfile(os.path.join(folder, name)):
-            print("FAIL: %s has no %s (make web writes it)" % (folder, name))
-            return 1
-    shots = os.environ.get("SCANSLIDE_SHOTS") or tempfile.mkdtemp(prefix="scanslide-web-shots-")
-    os.makedirs(shots, exist_ok=True)
-    server = serve(folder)
-    url = "http://127.0.0.1:%d/index.html" % server.server_address[1]
-    try:
-        asyncio.run(play(url, frame_seen, shots, chromium))
-    except Failed as failure:
-        print("FAIL: %s (screenshots in %s)" % (failure, shots))
-        return 1
-    finally:
-        server.shutdown()
-    if not os.environ.get("SCANSLIDE_SHOTS"):
-        shutil.rmtree(shots, ignore_errors=True)
-    return 0
+    return run_in_chromium(folder, "", lambda url, shots, chromium: play(url, frame_seen, shots, chromium))
 
 
 if __name__ == "__main__":

@@ -26,7 +26,7 @@ import sys
 import tempfile
 import time
 
-from page_in_chromium import PATIENCE, Browser, Failed, Player, serve
+from page_in_chromium import PATIENCE, Browser, Failed, Player, check_no_page_errors, open_devtools, run_in_chromium
 
 STOCK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "images")
 
@@ -115,11 +115,7 @@ async def photos(url, frame_seen, make_photo, shots, chromium):
 
     browser = Browser(chromium, profile)
     try:
-        await browser.connect()
-        await browser.call("Runtime.enable")
-        await browser.call("Page.enable")
-        await browser.call("Emulation.setDeviceMetricsOverride", width=640, height=480, deviceScaleFactor=1,
-                           mobile=False, screenWidth=640, screenHeight=480)
+        await open_devtools(browser)
         player = Player(browser, frame_seen, shots)
         await browser.call("Page.navigate", url=url)
         await browser.wait_loaded()
@@ -175,9 +171,7 @@ async def photos(url, frame_seen, make_photo, shots, chromium):
         await title_shows(player, "the stock picture after the refused photo", STOCK, mine)
         print("ok: from there the stock pictures play again")
 
-        errors = [e for e in browser.errors if "Permissions check failed" not in (e or "")]
-        if errors:
-            raise Failed("the page threw: " + "; ".join(errors))
+        check_no_page_errors(browser)
     finally:
         browser.close()
         shutil.rmtree(work, ignore_errors=True)
@@ -188,25 +182,9 @@ def main():
         print(__doc__)
         return 2
     folder, frame_seen, make_photo = (os.path.abspath(a) for a in sys.argv[1:])
-    chromium = shutil.which("chromium")
-    if not chromium:
-        print("SKIP: chromium is missing (tools/install-web-deps.sh installs it)")
-        return 77
-    shots = os.environ.get("SCANSLIDE_SHOTS") or tempfile.mkdtemp(prefix="scanslide-web-shots-")
-    os.makedirs(shots, exist_ok=True)
-    server = serve(folder)
     # The title's preview shows the first picture, which the player's photo replaces.
-    url = "http://127.0.0.1:%d/index.html?picture=1" % server.server_address[1]
-    try:
-        asyncio.run(photos(url, frame_seen, make_photo, shots, chromium))
-    except Failed as failure:
-        print("FAIL: %s (screenshots in %s)" % (failure, shots))
-        return 1
-    finally:
-        server.shutdown()
-    if not os.environ.get("SCANSLIDE_SHOTS"):
-        shutil.rmtree(shots, ignore_errors=True)
-    return 0
+    return run_in_chromium(folder, "?picture=1",
+                           lambda url, shots, chromium: photos(url, frame_seen, make_photo, shots, chromium))
 
 
 if __name__ == "__main__":
