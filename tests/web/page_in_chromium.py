@@ -269,6 +269,29 @@ def run_in_chromium(folder, query, scenario):
     return 0
 
 
+async def light_moves(player, browser, count):
+    """The presented frames at which the title's lit entry was seen to move,
+    `count` times: each as the span it lies in, from the frame shown when the
+    look before it began to the frame shown when the look that saw it ended."""
+    async def look():
+        before = await browser.evaluate("scanslidePage.frames")
+        words = await player.look()
+        lit = words.get("lit")  # -1 where no entry is told lit, as while the menu slides in
+        return before, lit if lit != "-1" else None, await browser.evaluate("scanslidePage.frames")
+    moves = []
+    deadline = time.monotonic() + PATIENCE
+    lit, since = None, 0  # the entry last seen lit, and when the last look that saw it began
+    while len(moves) < count:
+        before, now, after = await look()
+        if now is not None:
+            if lit is not None and now != lit:
+                moves.append((since, after))
+            lit, since = now, before
+        if time.monotonic() > deadline:
+            raise Failed("the title's light moved %d times in %d s" % (len(moves), PATIENCE))
+    return moves
+
+
 async def audio_state(browser):
     return await browser.evaluate(
         "(typeof Module !== 'undefined' && Module.SDL2 && Module.SDL2.audioContext) ?"
@@ -303,6 +326,19 @@ async def play(url, frame_seen, shots, chromium):
         await player.wait_for("the title", lambda w: "title" in w, press=player.space,
                               press_on=lambda w: "second-splash" in w)
         print("ok: Space passes the second splash to the title")
+
+        moves = await light_moves(player, browser, 4)
+        for (low1, high1), (low2, high2) in zip(moves, moves[1:]):
+            if not low2 - high1 <= 100 <= high2 - low1:
+                raise Failed("the title's light moved %d to %d presented frames after its last move, not 100"
+                             % (low2 - high1, high2 - low1))
+        # Over all of them the looks' uncertainty is shared among the moves.
+        (first_low, first_high), (last_low, last_high) = moves[0], moves[-1]
+        if not last_low - first_high <= 100 * (len(moves) - 1) <= last_high - first_low:
+            raise Failed("the title's light moved %d times in %d to %d presented frames, not %d"
+                         % (len(moves) - 1, last_low - first_high, last_high - first_low, 100 * (len(moves) - 1)))
+        print("ok: the title's light moves every 100 presented frames (seen at %s)"
+              % ", ".join("%d-%d" % move for move in moves))
 
         await player.wait_for("PLAY lit", lambda w: w.get("lit") == "0")
         await player.space()
