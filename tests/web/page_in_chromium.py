@@ -6,13 +6,15 @@ the real program's test library reads it (build/tests/frame_seen):
 
   1. the first splash shows, the page's audio still suspended (a browser
      lets no page make a sound before the player's first press);
-  2. Space passes both splash screens, and the audio runs from the first;
-  3. the title lights PLAY and Space on it starts a game: a 4 x 4 board;
-  4. Space slides a tile (the gap moves), then so does a tap on the page;
-  5. the game presents a frame at every frame of the browser's (60 a second
+  2. taps alone, as on a tablet: a tap passes each splash screen (the
+     audio runs from the first), the title's light moves every 100
+     presented frames, a tap on PLAY starts a game on a 4 x 4 board, and a
+     tap slides a tile (the gap moves); then so does Space;
+  3. the game presents a frame at every frame of the browser's (60 a second
      here), measured over five seconds of the board;
-  6. Escape gives the game up, and on the title ends it: the page shows
-     "Play again", whose button starts the game afresh at the first splash.
+  4. Escape gives the game up; QUIT held with a finger on the title ends
+     it: the page shows "Play again", whose button starts the game afresh
+     at the first splash.
 
 usage: page_in_chromium.py DIST_WEB FRAME_SEEN
 Set SCANSLIDE_SHOTS to a folder to keep the screenshots. Exits 0 when all
@@ -315,17 +317,18 @@ async def play(url, frame_seen, shots, chromium):
             raise Failed("the page's audio ran before any press")
         print("ok: the audio waits for the first press (%s)" % state)
 
+        # Taps alone, as on a tablet, from the first splash to a moved tile.
         await player.wait_for("the first splash's prompt", lambda w: "prompt" in w)
-        await player.space()
+        await player.tap()
         await player.wait_for("the second splash", lambda w: "second-splash" in w and "first-splash" not in w,
-                              press=player.space)
+                              press=player.tap)
         state = await audio_state(browser)
         if state != "running":
-            raise Failed("the page's audio is %s after the first press" % state)
-        print("ok: Space passes the first splash, and the audio runs")
-        await player.wait_for("the title", lambda w: "title" in w, press=player.space,
+            raise Failed("the page's audio is %s after the first tap" % state)
+        print("ok: a tap passes the first splash, and the audio runs")
+        await player.wait_for("the title", lambda w: "title" in w, press=player.tap,
                               press_on=lambda w: "second-splash" in w)
-        print("ok: Space passes the second splash to the title")
+        print("ok: a tap passes the second splash to the title")
 
         moves = await light_moves(player, browser, 4)
         for (low1, high1), (low2, high2) in zip(moves, moves[1:]):
@@ -341,14 +344,14 @@ async def play(url, frame_seen, shots, chromium):
               % ", ".join("%d-%d" % move for move in moves))
 
         await player.wait_for("PLAY lit", lambda w: w.get("lit") == "0")
-        await player.space()
+        await player.tap()
         await player.wait_for("a board", lambda w: "board" in w,
-                              press=lambda: player.space(), every=6.0)
-        print("ok: Space on PLAY starts a game on a 4 x 4 board")
-        before, after = await player.move_a_tile(player.space)
-        print("ok: Space slides a tile: the gap goes from cell %s to %s" % (before, after))
+                              press=lambda: player.tap(), every=6.0)
+        print("ok: a tap on PLAY starts a game on a 4 x 4 board")
         before, after = await player.move_a_tile(player.tap)
         print("ok: a tap slides a tile: the gap goes from cell %s to %s" % (before, after))
+        before, after = await player.move_a_tile(player.space)
+        print("ok: Space slides a tile: the gap goes from cell %s to %s" % (before, after))
 
         rate = await browser.evaluate("""new Promise(done => {
             const frames0 = scanslidePage.frames, times = [];
@@ -368,20 +371,24 @@ async def play(url, frame_seen, shots, chromium):
             raise Failed("the game presented %.1f frames a second at the browser's %.1f"
                          % (rate["game"], rate["browser"]))
 
-        escape = lambda: player.key("Escape", "Escape", 27)
-        await escape()
+        await player.key("Escape", "Escape", 27)
         await player.wait_for("the title after giving up", lambda w: "title" in w)
         print("ok: Escape gives the game up, back to the title")
-        await escape()
+        # QUIT held with a finger until the game ends: the page stays, with
+        # "Play again".
+        await player.wait_for("QUIT lit", lambda w: w.get("lit") == "2")
+        point = [{"x": 320, "y": 240, "id": 1}]
+        await browser.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
         deadline = time.monotonic() + PATIENCE
         while await browser.evaluate("document.getElementById('ended').hidden"):
             if time.monotonic() > deadline:
-                raise Failed("Escape did not end the game; the page last showed " + player.seen)
+                raise Failed("QUIT held did not end the game; the page last showed " + player.seen)
             await asyncio.sleep(0.2)
+        await browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
         status = await browser.evaluate("scanslidePage.ended")
         if status != 0:
             raise Failed("the game ended with status %s" % status)
-        print("ok: Escape on the title ends the game and the page says Play again")
+        print("ok: QUIT held on the title ends the game and the page says Play again")
         await browser.evaluate("document.getElementById('play-again').click()")
         await asyncio.sleep(1)
         await browser.wait_loaded()
