@@ -222,6 +222,18 @@ for (const name of ['requestFullscreen', 'webkitRequestFullscreen']) {
   if (Module.canvas[name]) Module.canvas[name] = enterFullScreen;
 }
 
+// The sound starts at the player's first press. SDL resumes its audio on
+// touchstart, which a browser does not count as a press (it waits for the
+// finger to lift), so a tablet stayed silent until a second tap; the page
+// resumes it on the events that do count, until it runs.
+function resumeSound() {
+  const audio = Module.SDL2 && Module.SDL2.audioContext;
+  if (audio && audio.state === 'suspended') audio.resume().catch(() => {});
+}
+for (const type of ['touchend', 'pointerup', 'mousedown', 'keydown']) {
+  window.addEventListener(type, resumeSound, { capture: true });
+}
+
 // Offline once loaded. Browsers allow service workers only on https:// pages
 // and on localhost.
 if ('serviceWorker' in navigator && window.isSecureContext) {
