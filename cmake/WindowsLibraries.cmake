@@ -6,26 +6,6 @@
 if(NOT SCANSLIDE_WINDOWS_DEPS)
   message(FATAL_ERROR "Set SCANSLIDE_WINDOWS_DEPS to the folder tools/build-windows-deps.sh printed")
 endif()
-find_package(PkgConfig REQUIRED)
-
-# pkg-config's static flags: the library with everything it needs from the
-# system, in link order. SDL2's own main and its -Dmain=SDL_main are left
-# out: the game has an ordinary main, and only the platform layer sees SDL.
-function(scanslide_static_library name module)
-  pkg_check_modules(${name}_PC REQUIRED ${module})
-  set(flags ${${name}_PC_STATIC_LDFLAGS})
-  list(REMOVE_ITEM flags -lSDL2main -mwindows)
-  set(cflags ${${name}_PC_STATIC_CFLAGS_OTHER})
-  list(REMOVE_ITEM cflags -Dmain=SDL_main)
-  add_library(PkgConfig::${name} INTERFACE IMPORTED)
-  target_include_directories(PkgConfig::${name} INTERFACE ${${name}_PC_STATIC_INCLUDE_DIRS})
-  target_compile_options(PkgConfig::${name} INTERFACE ${cflags})
-  target_link_libraries(PkgConfig::${name} INTERFACE ${flags})
-endfunction()
-
-scanslide_static_library(SDL2 sdl2)
-scanslide_static_library(PNG libpng)
-scanslide_static_library(VORBISFILE vorbisfile)
-scanslide_static_library(OGG ogg)
+include(${CMAKE_CURRENT_LIST_DIR}/StaticLibraries.cmake)
 find_package(JPEG REQUIRED)
 find_package(Threads REQUIRED)

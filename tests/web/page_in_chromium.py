@@ -14,7 +14,7 @@ the real program's test library reads it (build/tests/frame_seen):
      here), measured over five seconds of the board;
   4. Escape gives the game up; QUIT held with a finger on the title ends
      it: the page shows "Play again", whose button starts the game afresh
-     at the first splash.
+     at the first splash; there Escape on the title ends it too.
 
 usage: page_in_chromium.py DIST_WEB FRAME_SEEN
 Set SCANSLIDE_SHOTS to a folder to keep the screenshots. Exits 0 when all
@@ -394,6 +394,16 @@ async def play(url, frame_seen, shots, chromium):
         await browser.wait_loaded()
         await player.wait_for("the first splash again", lambda w: "first-splash" in w)
         print("ok: Play again starts the game afresh")
+        # Escape on the title ends the game as QUIT does.
+        await player.wait_for("the title again", lambda w: "title" in w, press=player.tap,
+                              press_on=lambda w: "prompt" in w)
+        await player.key("Escape", "Escape", 27)
+        deadline = time.monotonic() + PATIENCE
+        while await browser.evaluate("document.getElementById('ended').hidden"):
+            if time.monotonic() > deadline:
+                raise Failed("Escape did not end the game; the page last showed " + player.seen)
+            await asyncio.sleep(0.2)
+        print("ok: Escape on the title ends the game and the page says Play again")
         check_no_page_errors(browser)
     finally:
         browser.close()
