@@ -5,6 +5,10 @@
 //
 //   floor_frame FRAMES empty [scaled]
 //       a black frame
+//   floor_frame FRAMES dot [scaled]
+//       a black frame with one white pixel drawn on it: with `scaled`, the
+//       copy of a frame texture that was drawn on, not only cleared, which
+//       llvmpipe scales to a large window at a cost of its own
 //   floor_frame FRAMES replay FILE [scaled]
 //       the draws of a screen of the game, as the benchmark recorded them
 //       (its --record part writes FILE), made again with plain SDL calls
@@ -318,7 +322,7 @@ int main(int argc, char** argv) {
     const char* recording = nullptr;
     if (scene == "replay") recording = argc > next ? argv[next++] : nullptr;
     bool scaled = argc > next && std::strcmp(argv[next], "scaled") == 0;
-    if ((scene != "empty" && scene != "replay") || (scene == "replay" && !recording)) {
+    if ((scene != "empty" && scene != "dot" && scene != "replay") || (scene == "replay" && !recording)) {
         std::fprintf(stderr, "floor_frame: no scene %s\n", scene.c_str());
         return 2;
     }
@@ -377,6 +381,10 @@ int main(int argc, char** argv) {
     for (int n = 0; n < frames; n++) {
         double wall = Ms(CLOCK_MONOTONIC), cpu = Ms(CLOCK_PROCESS_CPUTIME_ID);
         StartFrame();
+        if (scene == "dot") {
+            SDL_SetRenderDrawColor(Renderer, 255, 255, 255, 255);
+            SDL_RenderDrawPoint(Renderer, Width / 2, Height / 2);
+        }
         if (!Frames.empty()) {
             size_t index = size_t(n < settling ? n : n - settling) % Frames.size();
             for (const Call& call : Frames[index]) Replay(call);

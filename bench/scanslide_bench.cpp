@@ -862,11 +862,17 @@ void MeasureFloor(const std::string& arguments, int width, int height, FloorSamp
     }
 }
 
-// The floors of the given rows, by row name, and the empty frame's under "".
+// Where a larger display's floors keep the copy of a frame texture with one
+// pixel drawn on it: no row of the game is named so.
+const std::string DotFloor = "\1dot";
+
+// The floors of the given rows, by row name, and the empty frame's under "";
+// on a larger display also the one-pixel frame's, under DotFloor.
 void MeasureFloors(const std::vector<std::string>& rows, const std::string& recordings, int width, int height,
                    std::map<std::string, FloorSamples>& samples, std::string& rendererName) {
     std::string scaled = width == 640 && height == 480 ? "" : " scaled";
     MeasureFloor("empty" + scaled, width, height, samples[""], rendererName);
+    if (!scaled.empty()) MeasureFloor("dot" + scaled, width, height, samples[DotFloor], rendererName);
     for (const std::string& what : rows) {
         std::string file = recordings + "/" + FileNameOf(what) + ".replay";
         if (!std::filesystem::exists(file)) continue;
@@ -1153,6 +1159,9 @@ int RunAll(bool everything) {
         Section(("On a " + size + " display: a 640 x 480 frame scaled to it").c_str());
         Row copy = RowOf("floor: black frame, one scaled copy", large.floors[""].wall, large.floors[""].cpu);
         PrintRow(copy);
+        Row dotCopy = RowOf("floor: one pixel drawn, one scaled copy", large.floors[DotFloor].wall,
+                            large.floors[DotFloor].cpu);
+        PrintRow(dotCopy);
         for (const std::string& what : largeRows) {
             auto floorSamplesOf = large.floors.find(what);
             Row floor;
@@ -1172,6 +1181,16 @@ int RunAll(bool everything) {
                     row.met = row.cpu[0] <= bound;
                 }
                 PrintRow(row);
+                if (small != at640.end()) {
+                    // llvmpipe scales a frame texture that was drawn on at a
+                    // cost the black frame does not show, bare SDL alike.
+                    Row drawn;
+                    drawn.what = "    the same, with the drawn frame's copy";
+                    double bound = 1.15 * small->second.cpu[0] + dotCopy.cpu[0];
+                    drawn.goal = "cpu <= 1.15x640+copy=" + Fixed(bound, 1);
+                    drawn.met = row.cpu[0] <= bound;
+                    PrintRow(drawn);
+                }
             }
             for (Row& row : large.before) {
                 if (row.what != what) continue;
