@@ -43,6 +43,8 @@ extern RunState Run;
 // The scripted run's table (scripted.cpp); Start puts it in place.
 extern media::Backend Scripted;
 void ApplyDueKeys();
+// Options::drawOnly applied to the frame about to start.
+void DrawNextFrameOrNot();
 
 // What the game drew, played and opened, as the trace points of the scripted
 // media layer tell it (records.cpp).

@@ -27,7 +27,8 @@ void Start(const Options& options) {
     Records = RecordState();
     Run.active = true;
     Run.settings = options;
-    Scripted.drawsPixels = options.render && (!options.drawOnly || options.drawOnly(0));
+    Scripted.drawsPixels = options.render;
+    DrawNextFrameOrNot();
     media::Back = &Scripted;
     std::error_code ignored;
     Run.folderBefore = std::filesystem::current_path(ignored);

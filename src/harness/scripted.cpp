@@ -38,16 +38,6 @@ void ScheduleKey(int frame, bool down, int code) {
     Run.script.emplace(frame, ScriptedKey{down, code});
 }
 
-// Options::drawOnly: whether the frame about to start is drawn. Layers drawn
-// on while nothing was drawn hold what they held before, so they are lost,
-// and the game draws them again.
-void DrawNextFrameOrNot() {
-    if (!Run.settings.render || !Run.settings.drawOnly) return;
-    bool draw = Run.settings.drawOnly(Run.presented);
-    if (draw && !Scripted.drawsPixels) media::LoseLayers();
-    Scripted.drawsPixels = draw;
-}
-
 // The frame is complete: the virtual clock moves on as pacing would have
 // moved the real one, the hooks look at the frame, and the keys due by the
 // next frame arrive.
@@ -170,6 +160,16 @@ bool EnterScriptedFolder() {
 void KeepCursor() {}  // the window is the test's, and there may be none
 
 }  // namespace
+
+// Options::drawOnly: whether the frame about to start is drawn. Layers drawn
+// on while nothing was drawn hold what they held before, so they are lost,
+// and the game draws them again.
+void DrawNextFrameOrNot() {
+    if (!Run.settings.render || !Run.settings.drawOnly) return;
+    bool draw = Run.settings.drawOnly(Run.presented);
+    if (draw && !Scripted.drawsPixels) media::LoseLayers();
+    Scripted.drawsPixels = draw;
+}
 
 media::Backend Scripted = {
     .openDisplay = OpenScripted,
