@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "drawing_state.h"
+#include "fresh_game.h"
 #include "game.h"
 #include "long_ogg.h"
 #include "media.h"
@@ -241,6 +242,7 @@ void StartHarness(bool scaleEachDraw = false) {
     options.maxFrames = 100000000;
     options.startMillis = 1000;
     harness::Start(options);
+    FreshGame();
     harness::OnPresent(OnFrame);
 }
 
@@ -273,7 +275,7 @@ void MeasureTitle() {
     // The held quit entry: the panel and its bar over the title screen,
     // until the bar is full and the program would end.
     for (int hold = 0; hold < 5; hold++) {
-        TitleCounter = 400;  // quit is lit
+        Front.TitleCounter = 400;  // quit is lit
         harness::KeyDownAt(Now(), 32);
         auto first = std::make_shared<bool>(true);
         Restart();
@@ -315,11 +317,11 @@ void MeasureOptions() {
 // Space taken on the play entry, then the set-up and the wipe down to the
 // board, as the outer loop runs them.
 void MeasureSetUpAndWipe(int difficulty, int games) {
-    Difficulty = difficulty;
+    Chosen.Difficulty = difficulty;
     std::string size = std::to_string(GridSizes[difficulty]) + "x" + std::to_string(GridSizes[difficulty]);
     for (int game = 0; game < games; game++) {
-        PictureIndex = game % 10;
-        TitleCounter = 0;  // play is lit
+        Chosen.PictureIndex = game % 10;
+        Front.TitleCounter = 0;  // play is lit
         harness::TapAt(Now() + 2, 32);
         double takenWall = 0, takenCpu = 0;
         Restart();
@@ -347,12 +349,12 @@ void MeasureSetUpAndWipe(int difficulty, int games) {
 }
 
 void MeasureBoard(int difficulty) {
-    Difficulty = difficulty;
+    Chosen.Difficulty = difficulty;
     std::string size = std::to_string(GridSizes[difficulty]) + "x" + std::to_string(GridSizes[difficulty]);
 
     // Every shuffle frame shows a board that changed since the last.
     for (int game = 0; !LargeScreen && Count("shuffle frame " + size) < 400; game++) {
-        PictureIndex = game % 10;
+        Chosen.PictureIndex = game % 10;
         SetUpGame();
         WipeTitleToGame();
         Restart();
@@ -364,7 +366,7 @@ void MeasureBoard(int difficulty) {
     // Play: a short press every 20 frames (each a move: the board changes),
     // then four long holds that show the quit panel and are let go before
     // the bar is full, and a last one that gives the game up.
-    PictureIndex = 3;
+    Chosen.PictureIndex = 3;
     SetUpGame();
     WipeTitleToGame();
     ShuffleGame();
@@ -386,9 +388,9 @@ void MeasureBoard(int difficulty) {
             return;
         }
         // A hold frame adds 5 to the counter; the panel shows once it is past 100.
-        bool holdFrame = HoldCounter == *lastHold + 5;
-        *lastHold = HoldCounter;
-        if (holdFrame && HoldCounter > 105) Add("hold frame with quit panel " + size, wall, cpu);
+        bool holdFrame = Scan.HoldCounter == *lastHold + 5;
+        *lastHold = Scan.HoldCounter;
+        if (holdFrame && Scan.HoldCounter > 105) Add("hold frame with quit panel " + size, wall, cpu);
     };
     PlayLoop();
     Sink = nullptr;
@@ -396,13 +398,13 @@ void MeasureBoard(int difficulty) {
 }
 
 void MeasureCompletion(int difficulty) {
-    Difficulty = difficulty;
+    Chosen.Difficulty = difficulty;
     std::string size = std::to_string(GridSizes[difficulty]) + "x" + std::to_string(GridSizes[difficulty]);
     for (int game = 0; game < (LargeScreen ? 2 : 4); game++) {
-        PictureIndex = game % 10;
+        Chosen.PictureIndex = game % 10;
         SetUpGame();
         WipeTitleToGame();
-        TimeText = "00h 12m 34s";
+        Clock.TimeText = "00h 12m 34s";
         auto frames = std::make_shared<int>(0);
         Restart();
         Sink = [=](int, double wall, double cpu) {
@@ -600,6 +602,7 @@ int RunSession(bool music) {
     options.maxFrames = 100000000;
     options.startMillis = 1000;
     harness::Start(options);
+    FreshGame();
     harness::OnPresent(OnFrame);
     harness::OnPresent([](int) {
         static int16_t sound[2 * 735];
@@ -607,12 +610,12 @@ int RunSession(bool music) {
     });
     ScriptSplashKeys();
     auto steps = std::make_shared<std::vector<Step>>(std::vector<Step>{
-        {[](int, int) { return TitleChoice == 1; }},                              // options
-        {[](int f, int since) { return f > since + 30 && OptionsChoice == 0; }},  // the picture row
+        {[](int, int) { return Front.TitleChoice == 1; }},                              // options
+        {[](int f, int since) { return f > since + 30 && Front.OptionsChoice == 0; }},  // the picture row
         {[](int f, int since) { return f > since + 140; }},                       // the next picture
-        {[](int f, int since) { return f > since + 5 && OptionsChoice == 2; }},   // back
-        {[](int f, int since) { return f > since + 30 && TitleChoice == 0; }},    // play
-        {[](int f, int) { return Player().gamesEnded == 1 && f > Player().lastEndFrame + 300 && TitleChoice == 2; },
+        {[](int f, int since) { return f > since + 5 && Front.OptionsChoice == 2; }},   // back
+        {[](int f, int since) { return f > since + 30 && Front.TitleChoice == 0; }},    // play
+        {[](int f, int) { return Player().gamesEnded == 1 && f > Player().lastEndFrame + 300 && Front.TitleChoice == 2; },
          true},  // quit
     });
     auto since = std::make_shared<int>(0);
@@ -675,8 +678,8 @@ int RunGrowth() {
     std::vector<double> live;
     double residentFirst = 0;
     for (int game = 0; game < games; game++) {
-        Difficulty = game % 4;
-        PictureIndex = (game * 7) % 10;
+        Chosen.Difficulty = game % 4;
+        Chosen.PictureIndex = (game * 7) % 10;
         SetUpGame();
         WipeTitleToGame();
         ShuffleGame();

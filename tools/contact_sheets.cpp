@@ -130,12 +130,12 @@ void StartTheGame() {
 // from the frame after the press; let go in time, the title carries on.
 void ShootTitle() {
     const int first = harness::PresentedFrames() + IntroFrames;  // title frame 0
-    ShootAt(first + 500, "title-play", [] { return TitleChoice == 0; });
-    ShootAt(first + 600, "title-options", [] { return TitleChoice == 1; });
-    ShootAt(first + 700, "title-quit", [] { return TitleChoice == 2; });
+    ShootAt(first + 500, "title-play", [] { return Front.TitleChoice == 0; });
+    ShootAt(first + 600, "title-options", [] { return Front.TitleChoice == 1; });
+    ShootAt(first + 700, "title-quit", [] { return Front.TitleChoice == 2; });
     const int quitPress = first + 710;  // counter 1120
     harness::TapAt(quitPress, Space, 80);
-    ShootAt(quitPress + 1 + 60, "title-confirm-quit", [] { return TitleChoice == 2 && HoldCounter == 300; });
+    ShootAt(quitPress + 1 + 60, "title-confirm-quit", [] { return Front.TitleChoice == 2 && Scan.HoldCounter == 300; });
     // Let go after 80 frames, the title carries on from the counter it left
     // plus 2, 1122, and lights play again from 1200 to 1399: a press in
     // between leaves the title, as it would for a game.
@@ -153,26 +153,26 @@ void ShootTitle() {
 // press fixes the one lit, and the rows go on from counter 1.
 void ShootOptions() {
     const int first = harness::PresentedFrames() + WipeFrames;  // counter 0
-    auto row = [](int lit) { return [lit] { return OptionsChoice == lit && CyclingRow == -1; }; };
+    auto row = [](int lit) { return [lit] { return Front.OptionsChoice == lit && Front.CyclingRow == -1; }; };
     ShootAt(first + 50, "options-pictures", row(0));
     ShootAt(first + 150, "options-grid", row(1));
     ShootAt(first + 250, "options-back", row(2));
 
     // The picture row is lit again from counter 300.
-    const int chosenPicture = PictureIndex;
+    const int chosenPicture = Chosen.PictureIndex;
     const int picturesCycle = first + 310 + 1;  // the first cycling frame, after the press
     harness::TapAt(picturesCycle - 1, Space);
     ShootAt(picturesCycle + 60, "options-pictures-cycling",
-            [=] { return CyclingRow == 0 && PictureIndex == (chosenPicture + 1) % 10; });
+            [=] { return Front.CyclingRow == 0 && Chosen.PictureIndex == (chosenPicture + 1) % 10; });
     harness::TapAt(picturesCycle + 61, Space);
 
     // Counter 1 comes the frame after the last cycling one.
     const int rowsAgain = picturesCycle + 60;  // where counter 0 would be
-    const int chosenGrid = Difficulty;
+    const int chosenGrid = Chosen.Difficulty;
     const int gridCycle = rowsAgain + 110 + 1;
     harness::TapAt(gridCycle - 1, Space);
     ShootAt(gridCycle + 60, "options-grid-cycling",
-            [=] { return CyclingRow == 1 && Difficulty == (chosenGrid + 1) % 4; });
+            [=] { return Front.CyclingRow == 1 && Chosen.Difficulty == (chosenGrid + 1) % 4; });
     harness::TapAt(gridCycle + 61, Space);
     harness::TapAt(gridCycle + 70, Escape);
     OptionsScreen();
@@ -183,11 +183,11 @@ void ShootOptions() {
 // tiles away from home, as ShuffleBoard walks it, then the play loop with
 // the arrow pointing `direction` (or on round, where that leaves the board).
 void SetUpPartShuffledBoard(int difficulty, int picture, int direction) {
-    Difficulty = difficulty;
-    PictureIndex = picture;
+    Chosen.Difficulty = difficulty;
+    Chosen.PictureIndex = picture;
     SetUpGame();
-    ShuffleBoard(TileCount * 3 / 2);
-    Direction = direction;
+    ShuffleBoard(Game.TileCount * 3 / 2);
+    Game.Direction = direction;
     ApplyEdgeRule();
     StartClock();
 }
@@ -209,7 +209,7 @@ void ShootBoard(int difficulty, int picture) {
         const int hold = first + 3;
         harness::TapAt(hold, Space, 60);
         // The bar is 250 pixels across 50 frames into the hold.
-        ShootAt(hold + 50, "board-quit", [] { return HoldCounter > ShortPressLimit && !HoldGivesUpGame(); });
+        ShootAt(hold + 50, "board-quit", [] { return Scan.HoldCounter > Settings.ShortPressLimit && !HoldGivesUpGame(); });
         escape = hold + 70;
     }
     harness::TapAt(escape, Escape);
@@ -238,24 +238,24 @@ void KeepBoard(int difficulty, int picture) {
 // screen's counter then counts its frames: the picture fades in over the
 // board for 100, and the prompt comes after 200.
 void ShootCompletion() {
-    Difficulty = 0;
-    PictureIndex = 6;
+    Chosen.Difficulty = 0;
+    Chosen.PictureIndex = 6;
     SetUpGame();
-    Direction = DirectionLeft;
+    Game.Direction = DirectionLeft;
     SlideIntoGap();
-    Direction = DirectionRight;
+    Game.Direction = DirectionRight;
     StartClock();
-    Seconds = 3 * 60 + 25;
+    Clock.Seconds = 3 * 60 + 25;
     MakeTimeText();
     int first = harness::PresentedFrames();
     harness::TapAt(first + 2, Space);
     PlayLoop();
-    if (GameResult != 1) throw std::runtime_error("the winning move did not solve the board");
+    if (Game.GameResult != 1) throw std::runtime_error("the winning move did not solve the board");
 
     first = harness::PresentedFrames();  // completion counter 0
-    ShootAt(first + 50, "complete-fading", [] { return CompletionCounter == 50; });
-    ShootAt(first + 150, "complete", [] { return CompletionCounter == 150; });
-    ShootAt(first + 250, "complete-prompt", [] { return CompletionCounter == 250; });
+    ShootAt(first + 50, "complete-fading", [] { return Front.CompletionCounter == 50; });
+    ShootAt(first + 150, "complete", [] { return Front.CompletionCounter == 150; });
+    ShootAt(first + 250, "complete-prompt", [] { return Front.CompletionCounter == 250; });
     harness::TapAt(first + 260, Space);
     CompletionScreen();
     RequireAllShot("the completion screen");
@@ -344,7 +344,7 @@ int main(int argc, char** argv) {
         Folder = std::filesystem::absolute(argc > 1 ? argv[1] : "shots").string();
         std::filesystem::create_directories(Folder);
         ShootSeries("");
-        BoldCues = true;
+        Settings.BoldCues = true;
         ShootSeries("bold-");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "contact_sheets: %s\n", error.what());

@@ -316,19 +316,19 @@ int ReadCommandLine(int argc, const char* const argv[], std::string& reply) {
         return Refuse(reply, "--step-switch and --switch must not share an input (the step switch is enter unless set)");
 
     // All read and valid: only now does anything change.
-    FirstPicture = choices.firstPicture;
-    FirstDifficulty = choices.firstDifficulty;
-    ShortPressLimit = choices.shortPressLimit;
-    GiveUpLimit = choices.giveUpLimit;
-    MenuStepFrames = choices.menuStep;
-    ArrowTurnTicks = choices.arrowTicks;
-    RestartScan = choices.restart;
-    BoldCues = choices.bold;
-    KeepGame = choices.resume;
-    ScanStyle = choices.scan;
-    SpeakItems = choices.speak;
-    PromptNamesSwitch = choices.inputs != SwitchSpace;
-    DwellFrames = choices.dwellFrames;
+    Settings.FirstPicture = choices.firstPicture;
+    Settings.FirstDifficulty = choices.firstDifficulty;
+    Settings.ShortPressLimit = choices.shortPressLimit;
+    Settings.GiveUpLimit = choices.giveUpLimit;
+    Settings.MenuStepFrames = choices.menuStep;
+    Settings.ArrowTurnTicks = choices.arrowTicks;
+    Settings.RestartScan = choices.restart;
+    Settings.BoldCues = choices.bold;
+    Settings.KeepGame = choices.resume;
+    Settings.ScanStyle = choices.scan;
+    Settings.SpeakItems = choices.speak;
+    Settings.PromptNamesSwitch = choices.inputs != SwitchSpace;
+    Settings.DwellFrames = choices.dwellFrames;
     SetSwitchInputs(choices.inputs);
     // Only two switches have a step switch; otherwise its inputs are nothing.
     SetStepInputs(choices.scan == ScanTwoSwitch ? choices.stepInputs : 0);

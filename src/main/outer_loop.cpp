@@ -11,14 +11,14 @@ void OuterLoop() {
         TitleIntro();
         TitleScreen();
         SetUpGame();
-        bool continuing = KeepGame && ContinueKeptGame();
+        bool continuing = Settings.KeepGame && ContinueKeptGame();
         WipeTitleToGame();
         if (!continuing) ShuffleGame();
         StartClock();
         if (continuing) ContinueKeptTime();
         PlayLoop();
-        if (KeepGame) EndKeptGame();
-        if (GameResult == 1) CompletionScreen();
+        if (Settings.KeepGame) EndKeptGame();
+        if (Game.GameResult == 1) CompletionScreen();
     }
 }
 

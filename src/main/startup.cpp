@@ -10,9 +10,6 @@
 #include "screens.h"
 
 Sound MusicSound = nullptr;
-int FirstPicture = -1;
-int FirstDifficulty = 0;
-bool PromptNamesSwitch = false;
 
 static void RegisterEmbeddedResources() {
     for (int i = 0; i < EmbeddedResourceCount; i++) {
@@ -24,7 +21,7 @@ static void RegisterEmbeddedResources() {
 static void LoadSplashImages() {
     SplashImage = LoadImageFile("incbin::splash-screen.png", AutomaticLoad);
     SplashImage2 = LoadImageFile("incbin::splash-screen-2.png", AutomaticLoad);
-    PressKeyImage = LoadImageFile(PromptNamesSwitch ? "incbin::press-the-switch.png" : "incbin::press-a-key.png",
+    PressKeyImage = LoadImageFile(Settings.PromptNamesSwitch ? "incbin::press-the-switch.png" : "incbin::press-a-key.png",
                                   AutomaticLoad);
 }
 
@@ -36,16 +33,8 @@ static void StartMusic() {
 }
 
 static void SetFirstChoices() {
-    PictureIndex = FirstPicture >= 0 ? FirstPicture : RandomInt(0, 9);
-    Difficulty = FirstDifficulty;
-    GridSizes[0] = 4;
-    GridSizes[1] = 5;
-    GridSizes[2] = 8;
-    GridSizes[3] = 10;
-    Board.assign(1, std::vector<int>(1, 0));
-    // No picture yet: the first game set-up loads one.
-    PuzzleImage = nullptr;
-    PictureImage = nullptr;
+    Chosen.PictureIndex = Settings.FirstPicture >= 0 ? Settings.FirstPicture : RandomInt(0, 9);
+    Chosen.Difficulty = Settings.FirstDifficulty;
 }
 
 // The 8x8 pair is written with a capital scheme on purpose: the scheme is
@@ -134,6 +123,6 @@ void StartUp() {
     LoadScreenImages();
     LoadThumbnails();
     LoadSounds();
-    if (SpeakItems) LoadVoices();
-    if (KeepGame) FindKeptGame();
+    if (Settings.SpeakItems) LoadVoices();
+    if (Settings.KeepGame) FindKeptGame();
 }

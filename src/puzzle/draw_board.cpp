@@ -42,13 +42,13 @@ void ForgetDrawnBoard() {
 // the layer no longer shows this board's picture, frame and tile size.
 static std::vector<int> CellsToDraw(int n) {
     bool sameLook = LayerIntact(BoardLayer) && DrawnTiles.size() == size_t(n * n) &&
-                    DrawnTileWidth == TileWidth && DrawnTileHeight == TileHeight && DrawnPicture == PuzzleImage &&
-                    DrawnFrame == Frames[Difficulty] && DrawnBold == BoldCues;
+                    DrawnTileWidth == Game.TileWidth && DrawnTileHeight == Game.TileHeight && DrawnPicture == Game.PuzzleImage &&
+                    DrawnFrame == Frames[Chosen.Difficulty] && DrawnBold == Settings.BoldCues;
     std::vector<int> cells;
     for (int row = 0; row < n; row++) {
         for (int column = 0; column < n; column++) {
             int cell = column + row * n;
-            if (!sameLook || DrawnTiles[cell] != Board[column][row]) cells.push_back(cell);
+            if (!sameLook || DrawnTiles[cell] != Game.Board[column][row]) cells.push_back(cell);
         }
     }
     return cells;
@@ -57,13 +57,13 @@ static std::vector<int> CellsToDraw(int n) {
 static void RememberDrawnBoard(int n) {
     DrawnTiles.resize(n * n);
     for (int row = 0; row < n; row++) {
-        for (int column = 0; column < n; column++) DrawnTiles[column + row * n] = Board[column][row];
+        for (int column = 0; column < n; column++) DrawnTiles[column + row * n] = Game.Board[column][row];
     }
-    DrawnTileWidth = TileWidth;
-    DrawnTileHeight = TileHeight;
-    DrawnPicture = PuzzleImage;
-    DrawnFrame = Frames[Difficulty];
-    DrawnBold = BoldCues;
+    DrawnTileWidth = Game.TileWidth;
+    DrawnTileHeight = Game.TileHeight;
+    DrawnPicture = Game.PuzzleImage;
+    DrawnFrame = Frames[Chosen.Difficulty];
+    DrawnBold = Settings.BoldCues;
 }
 
 int BoldLineFor(int tileHeight) {
@@ -74,7 +74,7 @@ int BoldLineFor(int tileHeight) {
 // small tiles of 8 x 8 and 10 x 10 they are drawn at the font's own size,
 // 16 pixels high: at twice it the badges would hide half the photo.
 static int NumberScale() {
-    return BoldCues && TileHeight < 96 ? 1 : 2;
+    return Settings.BoldCues && Game.TileHeight < 96 ? 1 : 2;
 }
 
 // With bold cues a number sits on an opaque black badge, on which the red of
@@ -91,7 +91,7 @@ static void DrawBadge(int tile, int centreX, int centreY) {
 // ... and a home tile carries a tick in its top-left corner, a shape that
 // tells home without telling green from red.
 static void DrawHomeMark(int x0, int y0) {
-    int side = TileHeight / 4;
+    int side = Game.TileHeight / 4;
     SetDrawColor(0, 0, 0);
     FillRect(x0, y0, side, side);
     SetDrawColor(0, 255, 0);
@@ -119,10 +119,10 @@ static void DrawNumber(int tile, int centreX, int centreY) {
 
 // Draws the given cells (column + row * n) by the rule above, kind by kind.
 static void DrawCells(const std::vector<int>& cells, int n) {
-    int gap = TileCount - 1;
+    int gap = Game.TileCount - 1;
     std::vector<int> home, away, gaps;
     for (int cell : cells) {
-        int tile = Board[cell % n][cell / n];
+        int tile = Game.Board[cell % n][cell / n];
         if (tile == gap) {
             gaps.push_back(cell);
         } else if (tile == cell) {
@@ -131,28 +131,28 @@ static void DrawCells(const std::vector<int>& cells, int n) {
             away.push_back(cell);
         }
     }
-    auto x0 = [](int cell, int n) { return cell % n * TileWidth; };
-    auto y0 = [](int cell, int n) { return cell / n * TileHeight; };
-    auto tileIn = [](int cell, int n) { return Board[cell % n][cell / n]; };
+    auto x0 = [](int cell, int n) { return cell % n * Game.TileWidth; };
+    auto y0 = [](int cell, int n) { return cell / n * Game.TileHeight; };
+    auto tileIn = [](int cell, int n) { return Game.Board[cell % n][cell / n]; };
 
     // The pieces, in the colour and blending the caller left (white, alpha
     // blending), and the black of the gap.
     for (const std::vector<int>* group : {&home, &away}) {
-        for (int cell : *group) DrawImageFrame(PuzzleImage, x0(cell, n), y0(cell, n), tileIn(cell, n));
+        for (int cell : *group) DrawImageFrame(Game.PuzzleImage, x0(cell, n), y0(cell, n), tileIn(cell, n));
     }
     if (!gaps.empty()) {
         SetDrawColor(0, 0, 0);
-        for (int cell : gaps) FillRect(x0(cell, n), y0(cell, n), TileWidth, TileHeight);
+        for (int cell : gaps) FillRect(x0(cell, n), y0(cell, n), Game.TileWidth, Game.TileHeight);
         SetDrawColor(255, 255, 255);
     }
     if (home.empty() && away.empty()) return;
 
-    int halfX = TileWidth / 2, halfY = TileHeight / 2;
+    int halfX = Game.TileWidth / 2, halfY = Game.TileHeight / 2;
     for (const std::vector<int>* group : {&home, &away}) {
-        for (int cell : *group) DrawImageFrame(Frames[Difficulty], x0(cell, n) + halfX, y0(cell, n) + halfY, 0);
+        for (int cell : *group) DrawImageFrame(Frames[Chosen.Difficulty], x0(cell, n) + halfX, y0(cell, n) + halfY, 0);
     }
 
-    if (BoldCues) {
+    if (Settings.BoldCues) {
         SetDrawColor(0, 0, 0);
         for (const std::vector<int>* group : {&home, &away}) {
             for (int cell : *group) DrawBadge(tileIn(cell, n), x0(cell, n) + halfX, y0(cell, n) + halfY);
@@ -179,17 +179,17 @@ static void DrawCells(const std::vector<int>& cells, int n) {
     SetDrawScale(1, 1);
     SetDrawColor(0, 255, 0);
     for (int cell : home) {
-        DrawImageFrame(Frames[Difficulty], x0(cell, n) + halfX, y0(cell, n) + halfY, 0);
-        DrawImageFrame(Frames[Difficulty], x0(cell, n) + halfX, y0(cell, n) + halfY, 0);
+        DrawImageFrame(Frames[Chosen.Difficulty], x0(cell, n) + halfX, y0(cell, n) + halfY, 0);
+        DrawImageFrame(Frames[Chosen.Difficulty], x0(cell, n) + halfX, y0(cell, n) + halfY, 0);
     }
     SetDrawColor(255, 0, 0);
     for (int cell : away) {
-        DrawImageFrame(Frames[Difficulty], x0(cell, n) + halfX, y0(cell, n) + halfY, 0);
-        DrawImageFrame(Frames[Difficulty], x0(cell, n) + halfX, y0(cell, n) + halfY, 0);
+        DrawImageFrame(Frames[Chosen.Difficulty], x0(cell, n) + halfX, y0(cell, n) + halfY, 0);
+        DrawImageFrame(Frames[Chosen.Difficulty], x0(cell, n) + halfX, y0(cell, n) + halfY, 0);
     }
     SetDrawColor(255, 255, 255);
     SetBlendMode(AlphaBlend);
-    if (BoldCues) {
+    if (Settings.BoldCues) {
         for (int cell : home) DrawHomeMark(x0(cell, n), y0(cell, n));
         SetDrawColor(255, 255, 255);
     }
@@ -200,7 +200,7 @@ void DrawBoard() {
     SetDrawScale(1, 1);
     // Only the board itself tells its size, so the drawing does not depend on
     // anything the shuffle or a move may have left elsewhere.
-    int n = static_cast<int>(std::sqrt(static_cast<double>(TileCount)));
+    int n = static_cast<int>(std::sqrt(static_cast<double>(Game.TileCount)));
     std::vector<int> cells = CellsToDraw(n);
     // Turning to the layer and back costs the renderer a good part of a frame
     // of its own, so it is done only when there is something to redraw.

@@ -21,17 +21,9 @@
 
 #include "puzzle.h"
 
-bool KeepGame = false;
-
 static const char* const KeptGameHeading = "ScanSlide kept game 1";
 
-// A kept game waiting for the next PLAY, as read at start-up.
-static bool KeptGameWaiting = false;
-static int KeptPicture = 0, KeptDifficulty = 0, KeptSeconds = 0, KeptDirection = 0;
-static std::vector<int> KeptTiles;  // row by row
-// The game being played is the one in the file, so its end removes the file.
-static bool PlayingKeptGame = false;
-static bool KeptGameUnwritable = false;  // said once on standard error
+KeptGameState Kept;
 
 std::string KeptGamePath() {
     std::string folder = PlayerFolder(DataFolder, "scanslide");
@@ -63,29 +55,29 @@ static std::string ReadKeptGame(const std::string& text) {
     std::string heading, word, fingerprint;
     std::getline(in, heading);
     if (heading != KeptGameHeading) return "is not a kept game of this version";
-    if (!(in >> word) || word != "picture" || !(in >> KeptPicture) || KeptPicture < 0 || KeptPicture > 9 ||
+    if (!(in >> word) || word != "picture" || !(in >> Kept.Picture) || Kept.Picture < 0 || Kept.Picture > 9 ||
         !(in >> word) || word != "fingerprint" || !(in >> fingerprint) || !(in >> word) || word != "grid" ||
-        !(in >> KeptDifficulty) || KeptDifficulty < 0 || KeptDifficulty > 3 || !(in >> word) || word != "seconds" ||
-        !(in >> KeptSeconds) || KeptSeconds < 0 || !(in >> word) || word != "direction" || !(in >> KeptDirection) ||
-        KeptDirection < DirectionLeft || KeptDirection > DirectionDown || !(in >> word) || word != "board")
+        !(in >> Kept.Difficulty) || Kept.Difficulty < 0 || Kept.Difficulty > 3 || !(in >> word) || word != "seconds" ||
+        !(in >> Kept.Seconds) || Kept.Seconds < 0 || !(in >> word) || word != "direction" || !(in >> Kept.Direction) ||
+        Kept.Direction < DirectionLeft || Kept.Direction > DirectionDown || !(in >> word) || word != "board")
         return "is damaged";
-    int n = GridSizes[KeptDifficulty];
-    KeptTiles.assign(n * n, -1);
+    int n = GridSizes[Kept.Difficulty];
+    Kept.Tiles.assign(n * n, -1);
     std::vector<bool> seen(n * n, false);
-    for (int& tile : KeptTiles) {
+    for (int& tile : Kept.Tiles) {
         if (!(in >> tile) || tile < 0 || tile >= n * n || seen[tile]) return "is damaged";
         seen[tile] = true;
     }
     if (in >> word) return "is damaged";
     std::string now;
-    if (!PictureFingerprint(KeptPicture, now) || now != fingerprint)
+    if (!PictureFingerprint(Kept.Picture, now) || now != fingerprint)
         return "was played on a picture that has changed since";
     return "";
 }
 
 void FindKeptGame() {
-    KeptGameWaiting = false;
-    PlayingKeptGame = false;
+    Kept.Waiting = false;
+    Kept.Playing = false;
     std::string path = KeptGamePath();
     std::string text;
     if (path.empty() || !ReadPlayerFile(path, text)) return;
@@ -95,63 +87,63 @@ void FindKeptGame() {
         return;
     }
     // The title shows the kept game's picture and grid, and PLAY goes on with it.
-    KeptGameWaiting = true;
-    PictureIndex = KeptPicture;
-    Difficulty = KeptDifficulty;
+    Kept.Waiting = true;
+    Chosen.PictureIndex = Kept.Picture;
+    Chosen.Difficulty = Kept.Difficulty;
 }
 
 bool ContinueKeptGame() {
-    bool waiting = KeptGameWaiting;
-    KeptGameWaiting = false;
+    bool waiting = Kept.Waiting;
+    Kept.Waiting = false;
     // Another picture or grid chosen since: a new game, which takes the
     // kept one's place at its first move.
-    PlayingKeptGame = waiting && KeptPicture == PictureIndex && KeptDifficulty == Difficulty;
-    if (!PlayingKeptGame) return false;
-    int n = GridSize;
+    Kept.Playing = waiting && Kept.Picture == Chosen.PictureIndex && Kept.Difficulty == Chosen.Difficulty;
+    if (!Kept.Playing) return false;
+    int n = Game.GridSize;
     for (int cell = 0; cell < n * n; cell++) {
         int column = cell % n, row = cell / n;
-        Board[column][row] = KeptTiles[cell];
-        if (KeptTiles[cell] == TileCount - 1) {
-            GapX = column;
-            GapY = row;
+        Game.Board[column][row] = Kept.Tiles[cell];
+        if (Kept.Tiles[cell] == Game.TileCount - 1) {
+            Game.GapX = column;
+            Game.GapY = row;
         }
     }
-    Direction = KeptDirection;
+    Game.Direction = Kept.Direction;
     ApplyEdgeRule();
     return true;
 }
 
 void ContinueKeptTime() {
-    Seconds = KeptSeconds;
+    Clock.Seconds = Kept.Seconds;
     MakeTimeText();
 }
 
 void KeepGameInProgress() {
     std::string path = KeptGamePath();
     std::string fingerprint;
-    if (path.empty() || !PictureFingerprint(PictureIndex, fingerprint)) return;
-    std::string text = std::string(KeptGameHeading) + "\npicture " + std::to_string(PictureIndex) +
-                       "\nfingerprint " + fingerprint + "\ngrid " + std::to_string(Difficulty) + "\nseconds " +
-                       std::to_string(Seconds) + "\ndirection " + std::to_string(Direction) + "\nboard";
-    for (int row = 0; row < GridSize; row++) {
-        for (int column = 0; column < GridSize; column++) {
+    if (path.empty() || !PictureFingerprint(Chosen.PictureIndex, fingerprint)) return;
+    std::string text = std::string(KeptGameHeading) + "\npicture " + std::to_string(Chosen.PictureIndex) +
+                       "\nfingerprint " + fingerprint + "\ngrid " + std::to_string(Chosen.Difficulty) + "\nseconds " +
+                       std::to_string(Clock.Seconds) + "\ndirection " + std::to_string(Game.Direction) + "\nboard";
+    for (int row = 0; row < Game.GridSize; row++) {
+        for (int column = 0; column < Game.GridSize; column++) {
             text += ' ';
-            text += std::to_string(Board[column][row]);
+            text += std::to_string(Game.Board[column][row]);
         }
     }
     text += "\n";
     if (WritePlayerFile(path, text)) {
-        PlayingKeptGame = true;
-        KeptGameUnwritable = false;
-    } else if (!KeptGameUnwritable) {
+        Kept.Playing = true;
+        Kept.Unwritable = false;
+    } else if (!Kept.Unwritable) {
         // A full disk or a folder that cannot be written: the game goes on,
         // only it will not outlive the program.
-        KeptGameUnwritable = true;
+        Kept.Unwritable = true;
         PrintNote(("the game in progress cannot be kept in " + path).c_str());
     }
 }
 
 void EndKeptGame() {
-    if (PlayingKeptGame) RemovePlayerFile(KeptGamePath());
-    PlayingKeptGame = false;
+    if (Kept.Playing) RemovePlayerFile(KeptGamePath());
+    Kept.Playing = false;
 }

@@ -17,17 +17,17 @@ static std::string TwoDigits(int value) {
 
 // "00h 00m 00s"; the hours simply grow wider after 99.
 void MakeTimeText() {
-    int hours = (Seconds / 60) / 60;
-    int rest = Seconds - hours * 3600;
+    int hours = (Clock.Seconds / 60) / 60;
+    int rest = Clock.Seconds - hours * 3600;
     int minutes = rest / 60;
     int seconds = rest - minutes * 60;
-    TimeText = TwoDigits(hours) + "h " + TwoDigits(minutes) + "m " + TwoDigits(seconds) + "s";
+    Clock.TimeText = TwoDigits(hours) + "h " + TwoDigits(minutes) + "m " + TwoDigits(seconds) + "s";
 }
 
 void StartClock() {
-    Seconds = 0;
-    LastTick = static_cast<int>(Millis());
-    LastTurn = LastTick;
+    Clock.Seconds = 0;
+    Clock.LastTick = static_cast<int>(Millis());
+    Clock.LastTurn = Clock.LastTick;
     MakeTimeText();
 }
 
@@ -39,9 +39,9 @@ void StartClock() {
 // ArrowTurnTicks-th tick.
 static bool ArrowTurnsNow(uint32_t now) {
     if (LightStepped()) return false;  // the player turns it
-    if (!RestartScan) return LightMovesAt(Seconds, ArrowTurnTicks);
-    int64_t shown = static_cast<int32_t>(now - static_cast<uint32_t>(LastTurn));
-    return shown >= int64_t(ArrowTurnTicks) * 1000;
+    if (!Settings.RestartScan) return LightMovesAt(Clock.Seconds, Settings.ArrowTurnTicks);
+    int64_t shown = static_cast<int32_t>(now - static_cast<uint32_t>(Clock.LastTurn));
+    return shown >= int64_t(Settings.ArrowTurnTicks) * 1000;
 }
 
 // A tick needs more than a whole second since the last one, measured afresh
@@ -50,22 +50,22 @@ static bool ArrowTurnsNow(uint32_t now) {
 // readings; taken plainly it would jump by four billion at the wrap.
 void UpdateClock() {
     uint32_t now = Millis();
-    int64_t elapsed = static_cast<int32_t>(now - static_cast<uint32_t>(LastTick));
+    int64_t elapsed = static_cast<int32_t>(now - static_cast<uint32_t>(Clock.LastTick));
     if (std::llabs(elapsed) <= 1000) return;
 
-    Seconds += 1;
-    EffectChannel = PlaySoundOn(TickSound, 0);
-    SetPlaybackRate(EffectChannel, 0.8);
+    Clock.Seconds += 1;
+    Scan.EffectChannel = PlaySoundOn(TickSound, 0);
+    SetPlaybackRate(Scan.EffectChannel, 0.8);
     // Ticks that leave the arrow sound low; the tick that moves it on to the
     // next way round the gap sounds normal (every even tick at the game's
     // own pace).
     if (ArrowTurnsNow(now)) {
-        SetPlaybackRate(EffectChannel, 1.0);
-        Direction = (Direction + 1) % 4;  // clockwise: left, up, right, down
+        SetPlaybackRate(Scan.EffectChannel, 1.0);
+        Game.Direction = (Game.Direction + 1) % 4;  // clockwise: left, up, right, down
         ApplyEdgeRule();
-        LastTurn = static_cast<int>(Millis());
+        Clock.LastTurn = static_cast<int>(Millis());
     }
-    LastTick = static_cast<int>(Millis());
+    Clock.LastTick = static_cast<int>(Millis());
     MakeTimeText();
 }
 
@@ -74,33 +74,33 @@ void UpdateClock() {
 // that tile gets a thick outline and the arrow is drawn whole and opaque.
 static void DrawArrow() {
     double x = 0, y = 0, rotation = 0;
-    if (Direction == DirectionLeft) {
+    if (Game.Direction == DirectionLeft) {
         rotation = 90;
-        x = GapX * TileWidth;
-        y = GapY * TileHeight + TileHeight / 2;
-    } else if (Direction == DirectionUp) {
+        x = Game.GapX * Game.TileWidth;
+        y = Game.GapY * Game.TileHeight + Game.TileHeight / 2;
+    } else if (Game.Direction == DirectionUp) {
         rotation = 180;
-        x = GapX * TileWidth + TileWidth / 2;
-        y = GapY * TileHeight;
-    } else if (Direction == DirectionRight) {
+        x = Game.GapX * Game.TileWidth + Game.TileWidth / 2;
+        y = Game.GapY * Game.TileHeight;
+    } else if (Game.Direction == DirectionRight) {
         rotation = -90;
-        x = (GapX + 1) * TileWidth;
-        y = GapY * TileHeight + TileHeight / 2;
+        x = (Game.GapX + 1) * Game.TileWidth;
+        y = Game.GapY * Game.TileHeight + Game.TileHeight / 2;
     } else {
         rotation = 0;
-        x = GapX * TileWidth + TileWidth / 2;
-        y = (GapY + 1) * TileHeight;
+        x = Game.GapX * Game.TileWidth + Game.TileWidth / 2;
+        y = (Game.GapY + 1) * Game.TileHeight;
     }
-    if (BoldCues) {
+    if (Settings.BoldCues) {
         // By direction: left, up, right, down of the gap.
         static const int StepX[4] = {-1, 0, 1, 0}, StepY[4] = {0, -1, 0, 1};
-        DrawBoldBox((GapX + StepX[Direction]) * TileWidth, (GapY + StepY[Direction]) * TileHeight, TileWidth,
-                    TileHeight, BoldLineFor(TileHeight));
+        DrawBoldBox((Game.GapX + StepX[Game.Direction]) * Game.TileWidth, (Game.GapY + StepY[Game.Direction]) * Game.TileHeight, Game.TileWidth,
+                    Game.TileHeight, BoldLineFor(Game.TileHeight));
     }
-    SetDrawAlpha(BoldCues ? 1 : 0.5);
-    SetDrawScale(BoldCues ? 1 : 0.5, BoldCues ? 1 : 0.5);
+    SetDrawAlpha(Settings.BoldCues ? 1 : 0.5);
+    SetDrawScale(Settings.BoldCues ? 1 : 0.5, Settings.BoldCues ? 1 : 0.5);
     SetDrawRotation(rotation);
-    DrawImageFrame(Arrows[Difficulty], x, y, 0);
+    DrawImageFrame(Arrows[Chosen.Difficulty], x, y, 0);
     SetDrawRotation(0);
     SetDrawScale(1, 1);
     SetDrawAlpha(1);
@@ -109,23 +109,23 @@ static void DrawArrow() {
 // The player stepped the arrow on to the next way round the gap: the tick
 // the clock sounds when it turns the arrow.
 static void StepArrow() {
-    Direction = (Direction + 1) % 4;
+    Game.Direction = (Game.Direction + 1) % 4;
     ApplyEdgeRule();
-    EffectChannel = PlaySoundOn(TickSound, 0);
-    SetPlaybackRate(EffectChannel, 1.0);
+    Scan.EffectChannel = PlaySoundOn(TickSound, 0);
+    SetPlaybackRate(Scan.EffectChannel, 1.0);
 }
 
 // The tile on the `direction` side of the gap slides into it. The arrow
 // stays as it is, turned on only where the new gap has no tile that way.
 static void MoveTile(int direction) {
-    int turnedTo = Direction;
-    Direction = direction;
+    int turnedTo = Game.Direction;
+    Game.Direction = direction;
     SlideIntoGap();
-    Direction = turnedTo;
+    Game.Direction = turnedTo;
     PlaySoundOn(MoveSound, 0);
     ApplyEdgeRule();
-    if (IsSolved() == 1) GameResult = 1;
-    if (KeepGame && GameResult == 0) KeepGameInProgress();
+    if (IsSolved() == 1) Game.GameResult = 1;
+    if (Settings.KeepGame && Game.GameResult == 0) KeepGameInProgress();
 }
 
 // A press of Space: the board without the arrow while the key is down, the
@@ -136,41 +136,41 @@ static void HandleSpacePress() {
     // The player pressed on the arrow they saw. The clock keeps running while
     // the switch is down and may turn the hidden arrow before the release;
     // the move still goes the way the arrow pointed at the press.
-    int shownAtPress = Direction;
-    HoldCounter = 0;
+    int shownAtPress = Game.Direction;
+    Scan.HoldCounter = 0;
     do {
         DrawBoard();
         UpdateClock();
-        if (HoldCounter > ShortPressLimit && GiveUpLimit > 0) {
-            DrawQuitBar(GiveUpLimit);
+        if (Scan.HoldCounter > Settings.ShortPressLimit && Settings.GiveUpLimit > 0) {
+            DrawQuitBar(Settings.GiveUpLimit);
             SetDrawColor(255, 255, 255);
             SetDrawAlpha(1);
         }
         // With giving up switched off, a hold that is no longer a move has
         // nothing more to count towards: the count stops rather than
         // overflow under a switch held for days.
-        if (GiveUpLimit > 0 || HoldCounter <= ShortPressLimit) HoldCounter += HoldStep;
+        if (Settings.GiveUpLimit > 0 || Scan.HoldCounter <= Settings.ShortPressLimit) Scan.HoldCounter += HoldStep;
         PresentFrame(-1);
         ClearScreen();
     } while (KeyHeld(SpaceKey) && !HoldGivesUpGame());
 
     DrawBoard();
     UpdateClock();
-    if (HoldCounter <= ShortPressLimit && ScanStyle == ScanStep) {
+    if (Scan.HoldCounter <= Settings.ShortPressLimit && Settings.ScanStyle == ScanStep) {
         // One switch stepping: a short press turns the arrow on, and the
         // pause after it moves the tile.
         StepArrow();
         NoteStep();
-    } else if (HoldCounter <= ShortPressLimit) {
+    } else if (Scan.HoldCounter <= Settings.ShortPressLimit) {
         // The gap has not moved since the press, so the direction shown then
         // is still on the board. The scan goes on from wherever the clock
         // turned it meanwhile.
         MoveTile(shownAtPress);
     } else if (HoldGivesUpGame()) {
-        GameResult = 2;
+        Game.GameResult = 2;
     }
     // Whatever the press did, the arrow it leaves is shown for a full step.
-    if (RestartScan) LastTurn = static_cast<int>(Millis());
+    if (Settings.RestartScan) Clock.LastTurn = static_cast<int>(Millis());
 }
 
 void PlayLoop() {
@@ -179,17 +179,17 @@ void PlayLoop() {
     do {
         DrawBoard();
         UpdateClock();
-        if (ScanStyle == ScanTwoSwitch && KeyPressed(StepKey) > 0) StepArrow();
+        if (Settings.ScanStyle == ScanTwoSwitch && KeyPressed(StepKey) > 0) StepArrow();
         DrawArrow();
-        SayLit(DirectionVoices[Direction]);
+        SayLit(DirectionVoices[Game.Direction]);
         if (KeyPressed(SpaceKey) > 0) {
             HandleSpacePress();
         } else if (PauseTakes()) {
-            MoveTile(Direction);
+            MoveTile(Game.Direction);
         }
         PresentFrame(-1);
         ClearScreen();
-        if (KeyPressed(EscapeKey) > 0) GameResult = 2;
-    } while (GameResult <= 0);
+        if (KeyPressed(EscapeKey) > 0) Game.GameResult = 2;
+    } while (Game.GameResult <= 0);
     SayLit(nullptr);
 }

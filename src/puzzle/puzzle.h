@@ -9,34 +9,50 @@
 #include "media.h"
 #include "scan.h"
 
+// Tiles per row and column, by Difficulty.
+constexpr int GridSizes[4] = {4, 5, 8, 10};
+
 // ---- Choices that outlive a game (set at start-up, changed by the options) ----
-extern int GridSizes[4];  // tiles per row and column: 4, 5, 8, 10
-extern int Difficulty;    // index into GridSizes
-extern int PictureIndex;  // 0..9: picture PictureIndex + 1
+struct ChoiceState {
+    int PictureIndex = 0;  // 0..9: picture PictureIndex + 1
+    int Difficulty = 0;    // index into GridSizes
+};
+extern ChoiceState Chosen;
 
 // ---- Media the puzzle draws and plays (loaded at start-up) ----
 extern Image Arrows[4];  // by Difficulty; square, side = tile height, pointing up
 extern Image Frames[4];  // by Difficulty; one tile in size, transparent inside
 extern Image ConfirmQuitImage;
 extern Sound TickSound, MoveSound, ShuffleSound;
-extern Channel EffectChannel;  // latest tick or shuffle
-extern int HoldCounter;        // length of the current hold, and width of the red bar
 
-// ---- One game ----
-extern int GridSize;  // n
-extern int TileWidth, TileHeight, TileCount;
-extern std::vector<std::vector<int>> Board;  // Board[column][row]: the frame of PuzzleImage shown there
-extern int GapX, GapY;
+// ---- One game: the board, its gap and the way the arrow points ----
 // The side of the gap the tile a press would move is on, turning clockwise.
 constexpr int DirectionLeft = 0, DirectionUp = 1, DirectionRight = 2, DirectionDown = 3;
-extern int Direction;  // one of the four above
-extern int Seconds;
-extern int LastTick;   // Millis() at the start of play or at the last tick
-extern int LastTurn;   // Millis() when the arrow last turned, or play or a press began its step
-extern int GameResult; // 0 running, 1 solved, 2 abandoned
-extern std::string TimeText;
-extern Image PuzzleImage;   // the picture cut into TileCount tiles, top-left handles
-extern Image PictureImage;  // the whole picture, masked, centre handle
+// How a game ended, in GameResult.
+constexpr int GameRunning = 0, GameSolved = 1, GameAbandoned = 2;
+// Until the first set-up the board is a single cell that is its own gap, so
+// that it is a whole, consistent board: drawing it shows a black screen.
+struct GameState {
+    int GridSize = 1;  // n
+    int TileWidth = 640, TileHeight = 480, TileCount = 1;
+    // Board[column][row]: the frame of PuzzleImage shown there.
+    std::vector<std::vector<int>> Board = std::vector<std::vector<int>>(1, std::vector<int>(1, 0));
+    int GapX = 0, GapY = 0;
+    int Direction = DirectionLeft;  // one of the four above
+    int GameResult = GameRunning;
+    Image PuzzleImage = nullptr;   // the picture cut into TileCount tiles, top-left handles
+    Image PictureImage = nullptr;  // the whole picture, masked, centre handle
+};
+extern GameState Game;
+
+// ---- The game's one-second clock ----
+struct ClockState {
+    int Seconds = 0;   // ticks counted since play began
+    int LastTick = 0;  // Millis() at the start of play or at the last tick
+    int LastTurn = 0;  // Millis() when the arrow last turned, or play or a press began its step
+    std::string TimeText = "00h 00m 00s";
+};
+extern ClockState Clock;
 
 void ApplyEdgeRule();
 void SlideIntoGap();
@@ -56,7 +72,16 @@ Picture LoadPuzzlePicture(int number);
 [[noreturn]] void ReportMissingPicture(const std::string& path, const char* why);
 
 // ---- The game kept between runs (--resume) ----
-extern bool KeepGame;       // the carer asked for it
+// What is known of the kept game: the one read at start-up, waiting for the
+// next PLAY, and whether the game being played is the one in the file.
+struct KeptGameState {
+    bool Waiting = false;  // read at start-up and not yet continued or replaced
+    int Picture = 0, Difficulty = 0, Seconds = 0, Direction = DirectionLeft;
+    std::vector<int> Tiles;   // row by row
+    bool Playing = false;     // the game being played is the one in the file, so its end removes it
+    bool Unwritable = false;  // said once on standard error
+};
+extern KeptGameState Kept;
 std::string KeptGamePath();  // in the player's data folder; "" where the system has none
 void FindKeptGame();        // at start-up: a kept game's picture and grid become the chosen ones
 bool ContinueKeptGame();    // after SetUpGame: the kept board, when PLAY was taken on its picture and grid

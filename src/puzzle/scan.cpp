@@ -6,10 +6,8 @@
 
 #include "puzzle.h"
 
-int MenuStepFrames = 100;
-int ArrowTurnTicks = 2;
-bool RestartScan = false;
-bool BoldCues = false;
+ScanState Scan;
+
 
 int LitItem(int count, int period, int items) {
     return (count / period) % items;
@@ -23,39 +21,30 @@ int RestartedCount(int count, int period, int advance) {
     return count / period * period - advance;
 }
 
-int ScanStyle = ScanAuto;
-int DwellFrames = 120;
 
 bool LightStepped() {
-    return ScanStyle != ScanAuto;
+    return Settings.ScanStyle != ScanAuto;
 }
 
-// The stepped scan's own memory: the press under way, and the pause since
-// the last step. A press is timed as the board times it, HoldStep a frame,
-// but apart from HoldCounter, which the options screen uses as its counter.
-static bool PressUnderWay = false;
-static int PressCount = 0;
-static bool PauseCounts = false;
-static int PausedFrames = 0;
 
 void StartSteppedScan(bool pauseTakesNow) {
-    PressUnderWay = false;
-    PressCount = 0;
-    PauseCounts = pauseTakesNow;
-    PausedFrames = 0;
+    Scan.PressUnderWay = false;
+    Scan.PressCount = 0;
+    Scan.PauseCounts = pauseTakesNow;
+    Scan.PausedFrames = 0;
 }
 
 void NoteStep() {
-    PauseCounts = true;
-    PausedFrames = 0;
+    Scan.PauseCounts = true;
+    Scan.PausedFrames = 0;
 }
 
 bool PauseTakes() {
-    if (ScanStyle != ScanStep || !PauseCounts) return false;
-    PausedFrames += 1;
-    if (PausedFrames < DwellFrames) return false;
+    if (Settings.ScanStyle != ScanStep || !Scan.PauseCounts) return false;
+    Scan.PausedFrames += 1;
+    if (Scan.PausedFrames < Settings.DwellFrames) return false;
     // Taken once; the next needs a press first.
-    PauseCounts = false;
+    Scan.PauseCounts = false;
     return true;
 }
 
@@ -64,21 +53,21 @@ bool PauseTakes() {
 // than a press, is the caller's to follow while the switch stays down.
 static int StepSwitchInput(bool pauseMayTake) {
     if (KeyPressed(SpaceKey) > 0) {
-        PressUnderWay = true;
-        PressCount = 0;
+        Scan.PressUnderWay = true;
+        Scan.PressCount = 0;
     }
-    if (PressUnderWay) {
+    if (Scan.PressUnderWay) {
         if (KeyHeld(SpaceKey)) {
-            if (PressCount <= ShortPressLimit) PressCount += HoldStep;
-            return PressCount > ShortPressLimit ? ScanHolding : ScanNothing;
+            if (Scan.PressCount <= Settings.ShortPressLimit) Scan.PressCount += HoldStep;
+            return Scan.PressCount > Settings.ShortPressLimit ? ScanHolding : ScanNothing;
         }
-        PressUnderWay = false;
-        if (PressCount > ShortPressLimit) return ScanNothing;  // a hold let go is no step
+        Scan.PressUnderWay = false;
+        if (Scan.PressCount > Settings.ShortPressLimit) return ScanNothing;  // a hold let go is no step
         NoteStep();
         return ScanStepOn;
     }
     if (!pauseMayTake) {
-        PausedFrames = 0;
+        Scan.PausedFrames = 0;
         return ScanNothing;
     }
     if (!PauseTakes()) return ScanNothing;
@@ -87,26 +76,24 @@ static int StepSwitchInput(bool pauseMayTake) {
 }
 
 int SteppedScanInput(bool pauseMayTake) {
-    if (ScanStyle == ScanStep) return StepSwitchInput(pauseMayTake);
+    if (Settings.ScanStyle == ScanStep) return StepSwitchInput(pauseMayTake);
     // Two switches: a take and a step on one frame take the item lit first.
     if (KeyPressed(SpaceKey) > 0) return ScanTake;
     if (KeyPressed(StepKey) > 0) return ScanStepOn;
     return ScanNothing;
 }
 
-int ShortPressLimit = 100;
-int GiveUpLimit = QuitBarFull;
 
 int QuitLimit() {
-    return GiveUpLimit > 0 ? GiveUpLimit : QuitBarFull;
+    return Settings.GiveUpLimit > 0 ? Settings.GiveUpLimit : QuitBarFull;
 }
 
 bool HoldGivesUpGame() {
-    return GiveUpLimit > 0 && HoldCounter > GiveUpLimit;
+    return Settings.GiveUpLimit > 0 && Scan.HoldCounter > Settings.GiveUpLimit;
 }
 
 bool HoldEndsProgram() {
-    return HoldCounter > QuitLimit();
+    return Scan.HoldCounter > QuitLimit();
 }
 
 // The panel spans x 64 to 576 and y 208 to 272; the bar grows from its left
@@ -115,7 +102,7 @@ void DrawQuitBar(int limit) {
     DrawImageFrame(ConfirmQuitImage, 320, 240, 0);
     SetDrawAlpha(0.5);
     SetDrawColor(255, 0, 0);
-    FillRect(64, 208, HoldCounter * double(QuitBarFull) / limit, 64);
+    FillRect(64, 208, Scan.HoldCounter * double(QuitBarFull) / limit, 64);
 }
 
 static void FillBand(int x, int y, int width, int height, int line) {
@@ -136,42 +123,37 @@ void DrawBoldBox(int x, int y, int width, int height, int line) {
     SetDrawColor(255, 255, 255);
 }
 
-bool SpeakItems = false;
 Sound DirectionVoices[4] = {};
 
-static Sound LastSaid = nullptr;
-static Channel VoiceChannel = 0;
-static std::vector<Sound> StillToSay;
-static uint32_t NextSayingAt = 0;
 
 static void StopSaying() {
-    if (VoiceChannel) StopPlayback(VoiceChannel);
-    VoiceChannel = 0;
-    StillToSay.clear();
+    if (Scan.VoiceChannel) StopPlayback(Scan.VoiceChannel);
+    Scan.VoiceChannel = 0;
+    Scan.StillToSay.clear();
 }
 
 void SayLit(Sound voice) {
-    if (!SpeakItems || (voice && voice == LastSaid)) return;
-    LastSaid = voice;
+    if (!Settings.SpeakItems || (voice && voice == Scan.LastSaid)) return;
+    Scan.LastSaid = voice;
     StopSaying();
-    if (voice) VoiceChannel = PlaySoundOn(voice, 0);
+    if (voice) Scan.VoiceChannel = PlaySoundOn(voice, 0);
 }
 
 // The next voice starts once the one before has played: by the clock, so
 // that it is the same with or without a sound device.
 void SayInTurn() {
-    if (!SpeakItems || StillToSay.empty() || static_cast<int32_t>(Millis() - NextSayingAt) < 0) return;
-    Sound voice = StillToSay.front();
-    StillToSay.erase(StillToSay.begin());
-    VoiceChannel = PlaySoundOn(voice, 0);
-    NextSayingAt = Millis() + static_cast<uint32_t>(SoundMillis(voice));
+    if (!Settings.SpeakItems || Scan.StillToSay.empty() || static_cast<int32_t>(Millis() - Scan.NextSayingAt) < 0) return;
+    Sound voice = Scan.StillToSay.front();
+    Scan.StillToSay.erase(Scan.StillToSay.begin());
+    Scan.VoiceChannel = PlaySoundOn(voice, 0);
+    Scan.NextSayingAt = Millis() + static_cast<uint32_t>(SoundMillis(voice));
 }
 
 void SayAll(const Sound* voices, int count) {
-    if (!SpeakItems) return;
-    LastSaid = nullptr;
+    if (!Settings.SpeakItems) return;
+    Scan.LastSaid = nullptr;
     StopSaying();
-    StillToSay.assign(voices, voices + count);
-    NextSayingAt = Millis();
+    Scan.StillToSay.assign(voices, voices + count);
+    Scan.NextSayingAt = Millis();
     SayInTurn();
 }

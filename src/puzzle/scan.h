@@ -5,23 +5,32 @@
 // game's layers, because the board's arrow scans as the menus do.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "media.h"
+#include "settings.h"
 
-// ---- How the game scans and shows its choices, as the carer set it ----
-// Program-wide, set before the first screen and never changed after; the
-// values below are the game's own pace and look.
-
-// Frames each menu entry, options row and cycling value stays lit (100).
-extern int MenuStepFrames;
-// Clock ticks each direction of the board's arrow stays shown (2).
-extern int ArrowTurnTicks;
-// After every press and every new screen, the item shown first gets a full
-// step, so that nothing is lit for less than a step.
-extern bool RestartScan;
-// A thick outline on the tile a press would move, the arrow whole and
-// opaque, a box round the lit menu entry, a tick mark on home tiles and the
-// numbers on a dark badge.
-extern bool BoldCues;
+// ---- The scan's state: the hold, the tick, the stepped light and the voice ----
+struct ScanState {
+    // Length of the current hold of the switch, 5 a frame; on the board and
+    // the title's QUIT also the width of the red bar.
+    int HoldCounter = 0;
+    Channel EffectChannel = 0;  // the latest tick (or the shuffle's sound)
+    // A stepped scan's press under way, timed as the board times a hold
+    // (HoldStep a frame), and the pause since the last step.
+    bool PressUnderWay = false;
+    int PressCount = 0;
+    bool PauseCounts = false;
+    int PausedFrames = 0;
+    // The voice of the lit item (--speak): the one said last, its channel,
+    // and those still to say one after another, the next one from NextSayingAt.
+    Sound LastSaid = nullptr;
+    Channel VoiceChannel = 0;
+    std::vector<Sound> StillToSay;
+    uint32_t NextSayingAt = 0;
+};
+extern ScanState Scan;
 
 // ---- How the player moves the light ----
 // The game's own scan moves the light on by time and a press takes the lit
@@ -31,8 +40,6 @@ extern bool BoldCues;
 constexpr int ScanAuto = 0;
 constexpr int ScanStep = 1;       // a short press moves the light on; a pause of DwellFrames takes the lit item
 constexpr int ScanTwoSwitch = 2;  // the step switch (StepKey) moves it on; the switch takes the lit item
-extern int ScanStyle;             // ScanAuto unless the carer chose another
-extern int DwellFrames;           // the pause that takes the lit item under ScanStep (120: two seconds)
 bool LightStepped();              // ScanStyle is not ScanAuto: nothing moves by time
 
 // What the player did on one frame of a stepped scan.
@@ -56,7 +63,6 @@ bool PauseTakes();
 
 // ---- Speaking the lit item (--speak) ----
 // Each item is said as it lights, and cut short when the light moves on.
-extern bool SpeakItems;
 extern Sound DirectionVoices[4];  // by direction: "left", "up", "right", "down"; loaded only to speak
 // Says `voice` unless it is the one said last, cutting short the voice
 // before it. Null: nothing is lit, the voice stops, and the next item is
@@ -90,14 +96,6 @@ constexpr int HoldStep = 5;
 // frames of holding, about 1.7 seconds, the game is given up or, on the
 // title's QUIT, the program ends.
 constexpr int QuitBarFull = 512;
-// On the board, a press let go by this count is a move; the quit panel shows
-// only past it, so a move never flashes the panel. The game's own is 100
-// (20 frames, a third of a second); a carer may allow a slower release.
-extern int ShortPressLimit;
-// Past this count a hold in a game gives it up (QuitBarFull unless the carer
-// set another time); 0: a hold in a game gives nothing up, and only Escape
-// does. The title's QUIT then keeps the game's own time.
-extern int GiveUpLimit;
 // The limit a hold on the title's QUIT must pass to end the program.
 int QuitLimit();
 bool HoldGivesUpGame();     // HoldCounter has passed GiveUpLimit (never when it is 0)

@@ -12,10 +12,10 @@ static void ShowShuffledBoard() {
 }
 
 void ShuffleBoard(int steps) {
-    GapX = GridSize - 1;
-    GapY = GridSize - 1;
+    Game.GapX = Game.GridSize - 1;
+    Game.GapY = Game.GridSize - 1;
     for (int step = 1; step <= steps; step++) {
-        Direction = RandomInt(DirectionLeft, DirectionDown);
+        Game.Direction = RandomInt(DirectionLeft, DirectionDown);
         ApplyEdgeRule();
         SlideIntoGap();
         if (step % 10 == 1) ShowShuffledBoard();
@@ -26,9 +26,9 @@ void ShuffleBoard(int steps) {
 // The noise lasts exactly as long as the walk. Play then begins pointing
 // left, or at the first way round the gap that stays on the board.
 void ShuffleGame() {
-    EffectChannel = PlaySoundOn(ShuffleSound, 0);
-    ShuffleBoard(TileCount * 10);
-    StopPlayback(EffectChannel);
-    Direction = DirectionLeft;
+    Scan.EffectChannel = PlaySoundOn(ShuffleSound, 0);
+    ShuffleBoard(Game.TileCount * 10);
+    StopPlayback(Scan.EffectChannel);
+    Game.Direction = DirectionLeft;
     ApplyEdgeRule();
 }

@@ -15,25 +15,25 @@ static const int PromptAfter = 200;
 static const int CounterLimit = 1000;
 
 static void DrawCompletionFrame() {
-    int c = CompletionCounter;
+    int c = Front.CompletionCounter;
     if (c < FadeFrames) {
         DrawBoard();
         SetDrawAlpha(c * 0.01);
         // Presses during the fade were meant for the board, not for this
         // screen: they are let go frame by frame.
         ClearKeys();
-        DrawImageFrame(PictureImage, 320, 240, 0);
+        DrawImageFrame(Game.PictureImage, 320, 240, 0);
         DrawImageFrame(CongratulationsImage, 320, c + 50, 0);
     } else {
         SetDrawAlpha(1);
-        DrawImageFrame(PictureImage, 320, 240, 0);
+        DrawImageFrame(Game.PictureImage, 320, 240, 0);
         if (c > PromptAfter) DrawImageFrame(PressKeyImage, 320, 450, 0);
         DrawImageFrame(CongratulationsImage, 320, 150, 0);
     }
     DrawImageFrame(TimeTakenImage, 320, 280, 0);
     // Twice the font's size, so half the measured width centres it on 320.
     SetDrawScale(2, 2);
-    DrawString(TimeText.c_str(), 320 - StringWidth(TimeText.c_str()), 280);
+    DrawString(Clock.TimeText.c_str(), 320 - StringWidth(Clock.TimeText.c_str()), 280);
     SetDrawScale(1, 1);
 }
 
@@ -59,27 +59,27 @@ static void AddAmount(int number, int unit, std::vector<Sound>& words) {
 // is nothing is left out, unless the whole time is.
 static void SaySolvedAndTime() {
     std::vector<Sound> words = {SolvedVoice};
-    int hours = Seconds / 3600, minutes = Seconds / 60 % 60, seconds = Seconds % 60;
+    int hours = Clock.Seconds / 3600, minutes = Clock.Seconds / 60 % 60, seconds = Clock.Seconds % 60;
     if (hours > 0) AddAmount(hours, 0, words);
     if (minutes > 0) AddAmount(minutes, 1, words);
-    if (seconds > 0 || Seconds == 0) AddAmount(seconds, 2, words);
+    if (seconds > 0 || Clock.Seconds == 0) AddAmount(seconds, 2, words);
     SayAll(words.data(), static_cast<int>(words.size()));
 }
 
 void CompletionScreen() {
     PlaySoundOn(FanfareSound, 0);
-    CompletionCounter = 0;
+    Front.CompletionCounter = 0;
     for (;;) {
         DrawCompletionFrame();
         // Said once the banner is down and the time is shown.
-        if (CompletionCounter == FadeFrames) SaySolvedAndTime();
+        if (Front.CompletionCounter == FadeFrames) SaySolvedAndTime();
         SayInTurn();
         PresentFrame(-1);
         ClearScreen();
-        CompletionCounter += 1;
-        if (CompletionCounter > CounterLimit) CompletionCounter = CounterLimit;
+        Front.CompletionCounter += 1;
+        if (Front.CompletionCounter > CounterLimit) Front.CompletionCounter = CounterLimit;
         // Either switch goes on, where there are two.
-        if (CompletionCounter > PromptAfter && (KeyPressed(SpaceKey) > 0 || KeyPressed(StepKey) > 0)) {
+        if (Front.CompletionCounter > PromptAfter && (KeyPressed(SpaceKey) > 0 || KeyPressed(StepKey) > 0)) {
             SayLit(nullptr);
             return;
         }

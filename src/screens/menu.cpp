@@ -20,8 +20,8 @@ void DrawTurningBackground(int degrees) {
 
 // The menus' tick, a little higher than the play clock's.
 void PlayMenuTick() {
-    EffectChannel = PlaySoundOn(TickSound, 0);
-    SetPlaybackRate(EffectChannel, 1.2);
+    Scan.EffectChannel = PlaySoundOn(TickSound, 0);
+    SetPlaybackRate(Scan.EffectChannel, 1.2);
 }
 
 // The menus' items are large and few: a thin box reads well round them.

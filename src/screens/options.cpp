@@ -9,12 +9,12 @@
 // this much changes nothing on the screen and keeps a screen left open for
 // years from overflowing.
 static int OptionsCounterTurn() {
-    int periods = 60 * MenuStepFrames;
+    int periods = 60 * Settings.MenuStepFrames;
     return 1200000000 / periods * periods;
 }
 
 static void KeepOptionsCounterInRange() {
-    if (OptionsCounter >= OptionsCounterTurn()) OptionsCounter -= OptionsCounterTurn();
+    if (Front.OptionsCounter >= OptionsCounterTurn()) Front.OptionsCounter -= OptionsCounterTurn();
 }
 
 // A picture (of 10) or a grid size (of 4), as it lights.
@@ -29,33 +29,33 @@ static void SayValue(int value, int values) {
 // When the scan restarts after each press the current value gets a whole
 // step. Whatever is lit is already the chosen value when the press comes.
 static void CycleRowValues() {
-    int& value = Action == 0 ? PictureIndex : Difficulty;
-    int values = Action == 0 ? 10 : 4;
-    int step = MenuStepFrames;
-    OptionsCounter = value * step + (RestartScan ? 0 : step - step / 4);
-    CyclingRow = Action;
+    int& value = Front.Action == 0 ? Chosen.PictureIndex : Chosen.Difficulty;
+    int values = Front.Action == 0 ? 10 : 4;
+    int step = Settings.MenuStepFrames;
+    Front.OptionsCounter = value * step + (Settings.RestartScan ? 0 : step - step / 4);
+    Front.CyclingRow = Front.Action;
     do {
-        if (LightMovesAt(OptionsCounter + 1, step)) PlayMenuTick();
-        value = LitItem(OptionsCounter, step, values);
+        if (LightMovesAt(Front.OptionsCounter + 1, step)) PlayMenuTick();
+        value = LitItem(Front.OptionsCounter, step, values);
         SayValue(value, values);
         DrawOptionsScreen();
         PresentFrame(1);
         ClearScreen();
-        OptionsCounter += 1;
+        Front.OptionsCounter += 1;
         KeepOptionsCounterInRange();
     } while (!KeyPressed(SpaceKey));
-    CyclingRow = -1;
+    Front.CyclingRow = -1;
     // The picture row (count 0) is lit next; restarted, for all of its step.
-    OptionsCounter = RestartScan ? RestartedCount(0, step, 1) : 0;
+    Front.OptionsCounter = Settings.RestartScan ? RestartedCount(0, step, 1) : 0;
 }
 
 // The row's values stepped by the player, from the current one on; a pause
 // (one switch) or the switch (two) fixes the one lit. The player has just
 // taken the row, so a pause keeps the current value.
 static void StepRowValues() {
-    int& value = Action == 0 ? PictureIndex : Difficulty;
-    int values = Action == 0 ? 10 : 4;
-    CyclingRow = Action;
+    int& value = Front.Action == 0 ? Chosen.PictureIndex : Chosen.Difficulty;
+    int values = Front.Action == 0 ? 10 : 4;
+    Front.CyclingRow = Front.Action;
     StartSteppedScan(true);
     int input = ScanNothing;
     do {
@@ -69,67 +69,67 @@ static void StepRowValues() {
         PresentFrame(1);
         ClearScreen();
     } while (input != ScanTake);
-    CyclingRow = -1;
+    Front.CyclingRow = -1;
 }
 
 // The rows stepped by the player, from the picture row on, every time the
 // screen opens and after every value fixed.
 static void SteppedOptionsScreen() {
-    OptionsChoice = 0;
+    Front.OptionsChoice = 0;
     StartSteppedScan(false);
     do {
         SetDrawAlpha(1);
-        Action = -1;
+        Front.Action = -1;
         int input = SteppedScanInput(true);
         if (input == ScanStepOn) {
-            OptionsChoice = (OptionsChoice + 1) % 3;
+            Front.OptionsChoice = (Front.OptionsChoice + 1) % 3;
             PlayMenuTick();
         }
-        SayLit(RowVoices[OptionsChoice]);
-        if (input == ScanTake) Action = OptionsChoice;
+        SayLit(RowVoices[Front.OptionsChoice]);
+        if (input == ScanTake) Front.Action = Front.OptionsChoice;
         DrawOptionsScreen();
         PresentFrame(1);
         ClearScreen();
-        if (Action == 0 || Action == 1) {
+        if (Front.Action == 0 || Front.Action == 1) {
             StepRowValues();
-            OptionsChoice = 0;
+            Front.OptionsChoice = 0;
             StartSteppedScan(false);
         }
-        if (KeyPressed(EscapeKey)) Action = 2;
-    } while (Action != 2);
+        if (KeyPressed(EscapeKey)) Front.Action = 2;
+    } while (Front.Action != 2);
 }
 
 void OptionsScreen() {
     if (LightStepped()) {
-        OptionsChoice = 0;
+        Front.OptionsChoice = 0;
         WipeTitleToOptions();
         SteppedOptionsScreen();
-        Action = -1;
+        Front.Action = -1;
         WipeOptionsToTitle();
         ClearKeys();
         return;
     }
     WipeTitleToOptions();
     SetDrawAlpha(1);
-    OptionsCounter = 0;
+    Front.OptionsCounter = 0;
     do {
         SetDrawAlpha(1);
-        Action = -1;
-        OptionsChoice = LitItem(OptionsCounter, MenuStepFrames, 3);
-        SayLit(RowVoices[OptionsChoice]);
-        if (LightMovesAt(OptionsCounter + 1, MenuStepFrames)) PlayMenuTick();
-        if (KeyPressed(SpaceKey)) Action = OptionsChoice;
+        Front.Action = -1;
+        Front.OptionsChoice = LitItem(Front.OptionsCounter, Settings.MenuStepFrames, 3);
+        SayLit(RowVoices[Front.OptionsChoice]);
+        if (LightMovesAt(Front.OptionsCounter + 1, Settings.MenuStepFrames)) PlayMenuTick();
+        if (KeyPressed(SpaceKey)) Front.Action = Front.OptionsChoice;
         DrawOptionsScreen();
         PresentFrame(1);
         ClearScreen();
-        if (Action == 0 || Action == 1) CycleRowValues();
+        if (Front.Action == 0 || Front.Action == 1) CycleRowValues();
         // Not looked at while a row cycles: an Escape pressed then waits
         // until the value is fixed, and then leaves with it.
-        if (KeyPressed(EscapeKey)) Action = 2;
-        OptionsCounter += 1;
+        if (KeyPressed(EscapeKey)) Front.Action = 2;
+        Front.OptionsCounter += 1;
         KeepOptionsCounterInRange();
-    } while (Action != 2);
-    Action = -1;
+    } while (Front.Action != 2);
+    Front.Action = -1;
     WipeOptionsToTitle();
     // Presses made during the wipe back must not choose on the title screen.
     ClearKeys();

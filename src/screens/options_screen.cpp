@@ -13,29 +13,29 @@ void DrawOptionsScreen() {
 
     static const int RowY[3] = {40, 310, 430};
     for (int row = 0; row < 3; row++) {
-        SetDrawAlpha(row == OptionsChoice ? 1 : 0.4);
+        SetDrawAlpha(row == Front.OptionsChoice ? 1 : 0.4);
         DrawImageFrame(OptionsImage, 320, RowY[row], row);
     }
     // Rows are 640 x 64, drawn by their centres.
-    if (BoldCues) DrawLitBox(2, RowY[OptionsChoice] - 32, 636, 64);
+    if (Settings.BoldCues) DrawLitBox(2, RowY[Front.OptionsChoice] - 32, 636, 64);
 
     // Two rows of five thumbnails, each 112 x 84 at this scale.
     SetDrawScale(0.7, 0.7);
     for (int k = 0; k < 10; k++) {
-        SetDrawAlpha(k == PictureIndex ? 1 : 0.5);
+        SetDrawAlpha(k == Chosen.PictureIndex ? 1 : 0.5);
         int x = 80 + 120 * (k % 5);
         int y = k < 5 ? 120 : 210;
         DrawImageFrame(Thumbnails[k], x, y, 0);
         DrawImageFrame(Frames[0], x, y, 0);
     }
     SetDrawScale(1, 1);
-    if (BoldCues && CyclingRow == 0) {
-        DrawLitBox(80 + 120 * (PictureIndex % 5) - 60, (PictureIndex < 5 ? 120 : 210) - 46, 120, 92);
+    if (Settings.BoldCues && Front.CyclingRow == 0) {
+        DrawLitBox(80 + 120 * (Chosen.PictureIndex % 5) - 60, (Chosen.PictureIndex < 5 ? 120 : 210) - 46, 120, 92);
     }
-    if (BoldCues && CyclingRow == 1) DrawLitBox(135 + 120 * Difficulty - 64, 365 - 32, 128, 64);
+    if (Settings.BoldCues && Front.CyclingRow == 1) DrawLitBox(135 + 120 * Chosen.Difficulty - 64, 365 - 32, 128, 64);
 
     for (int k = 0; k < 4; k++) {
-        SetDrawAlpha(k == Difficulty ? 1 : 0.3);
+        SetDrawAlpha(k == Chosen.Difficulty ? 1 : 0.3);
         DrawImageFrame(DifficultyLevelsImage, 135 + 120 * k, 365, k);
     }
     SetDrawAlpha(1);

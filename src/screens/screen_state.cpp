@@ -12,8 +12,4 @@ Sound EntryVoices[3] = {}, RowVoices[3] = {}, PictureVoices[10] = {}, GridVoices
 Sound SolvedVoice = nullptr;
 Sound NumberVoices[20] = {}, TensVoices[10] = {}, UnitVoices[6] = {};
 
-int TitleCounter = 0;
-int& CompletionCounter = TitleCounter;
-int TitleChoice = 0, OptionsChoice = 0, Action = 0;
-int& OptionsCounter = HoldCounter;
-int CyclingRow = -1;
+FrontState Front;

@@ -22,11 +22,23 @@ extern Sound NumberVoices[20];
 extern Sound TensVoices[10];  // [2] "twenty" .. [9] "ninety"
 extern Sound UnitVoices[6];   // hour, hours, minute, minutes, second, seconds
 
-// ---- The menus' state; each screen sets it before reading it ----
-extern int TitleCounter;
-extern int& CompletionCounter;  // the same integer as TitleCounter
-extern int TitleChoice, OptionsChoice, Action;
-extern int& OptionsCounter;  // the same integer as HoldCounter
+// ---- The front end's counters and choices; each screen sets them before reading them ----
+struct FrontState {
+    int TitleCounter = 0;       // the title's walk: -300 at each intro, 2 a frame
+    int TitleChoice = 0;        // the lit title entry, -1 none: 0 play, 1 options, 2 quit
+    int SteppedEntry = 0;       // the title entry stepped to, where the player steps the light
+    int OptionsCounter = 0;     // the options screen's walk, 1 a frame
+    int OptionsChoice = 0;      // the lit options row: 0 pictures, 1 grid sizes, 2 back
+    int CyclingRow = -1;        // the row whose values light up in turn, for the bold cues' box; -1 none
+    int Action = 0;             // what was taken this frame, -1 nothing: a title entry or an options row
+    int CompletionCounter = 0;  // frames of the completion screen
+    int WipeStep = 0;           // the wipe's step: 20 span the display, 20 x 32 = 640 across, 20 x 24 = 480 down
+    // The splash the fade steps draw, whether its prompt goes with it, and the fade's step.
+    Image SplashShown = nullptr;
+    bool SplashPromptShown = false;
+    int FadeStep = 0;
+};
+extern FrontState Front;
 
 // ---- What the title and options menus share (menu.cpp) ----
 int BackgroundAngle();                    // the background's turn now, in degrees
@@ -46,8 +58,6 @@ void QuitConfirmation();
 
 void OptionsScreen();  // wipe in, the options loop, wipe back
 void DrawOptionsScreen();
-// The row whose values light up in turn, for the box of bold cues; -1 none.
-extern int CyclingRow;
 
 void WipeTitleToOptions();
 void WipeOptionsToTitle();

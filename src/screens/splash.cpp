@@ -3,20 +3,15 @@
 // is on the display counts, so a key bumped early cannot skip a screen unseen.
 #include "screens.h"
 
-// Which splash the fade steps draw, and whether its prompt goes with it.
-static Image SplashShown = nullptr;
-static int SplashPromptShown = 0;
-static int FadeStep = 0;
-
 static void DrawSplash() {
-    DrawImageFrame(SplashShown, 320, 240, 0);
-    if (SplashPromptShown) DrawImageFrame(PressKeyImage, 320, 450, 0);
+    DrawImageFrame(Front.SplashShown, 320, 240, 0);
+    if (Front.SplashPromptShown) DrawImageFrame(PressKeyImage, 320, 450, 0);
 }
 
 // One step of a fade: the alpha of step i is a tenth of i, so a fade never
 // draws at alpha 0 and its last step out still shows a faint picture.
 static void PresentFadeStep() {
-    SetDrawAlpha(0.1 * FadeStep);
+    SetDrawAlpha(0.1 * Front.FadeStep);
     DrawSplash();
     PresentFrame(-1);
     PauseMillis(10);
@@ -24,11 +19,11 @@ static void PresentFadeStep() {
 }
 
 static void FadeSplashIn() {
-    for (FadeStep = 1; FadeStep <= 10; FadeStep++) PresentFadeStep();
+    for (Front.FadeStep = 1; Front.FadeStep <= 10; Front.FadeStep++) PresentFadeStep();
 }
 
 static void FadeSplashOut() {
-    for (FadeStep = 10; FadeStep >= 1; FadeStep--) PresentFadeStep();
+    for (Front.FadeStep = 10; Front.FadeStep >= 1; Front.FadeStep--) PresentFadeStep();
 }
 
 static void PresentSplash() {
@@ -41,14 +36,14 @@ void PlaySplash() {
     ClearScreen();
 
     // The first splash stands alone for two seconds before it asks for a key.
-    SplashShown = SplashImage;
-    SplashPromptShown = 0;
+    Front.SplashShown = SplashImage;
+    Front.SplashPromptShown = false;
     FadeSplashIn();
     DrawSplash();
     PresentFrame(-1);
     PauseMillis(2000);
     ClearScreen();
-    SplashPromptShown = 1;
+    Front.SplashPromptShown = true;
     PresentSplash();
     WaitAnyKey();
     FadeSplashOut();
@@ -56,12 +51,12 @@ void PlaySplash() {
     ClearScreen();
 
     // The second brings its prompt with it, drops it for one frame, and waits.
-    SplashShown = SplashImage2;
-    SplashPromptShown = 1;
+    Front.SplashShown = SplashImage2;
+    Front.SplashPromptShown = true;
     FadeSplashIn();
-    SplashPromptShown = 0;
+    Front.SplashPromptShown = false;
     PresentSplash();
-    SplashPromptShown = 1;
+    Front.SplashPromptShown = true;
     PresentSplash();
     WaitAnyKey();
     FadeSplashOut();

@@ -24,13 +24,12 @@ static int TitleCounterLimit() {
 // division of the counter by 200 taken mod 3, and at a slower pace gives
 // play at least a full step while it slides in.
 // Stepped by the player, the entry lit is the one stepped to.
-static int SteppedEntry = 0;
 
 static int LitEntry() {
-    if (TitleCounter <= -200) return -1;
-    if (LightStepped()) return SteppedEntry;
-    if (TitleCounter < 0) return 0;
-    return LitItem(TitleCounter, TitleBand(), 3);
+    if (Front.TitleCounter <= -200) return -1;
+    if (LightStepped()) return Front.SteppedEntry;
+    if (Front.TitleCounter < 0) return 0;
+    return LitItem(Front.TitleCounter, TitleBand(), 3);
 }
 
 // The next title frame is the first of the band it is in: the entry lit now
@@ -38,7 +37,7 @@ static int LitEntry() {
 // first band ends, longer than a step already.
 static void RestartTitleBand() {
     if (LightStepped()) StartSteppedScan(false);
-    if (RestartScan && TitleCounter >= 0 && !LightStepped()) TitleCounter = RestartedCount(TitleCounter, TitleBand(), 2);
+    if (Settings.RestartScan && Front.TitleCounter >= 0 && !LightStepped()) Front.TitleCounter = RestartedCount(Front.TitleCounter, TitleBand(), 2);
 }
 
 void TitleIntro() {
@@ -53,8 +52,8 @@ void TitleIntro() {
     // The entries start off-screen and nothing is lit for the first 51
     // frames; a key pressed before now, on this screen or the one before,
     // must not choose anything.
-    TitleCounter = -300;
-    SteppedEntry = 0;
+    Front.TitleCounter = -300;
+    Front.SteppedEntry = 0;
     SayLit(nullptr);
     StartSteppedScan(false);
     ClearKeys();
@@ -66,13 +65,13 @@ void TitleIntro() {
 // restores the colour but not the alpha, so the screen behind the panel
 // darkens while the switch is held.
 void QuitConfirmation() {
-    HoldCounter = 0;
+    Scan.HoldCounter = 0;
     do {
         DrawTitleScreen();
         DrawQuitBar(QuitLimit());
         PresentFrame(1);
         ClearScreen();
-        HoldCounter += HoldStep;
+        Scan.HoldCounter += HoldStep;
         if (HoldEndsProgram()) ExitProgram();
     } while (KeyHeld(SpaceKey));
 }
@@ -81,26 +80,26 @@ void QuitConfirmation() {
 // the player, it stops once they are in place, and the light moves only at
 // the player's step.
 static void CountSteppedTitle() {
-    if (TitleCounter < 600) TitleCounter += 2;
+    if (Front.TitleCounter < 600) Front.TitleCounter += 2;
 }
 
 // One frame of the player's switches while the entries are stepped: a step
 // lights the next entry with the tick; QUIT is taken by holding the switch
 // (with two switches, the switch that takes), never by a pause.
 static void ReadSteppedTitle() {
-    if (TitleChoice < 0) {
+    if (Front.TitleChoice < 0) {
         // Nothing lit, nothing to step or take.
         KeyPressed(SpaceKey);
         KeyPressed(StepKey);
         return;
     }
-    int input = SteppedScanInput(TitleChoice != 2);
+    int input = SteppedScanInput(Front.TitleChoice != 2);
     if (input == ScanStepOn) {
-        SteppedEntry = (SteppedEntry + 1) % 3;
-        TitleChoice = SteppedEntry;
+        Front.SteppedEntry = (Front.SteppedEntry + 1) % 3;
+        Front.TitleChoice = Front.SteppedEntry;
         PlayMenuTick();
     }
-    if (input == ScanTake || (input == ScanHolding && TitleChoice == 2)) Action = TitleChoice;
+    if (input == ScanTake || (input == ScanHolding && Front.TitleChoice == 2)) Front.Action = Front.TitleChoice;
 }
 
 static void SteppedTitleScreen();
@@ -108,11 +107,11 @@ static void SteppedTitleScreen();
 // OPTIONS and QUIT open their screens over the title; the light starts over
 // when the title comes back.
 static void OpenChosenScreen() {
-    if (Action == 1) {
+    if (Front.Action == 1) {
         OptionsScreen();
         RestartTitleBand();
     }
-    if (Action == 2) {
+    if (Front.Action == 2) {
         QuitConfirmation();
         RestartTitleBand();
     }
@@ -125,23 +124,23 @@ void TitleScreen() {
     }
     for (;;) {
         SetDrawAlpha(1);
-        Action = -1;
+        Front.Action = -1;
         if (KeyPressed(EscapeKey)) ExitProgram();
         // The counter's first 51 values, -300 to -200, light no entry, and a
         // press then chooses nothing.
-        TitleChoice = LitEntry();
-        SayLit(TitleChoice >= 0 ? EntryVoices[TitleChoice] : nullptr);
+        Front.TitleChoice = LitEntry();
+        SayLit(Front.TitleChoice >= 0 ? EntryVoices[Front.TitleChoice] : nullptr);
         // One frame before the highlight moves on; the first light of play
         // comes without one.
-        if (TitleCounter > 100 && LightMovesAt(TitleCounter + 2, TitleBand())) PlayMenuTick();
+        if (Front.TitleCounter > 100 && LightMovesAt(Front.TitleCounter + 2, TitleBand())) PlayMenuTick();
         DrawTitleScreen();
-        if (KeyPressed(SpaceKey)) Action = TitleChoice;
+        if (KeyPressed(SpaceKey)) Front.Action = Front.TitleChoice;
         PresentFrame(1);
         ClearScreen();
         OpenChosenScreen();
-        TitleCounter += 2;
-        if (TitleCounter > TitleCounterLimit()) TitleCounter = TitleWrapTo();
-        if (Action == 0) return;
+        Front.TitleCounter += 2;
+        if (Front.TitleCounter > TitleCounterLimit()) Front.TitleCounter = TitleWrapTo();
+        if (Front.Action == 0) return;
     }
 }
 
@@ -150,16 +149,16 @@ void TitleScreen() {
 static void SteppedTitleScreen() {
     for (;;) {
         SetDrawAlpha(1);
-        Action = -1;
+        Front.Action = -1;
         if (KeyPressed(EscapeKey)) ExitProgram();
-        TitleChoice = LitEntry();
+        Front.TitleChoice = LitEntry();
         ReadSteppedTitle();
-        SayLit(TitleChoice >= 0 ? EntryVoices[TitleChoice] : nullptr);
+        SayLit(Front.TitleChoice >= 0 ? EntryVoices[Front.TitleChoice] : nullptr);
         DrawTitleScreen();
         PresentFrame(1);
         ClearScreen();
         OpenChosenScreen();
         CountSteppedTitle();
-        if (Action == 0) return;
+        if (Front.Action == 0) return;
     }
 }

@@ -5,22 +5,22 @@
 #include "screens.h"
 
 int TitleBand() {
-    return 2 * MenuStepFrames;
+    return 2 * Settings.MenuStepFrames;
 }
 
 // Each entry comes in from the left at 2 pixels a frame and rests at x = 170
 // once the counter reaches 200, 400 and 600 for entries 0, 1 and 2.
 static int EntryX(int entry) {
     int arrival = 200 * (entry + 1);
-    if (TitleCounter < arrival) return TitleCounter - arrival + 170;
+    if (Front.TitleCounter < arrival) return Front.TitleCounter - arrival + 170;
     return 170;
 }
 
 // The picture preview stays hidden while the entries arrive and fades in
 // just before the first tick.
 static double PreviewAlpha() {
-    if (TitleCounter <= 100) return 0;
-    if (TitleCounter < 200) return 0.01 * (TitleCounter - 100);
+    if (Front.TitleCounter <= 100) return 0;
+    if (Front.TitleCounter < 200) return 0.01 * (Front.TitleCounter - 100);
     return 1;
 }
 
@@ -29,23 +29,23 @@ void DrawTitleScreen() {
     // In whatever alpha the caller left.
     DrawTurningBackground(BackgroundAngle());
 
-    DrawImageFrame(TitleImage, 240, TitleCounter < 0 ? TitleCounter + 140 : 140, 0);
+    DrawImageFrame(TitleImage, 240, Front.TitleCounter < 0 ? Front.TitleCounter + 140 : 140, 0);
 
     for (int entry = 0; entry < 3; entry++) {
-        SetDrawAlpha(entry == TitleChoice ? 1 : 0.4);
+        SetDrawAlpha(entry == Front.TitleChoice ? 1 : 0.4);
         DrawImageFrame(TitleOptionsImage, EntryX(entry), 320 + 40 * entry, entry);
         SetDrawAlpha(1);
     }
     // The entries are 160 x 32, drawn by their centres.
-    if (BoldCues && TitleChoice >= 0) DrawLitBox(EntryX(TitleChoice) - 88, 320 + 40 * TitleChoice - 22, 176, 44);
+    if (Settings.BoldCues && Front.TitleChoice >= 0) DrawLitBox(EntryX(Front.TitleChoice) - 88, 320 + 40 * Front.TitleChoice - 22, 176, 44);
 
     // The chosen picture with the 4x4 tile frame as its border, whatever the
     // grid size; the label below tells the grid size.
     SetDrawAlpha(PreviewAlpha());
     SetDrawScale(1.5, 1.5);
-    DrawImageFrame(Thumbnails[PictureIndex], 460, 290, 0);
+    DrawImageFrame(Thumbnails[Chosen.PictureIndex], 460, 290, 0);
     DrawImageFrame(Frames[0], 460, 290, 0);
     SetDrawScale(1, 1);
-    DrawImageFrame(DifficultyLevelsImage, 460, 400, Difficulty);
+    DrawImageFrame(DifficultyLevelsImage, 460, 400, Chosen.Difficulty);
     SetDrawAlpha(1);
 }

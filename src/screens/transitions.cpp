@@ -10,9 +10,6 @@
 // the cost of about one screen a frame instead of two.
 #include "screens.h"
 
-// 20 steps span the display exactly: 20 x 32 = 640 across, 20 x 24 = 480 down.
-static int WipeStep = 0;
-
 static void DrawOnTopAt(int x, int y) {
     SetDrawOrigin(x, y);
     SetClipRect(x, y, 640, 480);
@@ -38,10 +35,10 @@ static void PresentWipeStep() {
 
 // The options screen comes in from the right edge.
 void WipeTitleToOptions() {
-    for (WipeStep = 20; WipeStep >= 0; WipeStep--) {
-        DrawUnderneathIn(0, 0, 32 * WipeStep, 480);
+    for (Front.WipeStep = 20; Front.WipeStep >= 0; Front.WipeStep--) {
+        DrawUnderneathIn(0, 0, 32 * Front.WipeStep, 480);
         DrawTitleScreen();
-        DrawOnTopAt(32 * WipeStep, 0);
+        DrawOnTopAt(32 * Front.WipeStep, 0);
         DrawOptionsScreen();
         PresentWipeStep();
     }
@@ -50,10 +47,10 @@ void WipeTitleToOptions() {
 
 // The title screen rises from the bottom edge.
 void WipeOptionsToTitle() {
-    for (WipeStep = 20; WipeStep >= 0; WipeStep--) {
-        DrawUnderneathIn(0, 0, 640, 24 * WipeStep);
+    for (Front.WipeStep = 20; Front.WipeStep >= 0; Front.WipeStep--) {
+        DrawUnderneathIn(0, 0, 640, 24 * Front.WipeStep);
         DrawOptionsScreen();
-        DrawOnTopAt(0, 24 * WipeStep);
+        DrawOnTopAt(0, 24 * Front.WipeStep);
         DrawTitleScreen();
         PresentWipeStep();
     }
@@ -65,10 +62,10 @@ void WipeOptionsToTitle() {
 // in the second, so that the frame right after the set-up has only the title
 // to draw.
 void WipeTitleToGame() {
-    for (WipeStep = 0; WipeStep <= 20; WipeStep++) {
-        DrawUnderneathIn(0, 480 - 24 * WipeStep, 640, 24 * WipeStep);
-        if (WipeStep > 0) DrawBoard();
-        DrawOnTopAt(0, -24 * WipeStep);
+    for (Front.WipeStep = 0; Front.WipeStep <= 20; Front.WipeStep++) {
+        DrawUnderneathIn(0, 480 - 24 * Front.WipeStep, 640, 24 * Front.WipeStep);
+        if (Front.WipeStep > 0) DrawBoard();
+        DrawOnTopAt(0, -24 * Front.WipeStep);
         DrawTitleScreen();
         PresentWipeStep();
     }

@@ -19,21 +19,21 @@
 
 namespace {
 
-struct Settings {
+struct SeenSettings {
     int menuStep, arrowTicks;
     bool restart, bold;
-    bool operator==(const Settings& o) const {
+    bool operator==(const SeenSettings& o) const {
         return menuStep == o.menuStep && arrowTicks == o.arrowTicks && restart == o.restart && bold == o.bold;
     }
 };
 
-void PrintTo(const Settings& s, std::ostream* out) {
+void PrintTo(const SeenSettings& s, std::ostream* out) {
     *out << "{step " << s.menuStep << ", arrow " << s.arrowTicks << ", restart " << s.restart << ", bold "
          << s.bold << "}";
 }
 
-Settings Current() {
-    return {MenuStepFrames, ArrowTurnTicks, RestartScan, BoldCues};
+SeenSettings Current() {
+    return {Settings.MenuStepFrames, Settings.ArrowTurnTicks, Settings.RestartScan, Settings.BoldCues};
 }
 
 int Read(const std::vector<std::string>& options) {
@@ -52,7 +52,7 @@ class CommandLine : public CarerOptionsTest {};
 TEST_F(CommandLine, EachOptionSetsItsSettingAndNoneKeepsTheGamesOwn) {
     struct Row {
         std::vector<std::string> options;
-        Settings expected;
+        SeenSettings expected;
     };
     const Row table[] = {
         {{}, {100, 2, false, false}},
@@ -77,7 +77,7 @@ TEST_F(CommandLine, RefusedLineChangesNothing) {
          {std::vector<std::string>{"--pace=5", "--restart-scan", "--pace=11"},
           std::vector<std::string>{"--pace=5", "--switch=knee"}, std::vector<std::string>{"--ignore-repeat=3000"}}) {
         EXPECT_EQ(Read(options), 2) << ::testing::PrintToString(options);
-        EXPECT_EQ(Current(), (Settings{180, 3, false, true})) << ::testing::PrintToString(options);
+        EXPECT_EQ(Current(), (SeenSettings{180, 3, false, true})) << ::testing::PrintToString(options);
     }
 }
 
@@ -111,8 +111,8 @@ TEST_F(CommandLine, HoldTimingsSetTheirLimits) {
     for (const Row& row : table) {
         ASSERT_EQ(Read({}), -1);
         EXPECT_EQ(Read(row.options), row.status) << ::testing::PrintToString(row.options);
-        EXPECT_EQ(ShortPressLimit, row.shortPress) << ::testing::PrintToString(row.options);
-        EXPECT_EQ(GiveUpLimit, row.giveUp) << ::testing::PrintToString(row.options);
+        EXPECT_EQ(Settings.ShortPressLimit, row.shortPress) << ::testing::PrintToString(row.options);
+        EXPECT_EQ(Settings.GiveUpLimit, row.giveUp) << ::testing::PrintToString(row.options);
     }
 }
 
@@ -135,7 +135,7 @@ TEST_F(CommandLine, SettingsFileReadsLineByLineAsTheCommandLine) {
         std::string text;
         std::vector<std::string> options;  // after --settings=FILE
         int status;
-        Settings expected;          // when read
+        SeenSettings expected;          // when read
         const char* refusal;        // what the one line must hold when refused
     };
     const Row table[] = {
@@ -167,7 +167,7 @@ TEST_F(CommandLine, SettingsFileReadsLineByLineAsTheCommandLine) {
         if (row.status == -1) {
             EXPECT_EQ(Current(), row.expected) << what;
         } else {
-            EXPECT_EQ(Current(), (Settings{420, 7, true, true})) << what << ": a refused file changes nothing";
+            EXPECT_EQ(Current(), (SeenSettings{420, 7, true, true})) << what << ": a refused file changes nothing";
             EXPECT_NE(reply.find(row.refusal), std::string::npos) << what << " gave " << reply;
             EXPECT_EQ(reply.find('\n'), reply.size() - 1) << what << ": one line";
         }
@@ -184,11 +184,11 @@ TEST_F(CommandLine, SettingsFileIsFoundInTheSettingsFolder) {
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
     EXPECT_EQ(DefaultSettingsFile(), folder + "/scanslide/settings");
     EXPECT_EQ(Read({}), -1) << "no file: the game's own settings";
-    EXPECT_EQ(Current(), (Settings{100, 2, false, false}));
+    EXPECT_EQ(Current(), (SeenSettings{100, 2, false, false}));
     std::filesystem::create_directories(folder + "/scanslide");
     std::ofstream(folder + "/scanslide/settings") << "pace=4\n";
     EXPECT_EQ(Read({}), -1);
-    EXPECT_EQ(Current(), (Settings{240, 4, false, false}));
+    EXPECT_EQ(Current(), (SeenSettings{240, 4, false, false}));
     EXPECT_EQ(Read({"--settings=" + folder + "/nobody"}), 2);
     EXPECT_EQ(Read({"--settings="}), 2);
     std::string help;
@@ -247,8 +247,8 @@ TEST_F(CommandLine, ScanStyleDwellAndStepSwitch) {
     for (const Row& row : table) {
         ASSERT_EQ(Read({}), -1);
         EXPECT_EQ(Read(row.options), row.status) << ::testing::PrintToString(row.options);
-        EXPECT_EQ(ScanStyle, row.style) << ::testing::PrintToString(row.options);
-        EXPECT_EQ(DwellFrames, row.dwellFrames) << ::testing::PrintToString(row.options);
+        EXPECT_EQ(Settings.ScanStyle, row.style) << ::testing::PrintToString(row.options);
+        EXPECT_EQ(Settings.DwellFrames, row.dwellFrames) << ::testing::PrintToString(row.options);
     }
 }
 

@@ -45,7 +45,7 @@ TEST(EndToEnd, ASwitchUserChoosesPlaysSolvesAndQuitsAndNothingIsWritten) {
     harness::OnPresent([&](int frame) {
         // The title shows the picture that is chosen now.
         if (frame == TitleFrame(0)) {
-            script = ChooseInOptionsThenPlay(TitleFrame(0), PictureIndex, 2, 0, 2);  // picture 3 at 8 x 8
+            script = ChooseInOptionsThenPlay(TitleFrame(0), Chosen.PictureIndex, 2, 0, 2);  // picture 3 at 8 x 8
             for (int tap : script.taps) harness::TapAt(tap, 32);
         }
         std::vector<int> fanfare = SoundFrames("incbin::fanfare.ogg");

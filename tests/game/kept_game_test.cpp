@@ -69,7 +69,7 @@ struct BoardState {
 };
 
 BoardState Now() {
-    return {Board, GapX, GapY, Direction, Seconds};
+    return {Game.Board, Game.GapX, Game.GapY, Game.Direction, Clock.Seconds};
 }
 
 TEST_F(KeptGame, CutShortItGoesOnAtTheNextPlayAndEndsWithTheGame) {
@@ -96,8 +96,8 @@ TEST_F(KeptGame, CutShortItGoesOnAtTheNextPlayAndEndsWithTheGame) {
     BoardState resumed;
     harness::OnPresent([&](int frame) {
         if (frame == TitleFrame(50)) {
-            titlePicture = PictureIndex;
-            titleGrid = Difficulty;
+            titlePicture = Chosen.PictureIndex;
+            titleGrid = Chosen.Difficulty;
         }
         if (frame == FirstPlayFrame) resumed = Now();
     });
@@ -110,7 +110,7 @@ TEST_F(KeptGame, CutShortItGoesOnAtTheNextPlayAndEndsWithTheGame) {
     EXPECT_EQ(titleGrid, 1);
     EXPECT_EQ(resumed, cut);
     EXPECT_TRUE(SoundFrames("incbin::shuffle.ogg").empty());
-    EXPECT_EQ(GameResult, 2);
+    EXPECT_EQ(Game.GameResult, 2);
     EXPECT_FALSE(std::filesystem::exists(kept)) << "a game given up is not kept";
 }
 

@@ -24,7 +24,7 @@ namespace {
 
 const int Space = 32, Escape = 27;
 
-struct Game {
+struct PlannedGame {
     int picture;  // PictureIndex
     int grid;     // Difficulty
     // The title left running until its counter has wrapped (6000 back to
@@ -41,8 +41,8 @@ struct Game {
 // Every grid size four times, in changing order, and every picture, each
 // chosen in the options; then the title's wrap, a 4 x 4 game over the clock's
 // wrap and a completion screen left open past its counter's cap.
-std::vector<Game> PlannedGames() {
-    std::vector<Game> games;
+std::vector<PlannedGame> PlannedGames() {
+    std::vector<PlannedGame> games;
     for (int round = 0; round < 4; round++) {
         for (int k = 0; k < 4; k++) games.push_back({(round * 4 + k) % 10, (k + round) % 4});
     }
@@ -51,7 +51,7 @@ std::vector<Game> PlannedGames() {
     games.push_back({9, 1, false, false, 1500});
     return games;
 }
-const std::vector<Game> Games = PlannedGames();
+const std::vector<PlannedGame> Games = PlannedGames();
 
 // The highlight lights play in title frames 3151 to 3250 (just wrapped) and
 // every 300 frames after; this press comes one round later, so that the
@@ -90,7 +90,7 @@ TEST(Soak, ManyGamesAtEveryGridSizeWithoutGrowthAcrossEveryWrap) {
     size_t soundsSeen = 0;
 
     harness::OnPresent([&](int frame) {
-        if (TitleCounter == -300) {
+        if (Front.TitleCounter == -300) {
             // A new title screen. The game before it is over: what the
             // player made of it is kept, and the records it left are
             // dropped, so that only the program's own memory is compared.
@@ -111,12 +111,12 @@ TEST(Soak, ManyGamesAtEveryGridSizeWithoutGrowthAcrossEveryWrap) {
                 harness::TapAt(frame + 1, Escape);
                 return;
             }
-            const Game& wanted = Games[game];
+            const PlannedGame& wanted = Games[game];
             if (wanted.afterTitleWrap) {
                 now.playPress = frame + PlayAfterTitleWrap;
                 harness::TapAt(now.playPress, Space);
             } else {
-                MenuPresses presses = ChooseInOptionsThenPlay(frame, PictureIndex, wanted.picture, Difficulty,
+                MenuPresses presses = ChooseInOptionsThenPlay(frame, Chosen.PictureIndex, wanted.picture, Chosen.Difficulty,
                                                               wanted.grid);
                 for (int tap : presses.taps) harness::TapAt(tap, Space);
                 now.playPress = presses.playPress;
@@ -124,14 +124,14 @@ TEST(Soak, ManyGamesAtEveryGridSizeWithoutGrowthAcrossEveryWrap) {
         }
         if (seen.empty() || seen.size() > Games.size()) return;
         Seen& now = seen.back();
-        const Game& game = Games[seen.size() - 1];
+        const PlannedGame& game = Games[seen.size() - 1];
         const std::vector<harness::SoundEvent>& events = harness::SoundEvents();
         for (; soundsSeen < events.size(); soundsSeen++) {
             const harness::SoundEvent& event = events[soundsSeen];
             if (event.kind != harness::SoundEvent::Play) {
                 if (event.sound == "incbin::shuffle.ogg" && event.kind == harness::SoundEvent::Stop) {
                     now.shuffleStop = event.frame;
-                    now.millisAtPlay = static_cast<uint32_t>(LastTick);
+                    now.millisAtPlay = static_cast<uint32_t>(Clock.LastTick);
                 }
                 continue;
             }
@@ -150,17 +150,17 @@ TEST(Soak, ManyGamesAtEveryGridSizeWithoutGrowthAcrossEveryWrap) {
                 now.lastTitleTick = event.frame;
             } else if (event.sound == "incbin::shuffle.ogg") {
                 now.shuffleStart = event.frame;
-                now.picture = PictureIndex;
-                now.grid = Difficulty;
+                now.picture = Chosen.PictureIndex;
+                now.grid = Chosen.Difficulty;
                 if (game.acrossClockWrap) {
                     // Play starts about two seconds before the wrap: the
                     // shuffle shows TileCount + 1 frames of 16 or 17 ms.
-                    harness::SetVirtualMillis(uint32_t(0) - 2000u - uint32_t(TileCount + 1) * 17u);
+                    harness::SetVirtualMillis(uint32_t(0) - 2000u - uint32_t(Game.TileCount + 1) * 17u);
                 }
             } else if (event.sound == "incbin::fanfare.ogg") {
                 now.completionStart = event.frame;
                 now.millisAtEnd = Millis();
-                now.secondsAtEnd = Seconds;
+                now.secondsAtEnd = Clock.Seconds;
                 harness::TapAt(event.frame + game.leaveCompletionAt, Space);
             }
         }
@@ -175,7 +175,7 @@ TEST(Soak, ManyGamesAtEveryGridSizeWithoutGrowthAcrossEveryWrap) {
     ASSERT_EQ(seen.size(), Games.size() + 1);
 
     for (size_t g = 0; g < Games.size(); g++) {
-        const Game& game = Games[g];
+        const PlannedGame& game = Games[g];
         const Seen& s = seen[g];
         std::string what = "game " + std::to_string(g);
         // Each press took play with the picture and grid size chosen, the

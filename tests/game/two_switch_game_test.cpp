@@ -35,10 +35,10 @@ TEST_F(TwoSwitchGame, ScriptedPlayerSolvesA4x4GameByStepsAndTakesOnly) {
     int fanfare = -1;
     bool seenTitleAgain = false;
     harness::OnPresent([&](int frame) {
-        if (GameResult == 0) shown.push_back({frame, Direction});
+        if (Game.GameResult == 0) shown.push_back({frame, Game.Direction});
         if (fanfare < 0 && !SoundFrames("incbin::fanfare.ogg").empty()) fanfare = frame;
         // Back on the title after the completion screen: enough seen.
-        if (fanfare >= 0 && frame > fanfare + 100 && TitleCounter == -300) seenTitleAgain = true;
+        if (fanfare >= 0 && frame > fanfare + 100 && Front.TitleCounter == -300) seenTitleAgain = true;
         if (seenTitleAgain) throw StopRun{};
     });
     PlayerJoinsWithTwoSwitches(Return);

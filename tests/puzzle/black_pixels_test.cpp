@@ -66,12 +66,12 @@ TEST_F(BlackPixels, BlackInThumbnailAndTilesTransparentInTheWholePicture) {
     // 1.5 times over the turning background. The black cell is its
     // bottom-left 40 x 30, on screen x 340..400, y 335..380; inside the
     // border and clear of the grid-size label, it must hide the background.
-    PictureIndex = 0;
+    Chosen.PictureIndex = 0;
     const int firstTitleFrame = harness::PresentedFrames() + IntroFrames;
     const int preview = firstTitleFrame + 1;
     CaptureFrames({preview});
     onFrame = [&](int frame) {
-        if (frame == firstTitleFrame) TitleCounter = -300 + 2 * 259;
+        if (frame == firstTitleFrame) Front.TitleCounter = -300 + 2 * 259;
         if (frame == preview) throw StopRun{};
     };
     try {

@@ -19,22 +19,22 @@ using BoardLayerTest = PuzzleTest;
 void DrawBoardCallByCall() {
     SetDrawAlpha(1);
     SetDrawScale(1, 1);
-    int n = GridSize;
+    int n = Game.GridSize;
     for (int row = 0; row < n; row++) {
         for (int column = 0; column < n; column++) {
-            int x0 = column * TileWidth, y0 = row * TileHeight;
-            int cx = x0 + TileWidth / 2, cy = y0 + TileHeight / 2;
-            int tile = Board[column][row];
-            if (tile == TileCount - 1) {
+            int x0 = column * Game.TileWidth, y0 = row * Game.TileHeight;
+            int cx = x0 + Game.TileWidth / 2, cy = y0 + Game.TileHeight / 2;
+            int tile = Game.Board[column][row];
+            if (tile == Game.TileCount - 1) {
                 SetDrawColor(0, 0, 0);
-                FillRect(x0, y0, TileWidth, TileHeight);
+                FillRect(x0, y0, Game.TileWidth, Game.TileHeight);
                 SetDrawColor(255, 255, 255);
                 continue;
             }
             std::string number = std::to_string(tile + 1);
             int width = StringWidth(number.c_str());
-            DrawImageFrame(PuzzleImage, x0, y0, tile);
-            DrawImageFrame(Frames[Difficulty], cx, cy, 0);
+            DrawImageFrame(Game.PuzzleImage, x0, y0, tile);
+            DrawImageFrame(Frames[Chosen.Difficulty], cx, cy, 0);
             SetDrawAlpha(0.5);
             SetDrawColor(0, 0, 0);
             SetDrawScale(2, 2);
@@ -50,8 +50,8 @@ void DrawBoardCallByCall() {
             DrawString(number.c_str(), cx - width, cy - 14);
             SetBlendMode(4);
             SetDrawScale(1, 1);
-            DrawImageFrame(Frames[Difficulty], cx, cy, 0);
-            DrawImageFrame(Frames[Difficulty], cx, cy, 0);
+            DrawImageFrame(Frames[Chosen.Difficulty], cx, cy, 0);
+            DrawImageFrame(Frames[Chosen.Difficulty], cx, cy, 0);
             SetDrawColor(255, 255, 255);
             SetBlendMode(3);
         }
@@ -78,16 +78,16 @@ void ExpectAsDrawnAfresh(const std::string& what) {
 TEST_F(BoardLayerTest, EverySlideShowsAsIfTheBoardWereDrawnAfresh) {
     for (int difficulty = 0; difficulty < 4; difficulty++) {
         NewGame(difficulty, difficulty * 3);
-        ExpectAsDrawnAfresh("solved board, n " + std::to_string(GridSize));
+        ExpectAsDrawnAfresh("solved board, n " + std::to_string(Game.GridSize));
         const int walk[] = {0, 0, 1, 1, 2, 1, 0, 3, 3, 2, 2, 1, 0, 0, 0, 1};
         for (int step = 0; step < 16; step++) {
             Slide({walk[step]});
             ApplyEdgeRule();
-            ExpectAsDrawnAfresh("n " + std::to_string(GridSize) + " after slide " + std::to_string(step));
+            ExpectAsDrawnAfresh("n " + std::to_string(Game.GridSize) + " after slide " + std::to_string(step));
         }
         // Back home again: every number green once more.
         for (int step = 15; step >= 0; step--) Slide({(walk[step] + 2) % 4});
-        ExpectAsDrawnAfresh("n " + std::to_string(GridSize) + " slid back home");
+        ExpectAsDrawnAfresh("n " + std::to_string(Game.GridSize) + " slid back home");
     }
 }
 
@@ -98,27 +98,27 @@ TEST_F(BoardLayerTest, ManyChangesBetweenTwoFramesShowAllAtOnce) {
     DrawBoard();
     Slide({0, 0, 0, 1, 1, 2, 1, 0, 0, 3, 0, 1, 1, 1});
     ExpectAsDrawnAfresh("fourteen slides");
-    std::swap(Board[0][0], Board[5][5]);
-    std::swap(Board[9][0], Board[0][9]);
+    std::swap(Game.Board[0][0], Game.Board[5][5]);
+    std::swap(Game.Board[9][0], Game.Board[0][9]);
     ExpectAsDrawnAfresh("tiles swapped by hand");
-    Board[3][3] = TileCount - 1;  // a second gap, drawn as the rule says
+    Game.Board[3][3] = Game.TileCount - 1;  // a second gap, drawn as the rule says
     ExpectAsDrawnAfresh("a cell turned into a gap");
 }
 
 // A new game replaces the board: another grid size, another picture at the
 // same size, the same picture and size again after a played board.
 TEST_F(BoardLayerTest, ANewGameShowsItsOwnBoardWhole) {
-    struct Game {
+    struct Planned {
         int difficulty, picture;
         std::vector<int> slides;
     };
-    const Game games[] = {
+    const Planned games[] = {
         {0, 0, {0, 1}},       {3, 0, {0, 0, 1}},    {3, 4, {1, 0}},  {3, 4, {}},
         {3, 5, {0, 1, 2, 1}}, {1, 9, {1, 1, 0, 3}}, {2, 9, {0}},     {0, 0, {}},
     };
-    for (const Game& game : games) {
+    for (const Planned& game : games) {
         NewGame(game.difficulty, game.picture);
-        std::string what = "n " + std::to_string(GridSize) + ", picture " + std::to_string(game.picture + 1);
+        std::string what = "n " + std::to_string(Game.GridSize) + ", picture " + std::to_string(game.picture + 1);
         ExpectAsDrawnAfresh(what + ", solved");
         Slide(game.slides);
         ExpectAsDrawnAfresh(what + ", after " + std::to_string(game.slides.size()) + " slides");
@@ -140,8 +140,8 @@ TEST_F(BoardLayerTest, EveryShuffleFrameShowsTheBoardOfItsMoment) {
         };
         ShuffleGame();
         onFrame = nullptr;
-        EXPECT_EQ(frames, TileCount + 1);  // every tenth of TileCount * 10 slides, and the last
-        EXPECT_EQ(differing, 0) << "n " << GridSize;
+        EXPECT_EQ(frames, Game.TileCount + 1);  // every tenth of TileCount * 10 slides, and the last
+        EXPECT_EQ(differing, 0) << "n " << Game.GridSize;
     }
 }
 

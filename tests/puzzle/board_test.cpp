@@ -14,19 +14,19 @@ namespace {
 using BoardTest = PuzzleTest;
 
 void ExpectPermutationWithGapInPlace(const std::string& where) {
-    int n = GridSize;
-    ASSERT_EQ(static_cast<int>(Board.size()), n) << where;
-    std::vector<int> seen(TileCount, 0);
+    int n = Game.GridSize;
+    ASSERT_EQ(static_cast<int>(Game.Board.size()), n) << where;
+    std::vector<int> seen(Game.TileCount, 0);
     for (int x = 0; x < n; x++) {
-        ASSERT_EQ(static_cast<int>(Board[x].size()), n) << where;
+        ASSERT_EQ(static_cast<int>(Game.Board[x].size()), n) << where;
         for (int y = 0; y < n; y++) {
-            int value = Board[x][y];
-            ASSERT_TRUE(value >= 0 && value < TileCount) << where << ": " << value;
+            int value = Game.Board[x][y];
+            ASSERT_TRUE(value >= 0 && value < Game.TileCount) << where << ": " << value;
             seen[value] += 1;
         }
     }
-    for (int value = 0; value < TileCount; value++) EXPECT_EQ(seen[value], 1) << where << ": " << value;
-    EXPECT_EQ(Board[GapX][GapY], TileCount - 1) << where;
+    for (int value = 0; value < Game.TileCount; value++) EXPECT_EQ(seen[value], 1) << where << ": " << value;
+    EXPECT_EQ(Game.Board[Game.GapX][Game.GapY], Game.TileCount - 1) << where;
 }
 
 struct EdgeCase {
@@ -65,12 +65,12 @@ const EdgeCase EdgeCases[] = {
 
 TEST_F(BoardTest, EdgeRuleTurnsBlockedDirectionsClockwiseOntoTheBoard) {
     for (const EdgeCase& row : EdgeCases) {
-        if (GridSize != GridSizes[row.difficulty]) NewGame(row.difficulty);
-        GapX = row.gapX;
-        GapY = row.gapY;
-        Direction = row.direction;
+        if (Game.GridSize != GridSizes[row.difficulty]) NewGame(row.difficulty);
+        Game.GapX = row.gapX;
+        Game.GapY = row.gapY;
+        Game.Direction = row.direction;
         ApplyEdgeRule();
-        EXPECT_EQ(Direction, row.expected) << "n " << GridSize << ", gap (" << row.gapX << ", "
+        EXPECT_EQ(Game.Direction, row.expected) << "n " << Game.GridSize << ", gap (" << row.gapX << ", "
                                            << row.gapY << "), direction " << row.direction;
     }
 }
@@ -84,18 +84,18 @@ TEST_F(BoardTest, SlidesKeepEveryTileOnceAndTheGapWhereItIsSaidToBe) {
     for (int difficulty = 0; difficulty < 4; difficulty++) {
         NewGame(difficulty);
         for (int move = 0; move < 3000; move++) {
-            Direction = static_cast<int>(random() % 4);
+            Game.Direction = static_cast<int>(random() % 4);
             ApplyEdgeRule();
-            int oldX = GapX, oldY = GapY;
-            int newX = oldX + steps[Direction][0], newY = oldY + steps[Direction][1];
-            ASSERT_TRUE(newX >= 0 && newY >= 0 && newX < GridSize && newY < GridSize);
-            int tile = Board[newX][newY];
+            int oldX = Game.GapX, oldY = Game.GapY;
+            int newX = oldX + steps[Game.Direction][0], newY = oldY + steps[Game.Direction][1];
+            ASSERT_TRUE(newX >= 0 && newY >= 0 && newX < Game.GridSize && newY < Game.GridSize);
+            int tile = Game.Board[newX][newY];
             SlideIntoGap();
-            ASSERT_EQ(GapX, newX);
-            ASSERT_EQ(GapY, newY);
-            ASSERT_EQ(Board[oldX][oldY], tile);
+            ASSERT_EQ(Game.GapX, newX);
+            ASSERT_EQ(Game.GapY, newY);
+            ASSERT_EQ(Game.Board[oldX][oldY], tile);
             if (move % 500 == 0 || move == 2999) {
-                ExpectPermutationWithGapInPlace("n " + std::to_string(GridSize) + ", move " +
+                ExpectPermutationWithGapInPlace("n " + std::to_string(Game.GridSize) + ", move " +
                                                 std::to_string(move));
             }
         }
@@ -110,22 +110,22 @@ TEST_F(BoardTest, SetUpCutsThePictureIntoTheGridOfTheChosenSize) {
     const Geometry table[] = {
         {0, 4, 160, 120, 16}, {1, 5, 128, 96, 25}, {2, 8, 80, 60, 64}, {3, 10, 64, 48, 100}};
     for (const Geometry& row : table) {
-        GameResult = 2;
+        Game.GameResult = 2;
         NewGame(row.difficulty);
-        EXPECT_EQ(GridSize, row.n);
-        EXPECT_EQ(TileWidth, row.tileWidth);
-        EXPECT_EQ(TileHeight, row.tileHeight);
-        EXPECT_EQ(TileCount, row.tileCount);
-        EXPECT_EQ(GridSize * TileWidth, 640);
-        EXPECT_EQ(GridSize * TileHeight, 480);
-        EXPECT_EQ(harness::ImageFrames(PuzzleImage), row.tileCount);
-        EXPECT_EQ(harness::ImageWidth(PuzzleImage), row.tileWidth);
-        EXPECT_EQ(harness::ImageHeight(PuzzleImage), row.tileHeight);
-        EXPECT_EQ(harness::ImageFrames(PictureImage), 1);
-        EXPECT_EQ(harness::ImageWidth(PictureImage), 640);
+        EXPECT_EQ(Game.GridSize, row.n);
+        EXPECT_EQ(Game.TileWidth, row.tileWidth);
+        EXPECT_EQ(Game.TileHeight, row.tileHeight);
+        EXPECT_EQ(Game.TileCount, row.tileCount);
+        EXPECT_EQ(Game.GridSize * Game.TileWidth, 640);
+        EXPECT_EQ(Game.GridSize * Game.TileHeight, 480);
+        EXPECT_EQ(harness::ImageFrames(Game.PuzzleImage), row.tileCount);
+        EXPECT_EQ(harness::ImageWidth(Game.PuzzleImage), row.tileWidth);
+        EXPECT_EQ(harness::ImageHeight(Game.PuzzleImage), row.tileHeight);
+        EXPECT_EQ(harness::ImageFrames(Game.PictureImage), 1);
+        EXPECT_EQ(harness::ImageWidth(Game.PictureImage), 640);
         EXPECT_EQ(IsSolved(), 1);
-        EXPECT_EQ(Board[row.n - 1][row.n - 1], row.tileCount - 1);
-        EXPECT_EQ(GameResult, 0);
+        EXPECT_EQ(Game.Board[row.n - 1][row.n - 1], row.tileCount - 1);
+        EXPECT_EQ(Game.GameResult, 0);
     }
 }
 
@@ -157,13 +157,13 @@ TEST_F(BoardTest, SmallerGameAfterLargerLeavesNothingOfTheLargerBoard) {
     NewGame(3);
     Slide({0, 0, 0, 1, 1, 2, 1, 0, 3});
     NewGame(0);
-    ASSERT_EQ(Board.size(), 4u);
+    ASSERT_EQ(Game.Board.size(), 4u);
     for (int x = 0; x < 4; x++) {
-        ASSERT_EQ(Board[x].size(), 4u);
-        for (int y = 0; y < 4; y++) EXPECT_EQ(Board[x][y], x + y * 4);
+        ASSERT_EQ(Game.Board[x].size(), 4u);
+        for (int y = 0; y < 4; y++) EXPECT_EQ(Game.Board[x][y], x + y * 4);
     }
-    EXPECT_EQ(GapX, 3);
-    EXPECT_EQ(GapY, 3);
+    EXPECT_EQ(Game.GapX, 3);
+    EXPECT_EQ(Game.GapY, 3);
     Capture shot = ShootDrawing(DrawBoard);
     // Away from frames and numbers each 160 x 120 cell shows its own piece.
     for (int y = 0; y < 480; y += 7) {

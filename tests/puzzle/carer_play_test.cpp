@@ -27,7 +27,7 @@ protected:
     void NewNearlySolvedGame() {
         NewGame(0);
         Slide({0});
-        Direction = 0;
+        Game.Direction = 0;
     }
     int StartPlay() {
         StartClock();
@@ -78,7 +78,7 @@ TEST_F(CarerPlay, ArrowTurnsEveryPaceTicks) {
         UseCommandLine({row.option});
         NewGame(0);
         Slide({0, 0, 0, 1});  // the gap at (0, 2)
-        Direction = 1;
+        Game.Direction = 1;
         int start = StartPlay();
         const int ticks = 9;
         harness::TapAt(start + ticks * 61 + 30, Escape);
@@ -87,7 +87,7 @@ TEST_F(CarerPlay, ArrowTurnsEveryPaceTicks) {
             for (const harness::SoundEvent& event : harness::SoundEvents()) {
                 if (event.kind == harness::SoundEvent::Play && event.frame == frame &&
                     event.sound.find("tick.ogg") != std::string::npos)
-                    shown.push_back(Direction);
+                    shown.push_back(Game.Direction);
             }
         };
         PlayLoop();
@@ -97,7 +97,7 @@ TEST_F(CarerPlay, ArrowTurnsEveryPaceTicks) {
         for (int tick = 1; tick <= ticks; tick++) expected.push_back(turns[(tick / row.ticksPerTurn) % 3]);
         EXPECT_EQ(shown, expected) << row.option;
         EXPECT_EQ(TickRates(start), RatesTurningEvery(row.ticksPerTurn, ticks)) << row.option;
-        EXPECT_EQ(TimeText, "00h 00m 09s") << row.option;
+        EXPECT_EQ(Clock.TimeText, "00h 00m 09s") << row.option;
     }
 }
 
@@ -108,7 +108,7 @@ TEST_F(CarerPlay, AfterAMoveTheArrowGetsAFullStepWhenRestarted) {
     for (bool restart : {false, true}) {
         UseCommandLine(restart ? std::vector<std::string>{"--restart-scan"} : std::vector<std::string>{});
         NewNearlySolvedGame();
-        Direction = 1;  // up, at the tile in (2, 2)
+        Game.Direction = 1;  // up, at the tile in (2, 2)
         int start = StartPlay();
         harness::TapAt(start + 110, Space, 1);  // the second tick comes about frame 122
         harness::TapAt(start + 6 * 61 + 20, Escape);
@@ -137,7 +137,7 @@ TEST_F(CarerPlay, DoubleTapIsOneMoveWhenRepeatsAreIgnored) {
         harness::TapAt(start + 40, Escape);
         PlayLoop();
         EXPECT_EQ(Moves(start), row.moves) << row.options.size();
-        EXPECT_EQ(GapX, 3 - 1 - row.moves);
+        EXPECT_EQ(Game.GapX, 3 - 1 - row.moves);
     }
 }
 
@@ -165,9 +165,9 @@ double Contrast(uint32_t a, uint32_t b) {
 // the pixels round it within `margin`: every pixel of the number against
 // every pixel beside it that is neither number nor its shadow.
 double NumberContrast(const Capture& shot, int column, int row, int margin) {
-    int tile = Board[column][row];
+    int tile = Game.Board[column][row];
     std::string text = std::to_string(tile + 1);
-    int cx = column * TileWidth + TileWidth / 2, cy = row * TileHeight + TileHeight / 2;
+    int cx = column * Game.TileWidth + Game.TileWidth / 2, cy = row * Game.TileHeight + Game.TileHeight / 2;
     int left = cx - StringWidth(text.c_str());
     std::vector<char> number = TextMask(text, left, cy - 14);
     std::vector<char> shadow = TextMask(text, left + 2, cy - 12);
@@ -281,7 +281,7 @@ TEST_F(CarerPlay, AcceptIgnoresTouchesShorterThanItsTime) {
         PlayLoop();
         std::string what = std::string(row.option) + ", held " + std::to_string(row.held);
         EXPECT_EQ(Moves(0) - movesBefore, row.moves ? 1 : 0) << what;
-        EXPECT_EQ(GapX, row.moves ? 1 : 2) << what;
+        EXPECT_EQ(Game.GapX, row.moves ? 1 : 2) << what;
     }
 }
 
@@ -301,7 +301,7 @@ TEST_F(CarerPlay, BoldBadgesAt10x10CoverLittleOfTheTileAndReadWell) {
     PlayLoop();
     ASSERT_TRUE(shots.count(start + 1));
     const Capture& shot = shots[start + 1];
-    const double tileArea = double(TileWidth) * TileHeight;
+    const double tileArea = double(Game.TileWidth) * Game.TileHeight;
 
     // Every badge drawn for this board: black, opaque, centred on its tile.
     struct Badge {
@@ -310,20 +310,20 @@ TEST_F(CarerPlay, BoldBadgesAt10x10CoverLittleOfTheTileAndReadWell) {
     std::map<int, Badge> badgeOfCell;
     std::map<int, harness::DrawCall> numberOfCell;
     for (const harness::DrawCall& call : harness::DrawCalls()) {
-        int column = int(call.x + call.w / 2) / TileWidth, row = int(call.y + call.h / 2) / TileHeight;
+        int column = int(call.x + call.w / 2) / Game.TileWidth, row = int(call.y + call.h / 2) / Game.TileHeight;
         if (call.kind == harness::DrawCall::Rect && call.r == 0 && call.g == 0 && call.b == 0 && call.alpha == 1 &&
-            std::abs(call.x + call.w / 2 - (column * TileWidth + TileWidth / 2)) <= 2 &&
-            std::abs(call.y + call.h / 2 - (row * TileHeight + TileHeight / 2)) <= 2)
+            std::abs(call.x + call.w / 2 - (column * Game.TileWidth + Game.TileWidth / 2)) <= 2 &&
+            std::abs(call.y + call.h / 2 - (row * Game.TileHeight + Game.TileHeight / 2)) <= 2)
             badgeOfCell[column + row * 10] = {call.x, call.y, call.w, call.h};
         bool numberColour = (call.r == 255 && call.g == 0) || (call.r == 0 && call.g == 255);
         if (call.kind == harness::DrawCall::Text && numberColour && call.alpha == 1) {
-            int cell = int(call.x) / TileWidth + int(call.y + 8) / TileHeight * 10;
+            int cell = int(call.x) / Game.TileWidth + int(call.y + 8) / Game.TileHeight * 10;
             numberOfCell[cell] = call;
         }
     }
     // The gap's cell held a tile before the last slides.
-    badgeOfCell.erase(GapX + GapY * 10);
-    numberOfCell.erase(GapX + GapY * 10);
+    badgeOfCell.erase(Game.GapX + Game.GapY * 10);
+    numberOfCell.erase(Game.GapX + Game.GapY * 10);
     ASSERT_EQ(badgeOfCell.size(), 99u) << "a badge on every tile";
     ASSERT_EQ(numberOfCell.size(), 99u);
     double largest = 0;
@@ -372,14 +372,14 @@ TEST_F(CarerPlay, BoldBadgesAt10x10CoverLittleOfTheTileAndReadWell) {
 TEST_F(CarerPlay, HomeMarkFollowsTheTileThatSlidHome) {
     UseCommandLine({"--bold-cues"});
     NewNearlySolvedGame();
-    Direction = 2;  // right: the tile in (3, 3) slides back home
+    Game.Direction = 2;  // right: the tile in (3, 3) slides back home
     int start = StartPlay();
     int down = start + 3;
     harness::TapAt(down, Space, 1);
     harness::TapAt(down + 4, Escape);
     CaptureFrames({down - 1});
     PlayLoop();
-    ASSERT_EQ(GameResult, 1);
+    ASSERT_EQ(Game.GameResult, 1);
     ASSERT_TRUE(shots.count(down - 1));
     Capture after = ShootDrawing(DrawBoard);
     auto greenInCorner = [&](const Capture& shot, int column, int row) {
@@ -445,7 +445,7 @@ TEST_F(CarerPlay, HoldTimingsFollowTheCarersSettings) {
         PlayLoop();
         onFrame = nullptr;
 
-        EXPECT_EQ(GameResult, 2) << what;
+        EXPECT_EQ(Game.GameResult, 2) << what;
         EXPECT_EQ(Moves(0) - movesBefore, row.moves ? 1 : 0) << what;
         EXPECT_EQ(firstPanel, row.firstPanel) << what;
         if (row.givesUpAt) {

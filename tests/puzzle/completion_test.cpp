@@ -62,7 +62,7 @@ TEST_F(CompletionTest, CounterStopsAt1000) {
     NewGame(0);
     int start = harness::PresentedFrames();
     std::vector<int> counts;
-    onFrame = [&](int) { counts.push_back(CompletionCounter); };
+    onFrame = [&](int) { counts.push_back(Front.CompletionCounter); };
     harness::TapAt(start + 1200, Space);
     CompletionScreen();
     onFrame = nullptr;
@@ -70,7 +70,7 @@ TEST_F(CompletionTest, CounterStopsAt1000) {
     for (int frame = 0; frame < 1200; frame++) {
         ASSERT_EQ(counts[frame], frame < 1000 ? frame : 1000) << "frame " << frame;
     }
-    EXPECT_EQ(CompletionCounter, 1000);
+    EXPECT_EQ(Front.CompletionCounter, 1000);
 }
 
 // What each frame shows: the finished board under the picture fading in,
@@ -79,10 +79,10 @@ TEST_F(CompletionTest, CounterStopsAt1000) {
 // 202; the time in white on the panel; a single fanfare.
 TEST_F(CompletionTest, PhasesShowFadeBannerTimeAndPrompt) {
     NewGame(0);
-    TimeText = "12h 34m 56s";
+    Clock.TimeText = "12h 34m 56s";
     Capture board = ShootDrawing(DrawBoard);
     Capture panel = ShootDrawing([] { DrawImageFrame(TimeTakenImage, 320, 280, 0); });
-    std::vector<char> text = TextMask(TimeText, 320 - 8 * 11, 280);
+    std::vector<char> text = TextMask(Clock.TimeText, 320 - 8 * 11, 280);
     int start = harness::PresentedFrames();
     size_t soundsBefore = harness::SoundEvents().size();
     std::vector<int> wanted = {0, 50, 99, 100, 101, 150, 199, 200, 201, 202, 1100, 1101};

@@ -17,18 +17,18 @@ const uint32_t PureRed = 0xFF0000;
 
 // The picture's pixel that the piece `frame` shows at (dx, dy) of its cell.
 uint32_t PiecePixel(int frame, int dx, int dy) {
-    int n = GridSize;
-    return PictureColour(PictureIndex + 1, (frame % n) * TileWidth + dx, (frame / n) * TileHeight + dy);
+    int n = Game.GridSize;
+    return PictureColour(Chosen.PictureIndex + 1, (frame % n) * Game.TileWidth + dx, (frame / n) * Game.TileHeight + dy);
 }
 
 // The tile frame's border is at most two pixels wide.
 bool OnBorder(int dx, int dy) {
-    return dx < 2 || dy < 2 || dx >= TileWidth - 2 || dy >= TileHeight - 2;
+    return dx < 2 || dy < 2 || dx >= Game.TileWidth - 2 || dy >= Game.TileHeight - 2;
 }
 
 // Where a number of up to two digits and its shadow may fall in a cell.
 bool NearNumber(int dx, int dy) {
-    int cx = TileWidth / 2, cy = TileHeight / 2;
+    int cx = Game.TileWidth / 2, cy = Game.TileHeight / 2;
     return dx >= cx - 16 && dx < cx + 18 && dy >= cy - 14 && dy < cy + 20;
 }
 
@@ -38,11 +38,11 @@ struct NumberPixels {
 
 NumberPixels CountNumberPixels(const Capture& shot, int column, int row, int tile) {
     NumberPixels count;
-    int x0 = column * TileWidth, y0 = row * TileHeight;
-    int cx = x0 + TileWidth / 2, cy = y0 + TileHeight / 2;
+    int x0 = column * Game.TileWidth, y0 = row * Game.TileHeight;
+    int cx = x0 + Game.TileWidth / 2, cy = y0 + Game.TileHeight / 2;
     int halfWidth = 8 * static_cast<int>(std::to_string(tile + 1).size());
-    for (int dy = 0; dy < TileHeight; dy++) {
-        for (int dx = 0; dx < TileWidth; dx++) {
+    for (int dy = 0; dy < Game.TileHeight; dy++) {
+        for (int dx = 0; dx < Game.TileWidth; dx++) {
             if (OnBorder(dx, dy)) continue;
             int x = x0 + dx, y = y0 + dy;
             uint32_t pixel = shot.At(x, y);
@@ -59,26 +59,26 @@ NumberPixels CountNumberPixels(const Capture& shot, int column, int row, int til
 // showing its own piece of the picture, and its number in green at home and
 // in red elsewhere, inside the number's box.
 void ExpectCellDrawn(const Capture& shot, int column, int row) {
-    int x0 = column * TileWidth, y0 = row * TileHeight;
-    int tile = Board[column][row];
-    std::string where = "n " + std::to_string(GridSize) + ", cell (" + std::to_string(column) + ", " +
+    int x0 = column * Game.TileWidth, y0 = row * Game.TileHeight;
+    int tile = Game.Board[column][row];
+    std::string where = "n " + std::to_string(Game.GridSize) + ", cell (" + std::to_string(column) + ", " +
                         std::to_string(row) + ") holding " + std::to_string(tile);
-    if (tile == TileCount - 1) {
-        for (int dy = 0; dy < TileHeight; dy++) {
-            for (int dx = 0; dx < TileWidth; dx++) {
+    if (tile == Game.TileCount - 1) {
+        for (int dy = 0; dy < Game.TileHeight; dy++) {
+            for (int dx = 0; dx < Game.TileWidth; dx++) {
                 ASSERT_EQ(shot.At(x0 + dx, y0 + dy), 0u) << where << " at " << dx << ", " << dy;
             }
         }
         return;
     }
-    for (int dy = 0; dy < TileHeight; dy++) {
-        for (int dx = 0; dx < TileWidth; dx++) {
+    for (int dy = 0; dy < Game.TileHeight; dy++) {
+        for (int dx = 0; dx < Game.TileWidth; dx++) {
             if (OnBorder(dx, dy) || NearNumber(dx, dy)) continue;
             ASSERT_EQ(shot.At(x0 + dx, y0 + dy), PiecePixel(tile, dx, dy)) << where << " at " << dx << ", " << dy;
         }
     }
     NumberPixels count = CountNumberPixels(shot, column, row, tile);
-    bool home = tile == column + row * GridSize;
+    bool home = tile == column + row * Game.GridSize;
     EXPECT_GT(home ? count.green : count.red, 0) << where;
     EXPECT_EQ(home ? count.red : count.green, 0) << where;
     EXPECT_EQ(count.astray, 0) << where;
@@ -91,8 +91,8 @@ TEST_F(DrawBoardTest, EveryCellShowsItsPieceAndNumberAtEveryGridSize) {
         NewGame(difficulty);
         Slide({0, 0, 1, 1, 2, 3, 0, 1, 1, 2});
         Capture shot = ShootDrawing(DrawBoard);
-        for (int row = 0; row < GridSize; row++) {
-            for (int column = 0; column < GridSize; column++) ExpectCellDrawn(shot, column, row);
+        for (int row = 0; row < Game.GridSize; row++) {
+            for (int column = 0; column < Game.GridSize; column++) ExpectCellDrawn(shot, column, row);
         }
         // Drawn over a white screen instead of a cleared one, not a pixel
         // of the white is left: the board covers every pixel itself.
@@ -100,16 +100,16 @@ TEST_F(DrawBoardTest, EveryCellShowsItsPieceAndNumberAtEveryGridSize) {
             FillRect(0, 0, 640, 480);
             DrawBoard();
         });
-        EXPECT_TRUE(overWhite.pixels == shot.pixels) << "n " << GridSize;
+        EXPECT_TRUE(overWhite.pixels == shot.pixels) << "n " << Game.GridSize;
         // The solved board: the gap is the bottom-right cell, reaching the
         // screen's last column and row.
         NewGame(difficulty);
         shot = ShootDrawing(DrawBoard);
-        for (int row = 0; row < GridSize; row++) {
-            for (int column = 0; column < GridSize; column++) ExpectCellDrawn(shot, column, row);
+        for (int row = 0; row < Game.GridSize; row++) {
+            for (int column = 0; column < Game.GridSize; column++) ExpectCellDrawn(shot, column, row);
         }
         EXPECT_EQ(shot.At(639, 479), 0u);
-        EXPECT_EQ(shot.At(640 - TileWidth, 480 - TileHeight), 0u);
+        EXPECT_EQ(shot.At(640 - Game.TileWidth, 480 - Game.TileHeight), 0u);
     }
 }
 
@@ -128,8 +128,8 @@ TEST_F(DrawBoardTest, NumberAndShadowSitWhereTheExamplePutsThem) {
     for (const Row& row : table) {
         NewGame(0);
         // Swap the wanted frame into cell (1, 2); the drawing reads only the board.
-        Board[row.frame % 4][row.frame / 4] = Board[1][2];
-        Board[1][2] = row.frame;
+        Game.Board[row.frame % 4][row.frame / 4] = Game.Board[1][2];
+        Game.Board[1][2] = row.frame;
         std::vector<char> number = TextMask(row.text, row.x, row.y);
         std::vector<char> shadow = TextMask(row.text, row.x + 2, row.y + 2);
         Capture shot = ShootDrawing(DrawBoard);
@@ -206,7 +206,7 @@ TEST_F(DrawBoardTest, LeavesTheDrawingStateForAnUntintedAlphaBlendedImage) {
         std::string what = "after " + std::to_string(walk.size()) + " slides";
         Capture plain = ShootDrawing([] {
             DrawBoard();
-            DrawImageFrame(PictureImage, 320, 240, 0);
+            DrawImageFrame(Game.PictureImage, 320, 240, 0);
         });
         for (int y = 0; y < 480; y += 3) {
             for (int x = 0; x < 640; x += 3) {
@@ -220,7 +220,7 @@ TEST_F(DrawBoardTest, LeavesTheDrawingStateForAnUntintedAlphaBlendedImage) {
         Capture mixed = ShootDrawing([] {
             DrawBoard();
             SetDrawAlpha(0.5);
-            DrawImageFrame(PictureImage, 320, 240, 0);
+            DrawImageFrame(Game.PictureImage, 320, 240, 0);
         });
         for (int y = 0; y < 480; y += 3) {
             for (int x = 0; x < 640; x += 3) {

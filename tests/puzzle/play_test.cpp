@@ -30,7 +30,7 @@ protected:
     void NewNearlySolvedGame() {
         NewGame(0);
         Slide({0});
-        Direction = 0;
+        Game.Direction = 0;
     }
     // The clock starts, and the frame numbers of the test count from here.
     int StartPlay() {
@@ -38,7 +38,7 @@ protected:
         return harness::PresentedFrames();
     }
     bool GapShownAt(const Capture& shot, int column, int row) {
-        int x = column * TileWidth + TileWidth / 2, y = row * TileHeight + TileHeight / 4;
+        int x = column * Game.TileWidth + Game.TileWidth / 2, y = row * Game.TileHeight + Game.TileHeight / 4;
         return shot.At(x, y) == 0;
     }
 };
@@ -52,7 +52,7 @@ struct ArrowPlace {
 };
 
 ArrowPlace ExpectedArrow(int direction, int gapX, int gapY) {
-    int w = TileWidth, h = TileHeight;
+    int w = Game.TileWidth, h = Game.TileHeight;
     switch (direction) {
         case 0: return {gapX * w, gapY * h + h / 2, 90};
         case 1: return {gapX * w + w / 2, gapY * h, 180};
@@ -66,7 +66,7 @@ std::vector<char> ArrowMask(double x, double y, double rotation) {
     Capture shot = ShootDrawing([&] {
         SetDrawScale(0.5, 0.5);
         SetDrawRotation(rotation);
-        DrawImageFrame(Arrows[Difficulty], x, y, 0);
+        DrawImageFrame(Arrows[Chosen.Difficulty], x, y, 0);
     });
     std::vector<char> mask(640 * 480);
     for (size_t i = 0; i < mask.size(); i++) mask[i] = shot.pixels[i] != 0;
@@ -123,7 +123,7 @@ TEST_F(PlayTest, ArrowSitsOnTheGapsEdgeTurnedTowardsTheGap) {
         for (int direction = 0; direction < 4; direction++) {
             NewGame(row.difficulty);
             Slide(row.walk);
-            Direction = direction;
+            Game.Direction = direction;
             Capture board = ShootDrawing(DrawBoard);
             int start = StartPlay();
             CaptureFrames({start});
@@ -137,7 +137,7 @@ TEST_F(PlayTest, ArrowSitsOnTheGapsEdgeTurnedTowardsTheGap) {
                 ArrowPlace other = ExpectedArrow(turned, row.gapX, row.gapY);
                 std::vector<char> mask = ArrowMask(place.x, place.y, other.rotation);
                 int mismatch = Mismatch(seen, mask);
-                std::string what = "n " + std::to_string(GridSize) + ", direction " +
+                std::string what = "n " + std::to_string(Game.GridSize) + ", direction " +
                                    std::to_string(direction) + " against rotation " +
                                    std::to_string(other.rotation);
                 if (turned == direction) {
@@ -179,7 +179,7 @@ TEST_F(PlayTest, EachGridDrawsItsOwnArrowAndTileFrame) {
         std::string what = "grid " + std::to_string(GridSizes[row.difficulty]);
         NewGame(row.difficulty);
         Slide({0, 1});  // the gap inside the board: an arrow in every direction
-        Direction = 0;
+        Game.Direction = 0;
         int start = StartPlay();
         harness::TapAt(start + 3, Escape);
         PlayLoop();
@@ -252,9 +252,9 @@ TEST_F(PlayTest, HoldLengthDecidesBetweenMoveNothingAndQuit) {
         size_t moves = SoundFramesOf("move.ogg", harness::SoundEvent::Play).size() - movesBefore;
         onFrame = nullptr;
 
-        EXPECT_EQ(GameResult, 2) << what;
+        EXPECT_EQ(Game.GameResult, 2) << what;
         EXPECT_EQ(moves, row.moves ? 1u : 0u) << what;
-        EXPECT_EQ(GapX, row.moves ? 1 : 2) << what;
+        EXPECT_EQ(Game.GapX, row.moves ? 1 : 2) << what;
         EXPECT_TRUE(wrongBars.empty()) << what << ", first wrong bar in hold frame " << *wrongBars.begin();
         EXPECT_TRUE(notPlainBoard.empty()) << what;
         std::set<int> expectedPanel;
@@ -304,14 +304,14 @@ TEST_F(PlayTest, MoveOntoTheLeftColumnTurnsTheArrow) {
     for (const Row& row : table) {
         NewGame(0);
         Slide(row.walk);
-        Direction = 0;
+        Game.Direction = 0;
         int start = StartPlay();
         harness::TapAt(start + 1, Space, 1);
         harness::TapAt(start + 5, Escape);
         CaptureFrames({start + 3});
         PlayLoop();
-        EXPECT_EQ(GapX, 0);
-        EXPECT_EQ(GapY, row.gapY);
+        EXPECT_EQ(Game.GapX, 0);
+        EXPECT_EQ(Game.GapY, row.gapY);
         Capture board = ShootDrawing(DrawBoard);
         EXPECT_EQ(ArrowShown(shots[start + 3], board, 0, row.gapY), row.expected) << "row " << row.gapY;
     }
@@ -328,7 +328,7 @@ TEST_F(PlayTest, TickNeedsMoreThanASecond) {
     for (const Row& row : table) {
         NewNearlySolvedGame();
         int start = StartPlay();
-        uint32_t lastTick = static_cast<uint32_t>(LastTick);
+        uint32_t lastTick = static_cast<uint32_t>(Clock.LastTick);
         // Each play frame reads the clock as the frame before left it.
         onFrame = [&](int frame) {
             if (frame == start) harness::SetVirtualMillis(lastTick + static_cast<uint32_t>(row.offset));
@@ -348,7 +348,7 @@ TEST_F(PlayTest, TickNeedsMoreThanASecond) {
 TEST_F(PlayTest, EvenTicksTurnTheArrowPastClosedWays) {
     NewGame(0);
     Slide({0, 0, 0, 1});  // the gap at (0, 2)
-    Direction = 1;
+    Game.Direction = 1;
     Capture board = ShootDrawing(DrawBoard);
     int start = StartPlay();
     int end = start + 8 * 61 + 30;
@@ -383,7 +383,7 @@ TEST_F(PlayTest, EvenTicksTurnTheArrowPastClosedWays) {
         EXPECT_GE(ticks[i] - ticks[i - 1], 60);
         EXPECT_LE(ticks[i] - ticks[i - 1], 62);
     }
-    EXPECT_EQ(TimeText, "00h 00m 08s");
+    EXPECT_EQ(Clock.TimeText, "00h 00m 08s");
 }
 
 // Hours, minutes and seconds in two digits each; the hours grow wider.
@@ -396,12 +396,12 @@ TEST_F(PlayTest, TimeTextReadsHoursMinutesSeconds) {
                          {3599, "00h 59m 59s"}, {3725, "01h 02m 05s"},    {36000, "10h 00m 00s"},
                          {360000, "100h 00m 00s"}};
     for (const Row& row : table) {
-        Seconds = row.seconds;
+        Clock.Seconds = row.seconds;
         MakeTimeText();
-        EXPECT_EQ(TimeText, row.text) << row.seconds;
+        EXPECT_EQ(Clock.TimeText, row.text) << row.seconds;
     }
     StartClock();
-    EXPECT_EQ(TimeText, "00h 00m 00s");
+    EXPECT_EQ(Clock.TimeText, "00h 00m 00s");
 }
 
 // The millisecond clock wraps at 2^32, and a 32-bit signed reading changes
@@ -425,7 +425,7 @@ TEST_F(PlayTest, ClockKeepsItsPaceWhereTheMillisecondClockWraps) {
             EXPECT_GE(since, 60) << "from " << first << ", tick " << i;
             EXPECT_LE(since, 62) << "from " << first << ", tick " << i;
         }
-        EXPECT_EQ(Seconds, 6);
+        EXPECT_EQ(Clock.Seconds, 6);
     }
 }
 
@@ -449,13 +449,13 @@ TEST_F(PlayTest, EscapeEndsTheGameAtTheEndOfTheFrame) {
     };
     for (const Row& row : table) {
         NewNearlySolvedGame();
-        Direction = 2;  // towards the last tile: the move solves the board
+        Game.Direction = 2;  // towards the last tile: the move solves the board
         int start = StartPlay();
         harness::TapAt(start + 2, Space, row.spaceHeld);
         if (row.escapeAt >= 0) harness::TapAt(start + row.escapeAt, Escape);
         PlayLoop();
         EXPECT_EQ(harness::PresentedFrames() - start, row.endsAfter) << row.what;
-        EXPECT_EQ(GameResult, row.result) << row.what;
+        EXPECT_EQ(Game.GameResult, row.result) << row.what;
         EXPECT_EQ(IsSolved(), row.solved ? 1 : 0) << row.what;
     }
 }
@@ -469,21 +469,21 @@ TEST_F(PlayTest, HoldAcrossAnEvenTickMovesTheTileShownAtThePress) {
     onFrame = [&](int frame) {
         // One second into the game: the next tick is the second one.
         if (frame == start) {
-            harness::SetVirtualMillis(static_cast<uint32_t>(LastTick) + 1001);
+            harness::SetVirtualMillis(static_cast<uint32_t>(Clock.LastTick) + 1001);
         }
         if (frame == start + 1) {
-            harness::SetVirtualMillis(static_cast<uint32_t>(LastTick) + 990);
+            harness::SetVirtualMillis(static_cast<uint32_t>(Clock.LastTick) + 990);
         }
     };
     harness::TapAt(start + 2, Space, 10);
     harness::TapAt(start + 20, Escape);
     PlayLoop();
-    EXPECT_EQ(Seconds, 2);
+    EXPECT_EQ(Clock.Seconds, 2);
     // The arrow pointed left at the press and turned up during the hold: the
     // tile left of the gap moved, and the arrow then points up from the new gap.
-    EXPECT_EQ(GapX, 1);
-    EXPECT_EQ(GapY, 3);
-    EXPECT_EQ(Direction, DirectionUp);
+    EXPECT_EQ(Game.GapX, 1);
+    EXPECT_EQ(Game.GapY, 3);
+    EXPECT_EQ(Game.Direction, DirectionUp);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_F(PlayerTest, SwitchOnlyPlayerSolvesTheGame) {
             ShuffleGame();
         } else {
             ShuffleBoard(row.shuffleSteps);
-            Direction = 0;
+            Game.Direction = 0;
             ApplyEdgeRule();
         }
         StartClock();
@@ -52,9 +52,9 @@ TEST_F(PlayerTest, SwitchOnlyPlayerSolvesTheGame) {
         int playStart = harness::PresentedFrames();
         PlayLoop();
         int playFrames = harness::PresentedFrames() - playStart;
-        std::string what = "n " + std::to_string(GridSize);
+        std::string what = "n " + std::to_string(Game.GridSize);
 
-        EXPECT_EQ(GameResult, 1) << what << ": " << Player().trouble;
+        EXPECT_EQ(Game.GameResult, 1) << what << ": " << Player().trouble;
         EXPECT_EQ(IsSolved(), 1) << what;
         EXPECT_EQ(Player().trouble, "") << what;
         EXPECT_EQ(Player().gamesSolved, 1) << what;
@@ -69,8 +69,8 @@ TEST_F(PlayerTest, SwitchOnlyPlayerSolvesTheGame) {
         EXPECT_LT(completionFrames, 300) << what;
 
         std::cout << "[ player   ] " << what << ": " << Player().taps << " moves in " << playFrames
-                  << " play frames (" << TimeText << ")\n";
-        RecordProperty("frames_n" + std::to_string(GridSize), playFrames);
+                  << " play frames (" << Clock.TimeText << ")\n";
+        RecordProperty("frames_n" + std::to_string(Game.GridSize), playFrames);
     }
 }
 

@@ -94,14 +94,14 @@ void PuzzleTest::Restart(harness::Options options) {
 }
 
 void PuzzleTest::NewGame(int difficulty, int pictureIndex) {
-    Difficulty = difficulty;
-    PictureIndex = pictureIndex;
+    Chosen.Difficulty = difficulty;
+    Chosen.PictureIndex = pictureIndex;
     SetUpGame();
 }
 
 void PuzzleTest::Slide(const std::vector<int>& directions) {
     for (int direction : directions) {
-        Direction = direction;
+        Game.Direction = direction;
         SlideIntoGap();
     }
 }

@@ -22,10 +22,10 @@ struct Seen {
 };
 
 int PermutationParity() {
-    int n = GridSize;
+    int n = Game.GridSize;
     std::vector<int> cells(n * n);
     for (int y = 0; y < n; y++) {
-        for (int x = 0; x < n; x++) cells[y * n + x] = Board[x][y];
+        for (int x = 0; x < n; x++) cells[y * n + x] = Game.Board[x][y];
     }
     std::vector<char> visited(cells.size(), 0);
     int parity = 0;
@@ -42,30 +42,30 @@ int PermutationParity() {
 
 Seen Look(bool rendered) {
     Seen seen{};
-    for (int x = 0; x < GridSize; x++) {
-        for (int y = 0; y < GridSize; y++) {
-            if (Board[x][y] == TileCount - 1) {
+    for (int x = 0; x < Game.GridSize; x++) {
+        for (int y = 0; y < Game.GridSize; y++) {
+            if (Game.Board[x][y] == Game.TileCount - 1) {
                 seen.gapX = x;
                 seen.gapY = y;
             }
         }
     }
     seen.parity = PermutationParity();
-    seen.gapWhereSaid = GapX == seen.gapX && GapY == seen.gapY;
-    seen.gapDrawnBlack = !rendered || harness::Pixel(seen.gapX * TileWidth + TileWidth / 2,
-                                                     seen.gapY * TileHeight + TileHeight / 4) == 0;
+    seen.gapWhereSaid = Game.GapX == seen.gapX && Game.GapY == seen.gapY;
+    seen.gapDrawnBlack = !rendered || harness::Pixel(seen.gapX * Game.TileWidth + Game.TileWidth / 2,
+                                                     seen.gapY * Game.TileHeight + Game.TileHeight / 4) == 0;
     return seen;
 }
 
 void ExpectPermutation(const std::string& what) {
-    std::vector<int> count(TileCount, 0);
-    for (const std::vector<int>& column : Board) {
+    std::vector<int> count(Game.TileCount, 0);
+    for (const std::vector<int>& column : Game.Board) {
         for (int value : column) {
-            ASSERT_TRUE(value >= 0 && value < TileCount) << what;
+            ASSERT_TRUE(value >= 0 && value < Game.TileCount) << what;
             count[value]++;
         }
     }
-    for (int value = 0; value < TileCount; value++) ASSERT_EQ(count[value], 1) << what << ": " << value;
+    for (int value = 0; value < Game.TileCount; value++) ASSERT_EQ(count[value], 1) << what << ": " << value;
 }
 
 // Every slide swaps two cells and moves the gap one step, so after k slides
@@ -85,11 +85,11 @@ TEST_F(ShuffleTest, WalkIsShownEveryTenthSlideWhileTheNoiseLoops) {
         onFrame = [&](int) { shown.push_back(Look(true)); };
         ShuffleGame();
         onFrame = nullptr;
-        std::string what = "n " + std::to_string(GridSize);
+        std::string what = "n " + std::to_string(Game.GridSize);
 
         ASSERT_EQ(harness::PresentedFrames() - start, row.frames) << what;
         ASSERT_EQ(static_cast<int>(shown.size()), row.frames) << what;
-        int n = GridSize, previousSlides = 0, previousX = n - 1, previousY = n - 1;
+        int n = Game.GridSize, previousSlides = 0, previousX = n - 1, previousY = n - 1;
         for (int i = 0; i < row.frames; i++) {
             int slides = i < row.frames - 1 ? 10 * i + 1 : row.slides;
             const Seen& seen = shown[i];
@@ -122,7 +122,7 @@ TEST_F(ShuffleTest, WalkIsShownEveryTenthSlideWhileTheNoiseLoops) {
         EXPECT_EQ(shuffleSounds[1].channel, shuffleSounds[0].channel) << what;
 
         ExpectPermutation(what);
-        EXPECT_EQ(Board[GapX][GapY], TileCount - 1) << what;
+        EXPECT_EQ(Game.Board[Game.GapX][Game.GapY], Game.TileCount - 1) << what;
     }
 }
 
@@ -139,13 +139,13 @@ TEST_F(ShuffleTest, EveryShuffledBoardIsSolvableWithTheGapInPlace) {
             NewGame(difficulty);
             SeedRandom(seed * 7919);
             ShuffleGame();
-            std::string what = "n " + std::to_string(GridSize) + ", seed " + std::to_string(seed);
+            std::string what = "n " + std::to_string(Game.GridSize) + ", seed " + std::to_string(seed);
             ExpectPermutation(what);
-            EXPECT_EQ(Board[GapX][GapY], TileCount - 1) << what;
-            int fromCorner = (GridSize - 1 - GapX) + (GridSize - 1 - GapY);
+            EXPECT_EQ(Game.Board[Game.GapX][Game.GapY], Game.TileCount - 1) << what;
+            int fromCorner = (Game.GridSize - 1 - Game.GapX) + (Game.GridSize - 1 - Game.GapY);
             EXPECT_EQ(PermutationParity(), fromCorner % 2) << what;
-            int first = GapX > 0 ? 0 : (GapY > 0 ? 1 : 2);
-            EXPECT_EQ(Direction, first) << what;
+            int first = Game.GapX > 0 ? 0 : (Game.GapY > 0 ? 1 : 2);
+            EXPECT_EQ(Game.Direction, first) << what;
         }
     }
 }
@@ -179,7 +179,7 @@ TEST_F(ShuffleTest, KeysPressedDuringTheShuffleCountInTheFirstPlayFrame) {
         // with Space already up, and the move follows.
         EXPECT_EQ(moves, row.moves ? std::vector<int>{play + 1} : std::vector<int>{}) << row.key;
         EXPECT_EQ(harness::PresentedFrames() - play, row.endsAfter) << row.key;
-        EXPECT_EQ(GameResult, 2) << row.key;
+        EXPECT_EQ(Game.GameResult, 2) << row.key;
     }
 }
 

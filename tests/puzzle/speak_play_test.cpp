@@ -53,7 +53,7 @@ protected:
 TEST_F(SpokenPlay, TheArrowsDirectionIsSaidAsItTurns) {
     NewGame(0);
     Slide({0, 0, 0, 1});  // the gap at (0, 2)
-    Direction = DirectionUp;
+    Game.Direction = DirectionUp;
     StartClock();
     int start = harness::PresentedFrames();
     harness::TapAt(start + 7 * 61, Escape);
@@ -96,7 +96,7 @@ TEST_F(SpokenPlay, SolvedAndTheTimeAreSaidWordAfterWord) {
     };
     for (const Row& row : table) {
         NewGame(0);
-        Seconds = row.seconds;
+        Clock.Seconds = row.seconds;
         MakeTimeText();
         int start = harness::PresentedFrames();
         harness::TapAt(start + 700, Space);

@@ -26,7 +26,7 @@ protected:
     int StartNearlySolvedGame() {
         NewGame(0);
         Slide({0});
-        Direction = DirectionLeft;
+        Game.Direction = DirectionLeft;
         StartClock();
         return harness::PresentedFrames();
     }
@@ -42,10 +42,10 @@ protected:
     // The direction shown on each frame of the play loop.
     std::vector<int> directionChanges;
     void WatchTheArrow() {
-        int last = Direction;
+        int last = Game.Direction;
         onFrame = [this, last](int frame) mutable {
-            if (Direction != last) directionChanges.push_back(frame);
-            last = Direction;
+            if (Game.Direction != last) directionChanges.push_back(frame);
+            last = Game.Direction;
         };
     }
 };
@@ -86,7 +86,7 @@ TEST_F(SteppedPlay, EachStyleSolvesTheBoardByStepsAlone) {
         harness::KeyDownAt(start + row.take + 400, Escape);  // only if the game did not end
         PlayLoop();
         onFrame = nullptr;
-        EXPECT_EQ(GameResult, 1) << row.option;
+        EXPECT_EQ(Game.GameResult, 1) << row.option;
         std::vector<int> shownAt;
         for (int frame : row.stepFrames) shownAt.push_back(start + frame + (row.stepKey == Space ? row.stepHeld : 0));
         // Solved, the gap in its corner: the arrow then turns off the
@@ -109,14 +109,14 @@ TEST_F(SteppedPlay, APauseMovesOnceAndAHoldStillGivesUp) {
         UseCommandLine({style});
         NewGame(0);
         Slide({0, 1});  // gap at (2, 2): every way open
-        Direction = DirectionLeft;
+        Game.Direction = DirectionLeft;
         StartClock();
         int start = harness::PresentedFrames();
         bool step = std::string(style) == "--scan=step";
         harness::TapAt(start + 10, step ? Space : Return, 2);
         harness::TapAt(start + 1000, Space, 200);  // a hold of 200 frames gives up after 103
         PlayLoop();
-        EXPECT_EQ(GameResult, 2) << style;
+        EXPECT_EQ(Game.GameResult, 2) << style;
         // The bar's 103 frames, and the frame that ends the loop.
         EXPECT_EQ(harness::PresentedFrames(), start + 1000 + 104) << style;
         std::vector<int> moves = Frames("move.ogg", harness::SoundEvent::Play);

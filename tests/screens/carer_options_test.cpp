@@ -202,7 +202,7 @@ TEST_F(CarerTitle, BoldCuesBoxTheLitTitleEntryAndOptionsRow) {
         harness::TapAt(press, 32);
         Capture title, options;
         harness::OnPresent([&](int frame) {
-            if (frame == TitleFrame(0)) TitleCounter = -300 + 2 * 600 - 2;
+            if (frame == TitleFrame(0)) Front.TitleCounter = -300 + 2 * 600 - 2;
             if (frame == press) title = CaptureFrame(frame);
             if (frame == options0 + 10) options = CaptureFrame(frame);
         });
@@ -269,7 +269,7 @@ TEST_F(CarerTitle, FirstGameTakesThePresetPictureAndGrid) {
         StopAtFirstShuffleFrame();
         std::string what = ::testing::PrintToString(row.options);
         ASSERT_EQ(RunProgram(), RunEnd::Stopped) << what;
-        EXPECT_EQ(GridSize, row.grid) << what;
+        EXPECT_EQ(Game.GridSize, row.grid) << what;
         std::vector<std::string> opened = OpenedFilesStartingWith("images");
         ASSERT_EQ(opened.size(), 12u) << what << ": ten thumbnails, then the game's tiles and whole picture";
         if (*row.picture) {

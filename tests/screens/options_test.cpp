@@ -31,8 +31,8 @@ constexpr int FixingPress(int j, int c) { return CycleFrame(j, c) + 1; }
 void ChooseBeforehand(int pictureIndex, int difficulty) {
     harness::OnPresent([=](int frame) {
         if (frame == TitleFrame(0)) {
-            PictureIndex = pictureIndex;
-            Difficulty = difficulty;
+            Chosen.PictureIndex = pictureIndex;
+            Chosen.Difficulty = difficulty;
         }
     });
 }
@@ -82,7 +82,7 @@ TEST_F(Options, PaceHoldsWhenTheScreenIsLeftOpenForAYear) {
     const int nearTheTop = 2147483000;  // a multiple of 100, 300 and 1000: the same phase as 0
     StartProgramIn(SourcePath(""), false, OptionsFrame(720));
     harness::OnPresent([](int frame) {
-        if (frame == OptionsFrame(0)) OptionsCounter = nearTheTop;
+        if (frame == OptionsFrame(0)) Front.OptionsCounter = nearTheTop;
     });
     DismissSplashes();
     harness::TapAt(TitleFrame(OptionsPress), 32);
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
 // against the part of `frame` it covers when its left edge is at `left`.
 bool ShowsOptionsWithRowLit(const Capture& frame, int left, int row) {
     Capture options = DrawnAt(frame.millis, [row] {
-        OptionsChoice = row;
+        Front.OptionsChoice = row;
         DrawOptionsScreen();
     });
     for (int y = 0; y < 480; y++) {
@@ -250,7 +250,7 @@ TEST_P(OptionsRevisit, WipeInShowsTheRowLeftLit) {
     std::vector<Capture> frames;
     StartProgramIn(SourcePath(""), true, firstOptionsFrame + 20, FramesFrom(wipeIn));
     harness::OnPresent([&](int frame) {
-        if (frame == TitleFrame(0)) TitleCounter = -300 + 2 * (OptionsPress - 1);
+        if (frame == TitleFrame(0)) Front.TitleCounter = -300 + 2 * (OptionsPress - 1);
         if (frame < wipeIn) return;
         frames.push_back(CaptureFrame(frame));
         if (frame == firstOptionsFrame) throw StopRun{};

@@ -32,7 +32,7 @@ protected:
     };
     std::map<int, Lit> lit;
     void WatchTheLight() {
-        harness::OnPresent([this](int frame) { lit[frame] = {TitleChoice, OptionsChoice, PictureIndex, Difficulty}; });
+        harness::OnPresent([this](int frame) { lit[frame] = {Front.TitleChoice, Front.OptionsChoice, Chosen.PictureIndex, Chosen.Difficulty}; });
     }
     // Frames at which anything lit differs from the frame before.
     std::vector<int> LightChanges(int from) {
@@ -81,8 +81,8 @@ TEST_F(SteppedMenus, TwoSwitchesStepAndTakeAndNothingMovesBetweenPresses) {
 
     ASSERT_EQ(RunProgram(), RunEnd::Stopped);
     EXPECT_EQ(SoundFrames("incbin::shuffle.ogg"), std::vector<int>{takePlay + 1 + WipeFrames});
-    EXPECT_EQ(Difficulty, 2) << "the grid stepped from 4 to 8";
-    EXPECT_EQ(PictureIndex, 2) << "the picture left alone";
+    EXPECT_EQ(Chosen.Difficulty, 2) << "the grid stepped from 4 to 8";
+    EXPECT_EQ(Chosen.PictureIndex, 2) << "the picture left alone";
 
     std::vector<int> allSteps = steps;
     allSteps.insert(allSteps.end(), optionSteps.begin(), optionSteps.end());

@@ -8,6 +8,7 @@
 
 #include "drawing_state.h"
 #include "fixtures.h"
+#include "fresh_game.h"
 #include "game.h"
 #include "paths.h"
 
@@ -33,6 +34,7 @@ void StartProgramIn(const std::string& folder, bool render, int maxFrames, std::
     options.drawOnly = std::move(drawOnly);
     options.startMillis = StartMillis;
     harness::Start(options);
+    FreshGame();
     ClockAtPresent.clear();
     harness::OnPresent([](int) { ClockAtPresent.push_back(harness::VirtualMillis()); });
 }

@@ -1,5 +1,6 @@
 #include "game_fixture.h"
 
+#include "fresh_game.h"
 #include "game.h"
 #include "paths.h"
 
@@ -14,6 +15,7 @@ static const int SplashTapFrame = 40;
 void StartHeadlessGame(harness::Options options) {
     if (options.programFolder.empty()) options.programFolder = SourcePath("");
     harness::Start(options);
+    FreshGame();
     harness::TapAt(SplashTapFrame, SplashKey);
     harness::TapAt(SplashTapFrame + 1, SplashKey);
     StartUp();

@@ -190,7 +190,7 @@ int Generation = 0;
 std::vector<int> BoardCells(int n) {
     std::vector<int> cells(n * n);
     for (int y = 0; y < n; y++) {
-        for (int x = 0; x < n; x++) cells[y * n + x] = Board[x][y];
+        for (int x = 0; x < n; x++) cells[y * n + x] = Game.Board[x][y];
     }
     return cells;
 }
@@ -219,20 +219,20 @@ bool ShuffleEndedSince(int frame) {
 // An even tick turns the arrow. A tap lands two frames later, so it is made
 // only when no even tick can come first; otherwise the player waits for it.
 bool ArrowStaysPut() {
-    if ((Seconds + 1) % 2 != 0) return true;
-    int32_t elapsed = static_cast<int32_t>(harness::VirtualMillis() - static_cast<uint32_t>(LastTick));
+    if ((Clock.Seconds + 1) % 2 != 0) return true;
+    int32_t elapsed = static_cast<int32_t>(harness::VirtualMillis() - static_cast<uint32_t>(Clock.LastTick));
     return elapsed >= -1000 && elapsed + 80 <= 1000;
 }
 
 void EndGame(int frame) {
     State.record.gamesEnded += 1;
-    if (GameResult == 1) State.record.gamesSolved += 1;
+    if (Game.GameResult == 1) State.record.gamesSolved += 1;
     State.record.lastEndFrame = frame;
     State.moves.clear();
     State.nextMove = 0;
     // The completion screen forgets presses for 100 frames and honours one
     // made after that once it has shown 200; one tap in between is enough.
-    if (GameResult == 1 && State.leaveCompletion) {
+    if (Game.GameResult == 1 && State.leaveCompletion) {
         State.leaveAt = frame + 150;
         harness::TapAt(State.leaveAt, Space, 1);
     }
@@ -240,11 +240,11 @@ void EndGame(int frame) {
 }
 
 void Decide(int frame) {
-    int n = GridSize;
+    int n = Game.GridSize;
     std::vector<int> cells = BoardCells(n);
     if (State.nextMove >= State.moves.size() || cells != State.expected) {
         if (!State.expected.empty() && cells != State.expected) State.record.replans += 1;
-        State.moves = PlanNextGroup(cells, n, Direction);
+        State.moves = PlanNextGroup(cells, n, Game.Direction);
         State.nextMove = 0;
         State.expected = cells;
         if (State.moves.empty()) {
@@ -257,18 +257,18 @@ void Decide(int frame) {
             }
             // Solved before the first move: only a move can end the game, so
             // out and back again.
-            State.moves = {Direction, (Direction + 2) % 4};
+            State.moves = {Game.Direction, (Game.Direction + 2) % 4};
         }
     }
     int wanted = State.moves[State.nextMove];
-    if (State.stepCode != 0 && Direction != wanted) {
+    if (State.stepCode != 0 && Game.Direction != wanted) {
         // The step shows from the frame the tap arrives in.
         harness::TapAt(frame + 1, State.stepCode, 1);
         State.record.pressFrames.push_back(frame + 1);
         State.busyUntil = frame + 2;
         return;
     }
-    if (Direction != wanted || (State.stepCode == 0 && !ArrowStaysPut())) return;
+    if (Game.Direction != wanted || (State.stepCode == 0 && !ArrowStaysPut())) return;
     harness::TapAt(frame + 1, Space, 1);
     State.record.pressFrames.push_back(frame + 1);
     State.record.taps += 1;
@@ -292,7 +292,7 @@ void Watch(int frame) {
             [[fallthrough]];
         case Phase::Playing:
             if (State.record.firstPlayFrame < 0) State.record.firstPlayFrame = frame;
-            if (GameResult != 0) {
+            if (Game.GameResult != 0) {
                 EndGame(frame);
                 return;
             }
