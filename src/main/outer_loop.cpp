@@ -18,7 +18,7 @@ void OuterLoop() {
         if (continuing) ContinueKeptTime();
         PlayLoop();
         if (Settings.KeepGame) EndKeptGame();
-        if (Game.GameResult == 1) CompletionScreen();
+        if (Game.GameResult == GameSolved) CompletionScreen();
     }
 }
 

@@ -96,5 +96,5 @@ void SetUpGame() {
     }
     Game.GapX = Game.GridSize - 1;
     Game.GapY = Game.GridSize - 1;
-    Game.GameResult = 0;
+    Game.GameResult = GameRunning;
 }

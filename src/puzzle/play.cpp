@@ -38,7 +38,7 @@ void StartClock() {
 // little over a second apart, so without presses that is still every
 // ArrowTurnTicks-th tick.
 static bool ArrowTurnsNow(uint32_t now) {
-    if (LightStepped()) return false;  // the player turns it
+    if (!LightMovesByTime()) return false;  // the player turns it
     if (!Settings.RestartScan) return LightMovesAt(Clock.Seconds, Settings.ArrowTurnTicks);
     int64_t shown = static_cast<int32_t>(now - static_cast<uint32_t>(Clock.LastTurn));
     return shown >= int64_t(Settings.ArrowTurnTicks) * 1000;
@@ -124,8 +124,8 @@ static void MoveTile(int direction) {
     Game.Direction = turnedTo;
     PlaySoundOn(MoveSound, 0);
     ApplyEdgeRule();
-    if (IsSolved() == 1) Game.GameResult = 1;
-    if (Settings.KeepGame && Game.GameResult == 0) KeepGameInProgress();
+    if (IsSolved()) Game.GameResult = GameSolved;
+    if (Settings.KeepGame && Game.GameResult == GameRunning) KeepGameInProgress();
 }
 
 // A press of Space: the board without the arrow while the key is down, the
@@ -156,7 +156,7 @@ static void HandleSpacePress() {
 
     DrawBoard();
     UpdateClock();
-    if (Scan.HoldCounter <= Settings.ShortPressLimit && Settings.ScanStyle == ScanStep) {
+    if (Scan.HoldCounter <= Settings.ShortPressLimit && ShortPressSteps()) {
         // One switch stepping: a short press turns the arrow on, and the
         // pause after it moves the tile.
         StepArrow();
@@ -167,7 +167,7 @@ static void HandleSpacePress() {
         // turned it meanwhile.
         MoveTile(shownAtPress);
     } else if (HoldGivesUpGame()) {
-        Game.GameResult = 2;
+        Game.GameResult = GameAbandoned;
     }
     // Whatever the press did, the arrow it leaves is shown for a full step.
     if (Settings.RestartScan) Clock.LastTurn = static_cast<int>(Millis());
@@ -176,20 +176,23 @@ static void HandleSpacePress() {
 void PlayLoop() {
     StartSteppedScan(false);
     SayLit(nullptr);
+    Offer offer;
+    offer.screenTimesHold = true;
     do {
         DrawBoard();
         UpdateClock();
-        if (Settings.ScanStyle == ScanTwoSwitch && KeyPressed(StepKey) > 0) StepArrow();
+        Intent intent = ReadIntent(offer);
+        if (intent.stepOn) StepArrow();
         DrawArrow();
         SayLit(DirectionVoices[Game.Direction]);
-        if (KeyPressed(SpaceKey) > 0) {
+        if (intent.what == IntentPressed) {
             HandleSpacePress();
-        } else if (PauseTakes()) {
+        } else if (intent.what == IntentTake) {
             MoveTile(Game.Direction);
         }
         PresentFrame(-1);
         ClearScreen();
-        if (KeyPressed(EscapeKey) > 0) Game.GameResult = 2;
-    } while (Game.GameResult <= 0);
+        if (KeyPressed(EscapeKey) > 0) Game.GameResult = GameAbandoned;
+    } while (Game.GameResult == GameRunning);
     SayLit(nullptr);
 }

@@ -8,7 +8,6 @@
 
 ScanState Scan;
 
-
 int LitItem(int count, int period, int items) {
     return (count / period) % items;
 }
@@ -22,10 +21,21 @@ int RestartedCount(int count, int period, int advance) {
 }
 
 
-bool LightStepped() {
-    return Settings.ScanStyle != ScanAuto;
+bool LightMovesByTime() {
+    return Settings.ScanStyle == ScanAuto;
 }
 
+bool ShortPressSteps() {
+    return Settings.ScanStyle == ScanStep;
+}
+
+int LitItemNow(int count, int period, int items, int stepped) {
+    return LightMovesByTime() ? LitItem(count, period, items) : stepped;
+}
+
+bool TickDue(const Intent& intent, bool timedMovesNext) {
+    return LightMovesByTime() ? timedMovesNext : intent.stepOn;
+}
 
 void StartSteppedScan(bool pauseTakesNow) {
     Scan.PressUnderWay = false;
@@ -39,19 +49,22 @@ void NoteStep() {
     Scan.PausedFrames = 0;
 }
 
-bool PauseTakes() {
-    if (Settings.ScanStyle != ScanStep || !Scan.PauseCounts) return false;
+// One switch stepping: the pause since the last step takes the lit item
+// once it has lasted DwellFrames; taken once, the next needs a press first.
+static bool PauseTakes() {
+    if (!Scan.PauseCounts) return false;
     Scan.PausedFrames += 1;
     if (Scan.PausedFrames < Settings.DwellFrames) return false;
-    // Taken once; the next needs a press first.
     Scan.PauseCounts = false;
     return true;
 }
 
-// Under ScanStep a press is told from a hold only when it is let go: the
-// light moves on at a short press's release, and a hold, once it is longer
-// than a press, is the caller's to follow while the switch stays down.
-static int StepSwitchInput(bool pauseMayTake) {
+// One switch stepping in a menu: a press is told from a hold only when it
+// is let go. The light moves on at a short press's release, and a hold, once
+// it is longer than a press, is the screen's to follow while the switch
+// stays down. A pause takes the lit item with the move sound.
+static Intent StepSwitchIntent(bool pauseMayTake) {
+    Intent intent;
     if (KeyPressed(SpaceKey) > 0) {
         Scan.PressUnderWay = true;
         Scan.PressCount = 0;
@@ -59,28 +72,65 @@ static int StepSwitchInput(bool pauseMayTake) {
     if (Scan.PressUnderWay) {
         if (KeyHeld(SpaceKey)) {
             if (Scan.PressCount <= Settings.ShortPressLimit) Scan.PressCount += HoldStep;
-            return Scan.PressCount > Settings.ShortPressLimit ? ScanHolding : ScanNothing;
+            if (Scan.PressCount > Settings.ShortPressLimit) intent.what = IntentHolding;
+            return intent;
         }
         Scan.PressUnderWay = false;
-        if (Scan.PressCount > Settings.ShortPressLimit) return ScanNothing;  // a hold let go is no step
+        if (Scan.PressCount > Settings.ShortPressLimit) {
+            intent.what = IntentReleased;  // a hold let go is no step
+            return intent;
+        }
         NoteStep();
-        return ScanStepOn;
+        intent.stepOn = true;
+        return intent;
     }
     if (!pauseMayTake) {
         Scan.PausedFrames = 0;
-        return ScanNothing;
+        return intent;
     }
-    if (!PauseTakes()) return ScanNothing;
-    PlaySoundOn(MoveSound, 0);
-    return ScanTake;
+    if (PauseTakes()) {
+        PlaySoundOn(MoveSound, 0);
+        intent.what = IntentTake;
+    }
+    return intent;
 }
 
-int SteppedScanInput(bool pauseMayTake) {
-    if (Settings.ScanStyle == ScanStep) return StepSwitchInput(pauseMayTake);
-    // Two switches: a take and a step on one frame take the item lit first.
-    if (KeyPressed(SpaceKey) > 0) return ScanTake;
-    if (KeyPressed(StepKey) > 0) return ScanStepOn;
-    return ScanNothing;
+Intent ReadIntent(const Offer& offer) {
+    Intent intent;
+    if (!offer.lit) {
+        // Nothing lit, nothing to step or take: presses now choose nothing later.
+        KeyPressed(SpaceKey);
+        KeyPressed(StepKey);
+        return intent;
+    }
+    if (Settings.ScanStyle == ScanStep) {
+        if (!offer.screenTimesHold) return StepSwitchIntent(offer.pauseMayTake);
+        // The board times the press itself, and moves the tile at a pause.
+        if (KeyPressed(SpaceKey) > 0) intent.what = IntentPressed;
+        else if (PauseTakes()) intent.what = IntentTake;
+        return intent;
+    }
+    if (Settings.ScanStyle == ScanTwoSwitch && offer.screenTimesHold) {
+        // On the board a step and a press on one frame both count, the step first.
+        intent.stepOn = KeyPressed(StepKey) > 0;
+        if (KeyPressed(SpaceKey) > 0) intent.what = IntentPressed;
+        return intent;
+    }
+    if (Settings.ScanStyle == ScanTwoSwitch) {
+        // In a menu a take and a step on one frame take the item lit first;
+        // the step comes on the next frame.
+        if (KeyPressed(SpaceKey) > 0) intent.what = IntentTake;
+        else intent.stepOn = KeyPressed(StepKey) > 0;
+        return intent;
+    }
+    // The game's own scan: the light moves by time, and a press takes.
+    if (offer.pressAtFrameEnd) return intent;
+    if (KeyPressed(SpaceKey) > 0) intent.what = offer.screenTimesHold ? IntentPressed : IntentTake;
+    return intent;
+}
+
+bool PressEndsFrame() {
+    return LightMovesByTime() && KeyPressed(SpaceKey) > 0;
 }
 
 

@@ -40,26 +40,51 @@ extern ScanState Scan;
 constexpr int ScanAuto = 0;
 constexpr int ScanStep = 1;       // a short press moves the light on; a pause of DwellFrames takes the lit item
 constexpr int ScanTwoSwitch = 2;  // the step switch (StepKey) moves it on; the switch takes the lit item
-bool LightStepped();              // ScanStyle is not ScanAuto: nothing moves by time
 
-// What the player did on one frame of a stepped scan.
-constexpr int ScanNothing = 0;
-constexpr int ScanStepOn = 1;   // the light moves on to the next item
-constexpr int ScanTake = 2;     // the lit item is taken
-constexpr int ScanHolding = 3;  // ScanStep: the switch is down past ShortPressLimit, a hold rather than a step
+// ---- What the player did on one frame ----
+// Every scanning screen reads the switches once a frame through ReadIntent,
+// whatever the carer's style, and acts on what it says; a new way of
+// choosing is a new case there, not another copy of each screen's loop.
+constexpr int IntentNothing = 0;
+constexpr int IntentTake = 1;      // the lit item is taken
+constexpr int IntentPressed = 2;   // the switch went down, on a screen that times the hold itself (the board)
+constexpr int IntentHolding = 3;   // the switch is down past a short press, a hold rather than a step (Scan.PressCount)
+constexpr int IntentReleased = 4;  // a hold was let go: nothing is stepped or taken
+struct Intent {
+    bool stepOn = false;  // the light moves on to the next item, with the tick
+    int what = IntentNothing;
+};
+// What a screen offers on this frame.
+struct Offer {
+    bool lit = true;               // something is lit; if not, presses are let go and nothing is stepped or taken
+    bool pauseMayTake = true;      // a pause may take the lit item (not the title's QUIT, which wants a hold)
+    bool screenTimesHold = false;  // every press is IntentPressed, and the screen times the hold (the board)
+    bool pressAtFrameEnd = false;  // the timed scan's press is read as the frame ends, by PressEndsFrame
+};
 // A screen's scan begins: under ScanStep no pause takes anything before the
 // player's first press of it, so that a player who has gone away starts
 // nothing; `pauseTakesNow` says the player is there already.
 void StartSteppedScan(bool pauseTakesNow);
-// Reads the switches for one frame of a stepped menu. A pause takes the lit
-// item only where `pauseMayTake` (not on the title's QUIT, which wants a
-// hold), and then the move sound says so.
-int SteppedScanInput(bool pauseMayTake);
-// For the board, which reads its own presses: a step was made (the pause
-// counts afresh from now), and whether the pause has now taken the lit
-// item. Call PauseTakes once a frame while the switch is up.
+Intent ReadIntent(const Offer& offer);
+// Where the timed scan reads its press at the end of a frame (a row's
+// values stop cycling at once, before another frame is drawn): whether it
+// came. The stepped styles take through ReadIntent.
+bool PressEndsFrame();
+// The item lit: under the timed scan the one the screen's `count` gives,
+// (count / period) mod items; stepped by the player, `stepped`.
+int LitItemNow(int count, int period, int items, int stepped);
+// Whether the tick sounds on this frame: under the timed scan when the
+// screen says its light moves on next (`timedMovesNext`); stepped by the
+// player, at the step.
+bool TickDue(const Intent& intent, bool timedMovesNext);
+// Whether the light moves by time: the arrow's clock turns it, and the
+// carer's restart of the scan after a press applies.
+bool LightMovesByTime();
+// What a short press let go on the board means: a step of the arrow (one
+// switch stepping) or the move it shows.
+bool ShortPressSteps();
+// On the board, a step was made: the pause counts afresh from now.
 void NoteStep();
-bool PauseTakes();
 
 // ---- Speaking the lit item (--speak) ----
 // Each item is said as it lights, and cut short when the light moves on.

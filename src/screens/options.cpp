@@ -17,9 +17,18 @@ static void KeepOptionsCounterInRange() {
     if (Front.OptionsCounter >= OptionsCounterTurn()) Front.OptionsCounter -= OptionsCounterTurn();
 }
 
-// A picture (of 10) or a grid size (of 4), as it lights.
-static void SayValue(int value, int values) {
-    SayLit(values == 10 ? PictureVoices[value] : GridVoices[value]);
+// Stepped by the player, the rows are stepped from the picture row on, every
+// time the screen opens and after every value fixed; the row lit then is
+// shown so at once, the wipe in included. The timed scan's rows follow its
+// counter.
+static void StepRowsFromThePictureRow() {
+    if (!LightMovesByTime()) Front.OptionsChoice = 0;
+    StartSteppedScan(false);
+}
+
+// The picture or the grid size lit on the row whose values light up in turn.
+static void SayValue(int row, int value) {
+    SayLit(row == 0 ? PictureVoices[value] : GridVoices[value]);
 }
 
 // The row's current value stays lit for a quarter of a step (25 frames), so
@@ -27,98 +36,55 @@ static void SayValue(int value, int values) {
 // one frame before. A slower pace lengthens that quarter with the rest, so
 // that keeping the value asks for no quicker a press than any other choice.
 // When the scan restarts after each press the current value gets a whole
-// step. Whatever is lit is already the chosen value when the press comes.
+// step. Whatever is lit is already the chosen value when the press comes,
+// and the press ends the cycling at once, before another frame is drawn.
+// Stepped by the player the values light from the current one on, and a
+// pause (one switch) or the switch (two) fixes the one lit; the player has
+// just taken the row, so a pause keeps the current value.
 static void CycleRowValues() {
-    int& value = Front.Action == 0 ? Chosen.PictureIndex : Chosen.Difficulty;
-    int values = Front.Action == 0 ? 10 : 4;
+    int row = Front.Action;
+    int& value = row == 0 ? Chosen.PictureIndex : Chosen.Difficulty;
+    int values = row == 0 ? 10 : 4;
     int step = Settings.MenuStepFrames;
     Front.OptionsCounter = value * step + (Settings.RestartScan ? 0 : step - step / 4);
-    Front.CyclingRow = Front.Action;
+    Front.CyclingRow = row;
+    StartSteppedScan(true);
+    Offer offer;
+    offer.pressAtFrameEnd = true;
+    Intent intent;
     do {
-        if (LightMovesAt(Front.OptionsCounter + 1, step)) PlayMenuTick();
-        value = LitItem(Front.OptionsCounter, step, values);
-        SayValue(value, values);
+        intent = ReadIntent(offer);
+        value = LitItemNow(Front.OptionsCounter, step, values, intent.stepOn ? (value + 1) % values : value);
+        if (TickDue(intent, LightMovesAt(Front.OptionsCounter + 1, step))) PlayMenuTick();
+        SayValue(row, value);
         DrawOptionsScreen();
         PresentFrame(1);
         ClearScreen();
         Front.OptionsCounter += 1;
         KeepOptionsCounterInRange();
-    } while (!KeyPressed(SpaceKey));
+    } while (intent.what != IntentTake && !PressEndsFrame());
     Front.CyclingRow = -1;
     // The picture row (count 0) is lit next; restarted, for all of its step.
     Front.OptionsCounter = Settings.RestartScan ? RestartedCount(0, step, 1) : 0;
+    StepRowsFromThePictureRow();
 }
 
-// The row's values stepped by the player, from the current one on; a pause
-// (one switch) or the switch (two) fixes the one lit. The player has just
-// taken the row, so a pause keeps the current value.
-static void StepRowValues() {
-    int& value = Front.Action == 0 ? Chosen.PictureIndex : Chosen.Difficulty;
-    int values = Front.Action == 0 ? 10 : 4;
-    Front.CyclingRow = Front.Action;
-    StartSteppedScan(true);
-    int input = ScanNothing;
-    do {
-        input = SteppedScanInput(true);
-        if (input == ScanStepOn) {
-            value = (value + 1) % values;
-            PlayMenuTick();
-        }
-        SayValue(value, values);
-        DrawOptionsScreen();
-        PresentFrame(1);
-        ClearScreen();
-    } while (input != ScanTake);
-    Front.CyclingRow = -1;
-}
-
-// The rows stepped by the player, from the picture row on, every time the
-// screen opens and after every value fixed.
-static void SteppedOptionsScreen() {
-    Front.OptionsChoice = 0;
-    StartSteppedScan(false);
-    do {
-        SetDrawAlpha(1);
-        Front.Action = -1;
-        int input = SteppedScanInput(true);
-        if (input == ScanStepOn) {
-            Front.OptionsChoice = (Front.OptionsChoice + 1) % 3;
-            PlayMenuTick();
-        }
-        SayLit(RowVoices[Front.OptionsChoice]);
-        if (input == ScanTake) Front.Action = Front.OptionsChoice;
-        DrawOptionsScreen();
-        PresentFrame(1);
-        ClearScreen();
-        if (Front.Action == 0 || Front.Action == 1) {
-            StepRowValues();
-            Front.OptionsChoice = 0;
-            StartSteppedScan(false);
-        }
-        if (KeyPressed(EscapeKey)) Front.Action = 2;
-    } while (Front.Action != 2);
-}
-
+// The rows light in turn, each a step, until the back row is taken or
+// Escape pressed.
 void OptionsScreen() {
-    if (LightStepped()) {
-        Front.OptionsChoice = 0;
-        WipeTitleToOptions();
-        SteppedOptionsScreen();
-        Front.Action = -1;
-        WipeOptionsToTitle();
-        ClearKeys();
-        return;
-    }
+    StepRowsFromThePictureRow();
     WipeTitleToOptions();
     SetDrawAlpha(1);
     Front.OptionsCounter = 0;
     do {
         SetDrawAlpha(1);
         Front.Action = -1;
-        Front.OptionsChoice = LitItem(Front.OptionsCounter, Settings.MenuStepFrames, 3);
+        Intent intent = ReadIntent(Offer());
+        Front.OptionsChoice = LitItemNow(Front.OptionsCounter, Settings.MenuStepFrames, 3,
+                                         intent.stepOn ? (Front.OptionsChoice + 1) % 3 : Front.OptionsChoice);
         SayLit(RowVoices[Front.OptionsChoice]);
-        if (LightMovesAt(Front.OptionsCounter + 1, Settings.MenuStepFrames)) PlayMenuTick();
-        if (KeyPressed(SpaceKey)) Front.Action = Front.OptionsChoice;
+        if (TickDue(intent, LightMovesAt(Front.OptionsCounter + 1, Settings.MenuStepFrames))) PlayMenuTick();
+        if (intent.what == IntentTake) Front.Action = Front.OptionsChoice;
         DrawOptionsScreen();
         PresentFrame(1);
         ClearScreen();

@@ -22,22 +22,21 @@ static int TitleCounterLimit() {
 // Nothing is lit while the counter is -200 or less; play is lit from then
 // until the first band ends, which at the game's own pace is the truncating
 // division of the counter by 200 taken mod 3, and at a slower pace gives
-// play at least a full step while it slides in.
-// Stepped by the player, the entry lit is the one stepped to.
-
+// play at least a full step while it slides in. Stepped by the player, the
+// entry lit is the one stepped to.
 static int LitEntry() {
     if (Front.TitleCounter <= -200) return -1;
-    if (LightStepped()) return Front.SteppedEntry;
-    if (Front.TitleCounter < 0) return 0;
-    return LitItem(Front.TitleCounter, TitleBand(), 3);
+    return LitItemNow(Front.TitleCounter < 0 ? 0 : Front.TitleCounter, TitleBand(), 3, Front.SteppedEntry);
 }
 
-// The next title frame is the first of the band it is in: the entry lit now
-// stays lit for a full step from then on. Before 0 play is lit until the
-// first band ends, longer than a step already.
+// When the title comes back from OPTIONS or QUIT, the entry lit now stays
+// lit for a full step from the next frame on, where the carer asked for it.
+// Before 0 play is lit until the first band ends, longer than a step
+// already. A stepped scan starts over with no press under way.
 static void RestartTitleBand() {
-    if (LightStepped()) StartSteppedScan(false);
-    if (Settings.RestartScan && Front.TitleCounter >= 0 && !LightStepped()) Front.TitleCounter = RestartedCount(Front.TitleCounter, TitleBand(), 2);
+    StartSteppedScan(false);
+    if (Settings.RestartScan && LightMovesByTime() && Front.TitleCounter >= 0)
+        Front.TitleCounter = RestartedCount(Front.TitleCounter, TitleBand(), 2);
 }
 
 void TitleIntro() {
@@ -76,34 +75,6 @@ void QuitConfirmation() {
     } while (KeyHeld(SpaceKey));
 }
 
-// The counter only slides the entries in and fades the preview; stepped by
-// the player, it stops once they are in place, and the light moves only at
-// the player's step.
-static void CountSteppedTitle() {
-    if (Front.TitleCounter < 600) Front.TitleCounter += 2;
-}
-
-// One frame of the player's switches while the entries are stepped: a step
-// lights the next entry with the tick; QUIT is taken by holding the switch
-// (with two switches, the switch that takes), never by a pause.
-static void ReadSteppedTitle() {
-    if (Front.TitleChoice < 0) {
-        // Nothing lit, nothing to step or take.
-        KeyPressed(SpaceKey);
-        KeyPressed(StepKey);
-        return;
-    }
-    int input = SteppedScanInput(Front.TitleChoice != 2);
-    if (input == ScanStepOn) {
-        Front.SteppedEntry = (Front.SteppedEntry + 1) % 3;
-        Front.TitleChoice = Front.SteppedEntry;
-        PlayMenuTick();
-    }
-    if (input == ScanTake || (input == ScanHolding && Front.TitleChoice == 2)) Front.Action = Front.TitleChoice;
-}
-
-static void SteppedTitleScreen();
-
 // OPTIONS and QUIT open their screens over the title; the light starts over
 // when the title comes back.
 static void OpenChosenScreen() {
@@ -117,11 +88,11 @@ static void OpenChosenScreen() {
     }
 }
 
+// One frame of the title a loop round: the entry lit, what the player did,
+// its voice and tick, the frame, and the screen the player chose. QUIT is
+// taken by a press under the game's own scan and by the switch held past a
+// short press when one switch steps the light, never by a pause.
 void TitleScreen() {
-    if (LightStepped()) {
-        SteppedTitleScreen();
-        return;
-    }
     for (;;) {
         SetDrawAlpha(1);
         Front.Action = -1;
@@ -129,36 +100,29 @@ void TitleScreen() {
         // The counter's first 51 values, -300 to -200, light no entry, and a
         // press then chooses nothing.
         Front.TitleChoice = LitEntry();
+        Offer offer;
+        offer.lit = Front.TitleChoice >= 0;
+        offer.pauseMayTake = Front.TitleChoice != 2;
+        Intent intent = ReadIntent(offer);
+        if (intent.stepOn) {
+            Front.SteppedEntry = (Front.SteppedEntry + 1) % 3;
+            Front.TitleChoice = LitEntry();
+        }
+        if (intent.what == IntentTake || (intent.what == IntentHolding && Front.TitleChoice == 2))
+            Front.Action = Front.TitleChoice;
         SayLit(Front.TitleChoice >= 0 ? EntryVoices[Front.TitleChoice] : nullptr);
         // One frame before the highlight moves on; the first light of play
         // comes without one.
-        if (Front.TitleCounter > 100 && LightMovesAt(Front.TitleCounter + 2, TitleBand())) PlayMenuTick();
+        if (TickDue(intent, Front.TitleCounter > 100 && LightMovesAt(Front.TitleCounter + 2, TitleBand())))
+            PlayMenuTick();
         DrawTitleScreen();
-        if (KeyPressed(SpaceKey)) Front.Action = Front.TitleChoice;
         PresentFrame(1);
         ClearScreen();
         OpenChosenScreen();
+        // Stepped by the player, the counter still slides the entries in and
+        // fades the preview; past 600 it changes nothing on the screen.
         Front.TitleCounter += 2;
         if (Front.TitleCounter > TitleCounterLimit()) Front.TitleCounter = TitleWrapTo();
-        if (Front.Action == 0) return;
-    }
-}
-
-// The title stepped by the player: as above, but the light moves only at
-// the player's step.
-static void SteppedTitleScreen() {
-    for (;;) {
-        SetDrawAlpha(1);
-        Front.Action = -1;
-        if (KeyPressed(EscapeKey)) ExitProgram();
-        Front.TitleChoice = LitEntry();
-        ReadSteppedTitle();
-        SayLit(Front.TitleChoice >= 0 ? EntryVoices[Front.TitleChoice] : nullptr);
-        DrawTitleScreen();
-        PresentFrame(1);
-        ClearScreen();
-        OpenChosenScreen();
-        CountSteppedTitle();
         if (Front.Action == 0) return;
     }
 }
