@@ -186,6 +186,9 @@ bool RemovePlayerFile(const std::string& path);  // true when no such file remai
 // same file; false when it cannot be read. The path is a URL's file path
 // ('\\' separates folders).
 bool FileFingerprint(const char* path, uint64_t& fingerprint);
+// FileFingerprint of the file a LoadPictureFitted picture was read from, as
+// it was then, from the bytes already read; 0 for any other picture.
+uint64_t SourceFingerprint(Picture picture);
 
 // Sound
 Sound LoadSoundFile(const char* url, int flags);  // Ogg Vorbis; LoopingSound loops, other bits do nothing

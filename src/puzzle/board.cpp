@@ -73,17 +73,19 @@ void SetUpGame() {
     // Start-up has checked every picture, but a file can still vanish or be
     // replaced by something unusable while the game runs; then the game ends
     // the way start-up would have, rather than drawing images that do not
-    // exist. The tiles and the whole picture each read the file afresh.
-    // The tiles keep their top-left corner as handle so that each lands on
-    // its cell's corner; everything else in the game is drawn by its centre.
-    Picture tiles = LoadPuzzlePicture(Chosen.PictureIndex + 1);
+    // exist. The file is read and decoded once, for the tiles and the whole
+    // picture alike. The tiles keep their top-left corner as handle so that
+    // each lands on its cell's corner; everything else in the game is drawn
+    // by its centre.
+    Picture picture = LoadPuzzlePicture(Chosen.PictureIndex + 1);
     SetAutoMidHandle(0);
-    Game.PuzzleImage = LoadImageStrip(tiles, Game.TileWidth, Game.TileHeight, 0, Game.TileCount, PlainLoad);
+    Game.PuzzleImage = LoadImageStrip(picture, Game.TileWidth, Game.TileHeight, 0, Game.TileCount, PlainLoad);
     SetAutoMidHandle(1);
-    FreePicture(tiles);
-    Picture whole = LoadPuzzlePicture(Chosen.PictureIndex + 1);
-    Game.PictureImage = LoadImageFile(whole, AutomaticLoad);
-    FreePicture(whole);
+    Game.PictureImage = LoadImageFile(picture, AutomaticLoad);
+    // A kept game names its picture by this, after every move: taken now
+    // from the bytes just read, not by reading the whole file again.
+    Game.PictureFingerprint = SourceFingerprint(picture);
+    FreePicture(picture);
     if (!Game.PuzzleImage || !Game.PictureImage) ReportMissingPicture(PicturePath(Chosen.PictureIndex + 1), "");
     // The board last drawn showed the old picture, which the new one may even
     // have taken the place of in memory.

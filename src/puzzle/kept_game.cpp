@@ -36,7 +36,8 @@ static std::string Hex(uint64_t value) {
     return text;
 }
 
-static bool PictureFingerprint(int picture, std::string& fingerprint) {
+// The picture's file as it is now, read whole: once, at start-up.
+static bool PictureFileFingerprint(int picture, std::string& fingerprint) {
     uint64_t value = 0;
     if (!FileFingerprint(PicturePath(picture + 1).c_str(), value)) return false;
     fingerprint = Hex(value);
@@ -70,7 +71,7 @@ static std::string ReadKeptGame(const std::string& text) {
     }
     if (in >> word) return "is damaged";
     std::string now;
-    if (!PictureFingerprint(Kept.Picture, now) || now != fingerprint)
+    if (!PictureFileFingerprint(Kept.Picture, now) || now != fingerprint)
         return "was played on a picture that has changed since";
     return "";
 }
@@ -120,8 +121,9 @@ void ContinueKeptTime() {
 
 void KeepGameInProgress() {
     std::string path = KeptGamePath();
-    std::string fingerprint;
-    if (path.empty() || !PictureFingerprint(Chosen.PictureIndex, fingerprint)) return;
+    if (path.empty()) return;
+    // The picture as this game's set-up read it.
+    std::string fingerprint = Hex(Game.PictureFingerprint);
     std::string text = std::string(KeptGameHeading) + "\npicture " + std::to_string(Chosen.PictureIndex) +
                        "\nfingerprint " + fingerprint + "\ngrid " + std::to_string(Chosen.Difficulty) + "\nseconds " +
                        std::to_string(Clock.Seconds) + "\ndirection " + std::to_string(Game.Direction) + "\nboard";

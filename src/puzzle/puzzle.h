@@ -3,6 +3,7 @@
 // board. Program-wide state with one instance of each value.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@ struct GameState {
     int GameResult = GameRunning;
     Image PuzzleImage = nullptr;   // the picture cut into TileCount tiles, top-left handles
     Image PictureImage = nullptr;  // the whole picture, masked, centre handle
+    uint64_t PictureFingerprint = 0;  // of the picture's file as it was read at set-up (SourceFingerprint)
 };
 extern GameState Game;
 
@@ -90,7 +92,7 @@ void KeepGameInProgress();  // after every move
 void EndKeptGame();         // solved or given up: the kept game is removed
 
 // The game, in the order the program runs it:
-void SetUpGame();    // geometry, both fitted loads of the picture, the board in home order
+void SetUpGame();    // geometry, the picture read once for the tiles and the whole, the board in home order
 void ShuffleGame();  // shuffle sound around ShuffleBoard, then the first Direction
 void StartClock();   // Seconds, LastTick and TimeText for a new game
 void PlayLoop();     // until GameResult is 1 or 2

@@ -72,12 +72,11 @@ TEST(EndToEnd, ASwitchUserChoosesPlaysSolvesAndQuitsAndNothingIsWritten) {
     EXPECT_EQ(Player().gamesEnded, 1);
     EXPECT_TRUE(harness::Messages().empty());
 
-    // The game was picture 3, loaded twice at its set-up, at 8 x 8: its
-    // shuffle of 640 steps showed 64 + 1 frames.
+    // The game was picture 3, read once at its set-up for the tiles and the
+    // whole picture, at 8 x 8: its shuffle of 640 steps showed 64 + 1 frames.
     std::vector<std::string> pictures = OpenedFilesStartingWith("images");
-    ASSERT_EQ(pictures.size(), 12u);
+    ASSERT_EQ(pictures.size(), 11u);
     EXPECT_EQ(pictures[10], "images/03.jpg");
-    EXPECT_EQ(pictures[11], "images/03.jpg");
     std::vector<int> shuffleStart = SoundFrames("incbin::shuffle.ogg");
     std::vector<int> shuffleStop = SoundFrames("incbin::shuffle.ogg", harness::SoundEvent::Stop);
     ASSERT_EQ(shuffleStart.size(), 1u);

@@ -4,6 +4,7 @@
 // used is set aside and a new game is played.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -112,6 +113,39 @@ TEST_F(KeptGame, CutShortItGoesOnAtTheNextPlayAndEndsWithTheGame) {
     EXPECT_TRUE(SoundFrames("incbin::shuffle.ogg").empty());
     EXPECT_EQ(Game.GameResult, 2);
     EXPECT_FALSE(std::filesystem::exists(kept)) << "a game given up is not kept";
+}
+
+// The kept game names the picture its tiles were cut from, as the game's
+// set-up read it: a file replaced during the game is not taken for the one
+// played, and the next run sets the kept game aside rather than carry the
+// board on over another picture.
+TEST_F(KeptGame, NamesThePictureAsReadAtTheSetUpNotAsTheFileIsAtEachMove) {
+    std::string folder = MakeTempFolder("kept-game-pictures");
+    std::filesystem::copy(SourcePath("images"), folder + "/images");
+    const std::string played = folder + "/images/02.jpg";
+    uint64_t asPlayed = 0, replaced = 0;
+    ASSERT_TRUE(FileFingerprint(played.c_str(), asPlayed));
+    ASSERT_TRUE(FileFingerprint((folder + "/images/03.jpg").c_str(), replaced));
+    ASSERT_NE(asPlayed, replaced);
+
+    StartProgramIn(folder, false, 20000);
+    UseCommandLine({"--resume", "--picture=2"});
+    DismissSplashes();
+    harness::TapAt(PlayPress, 32);
+    PlayerJoins();
+    harness::OnPresent([&](int) {
+        size_t moves = SoundFrames("incbin::move.ogg").size();
+        if (moves == 1 && !std::filesystem::exists(played + ".was")) {
+            std::filesystem::rename(played, played + ".was");
+            std::filesystem::copy_file(folder + "/images/03.jpg", played);
+        }
+        if (moves == 3) throw StopRun{};
+    });
+    ASSERT_EQ(RunProgram(), RunEnd::Stopped);
+    char line[40];
+    std::snprintf(line, sizeof line, "\nfingerprint %016llx\n", static_cast<unsigned long long>(asPlayed));
+    EXPECT_NE(ReadWhole(kept).find(line), std::string::npos) << ReadWhole(kept);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(KeptGame, WithoutResumeNothingIsKeptOrRead) {

@@ -271,10 +271,9 @@ TEST_F(CarerTitle, FirstGameTakesThePresetPictureAndGrid) {
         ASSERT_EQ(RunProgram(), RunEnd::Stopped) << what;
         EXPECT_EQ(Game.GridSize, row.grid) << what;
         std::vector<std::string> opened = OpenedFilesStartingWith("images");
-        ASSERT_EQ(opened.size(), 12u) << what << ": ten thumbnails, then the game's tiles and whole picture";
+        ASSERT_EQ(opened.size(), 11u) << what << ": ten thumbnails, then the game's picture, read once";
         if (*row.picture) {
             EXPECT_EQ(opened[10], row.picture) << what;
-            EXPECT_EQ(opened[11], row.picture) << what;
         }
     }
 }

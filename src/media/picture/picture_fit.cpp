@@ -146,7 +146,12 @@ Picture LoadPictureFitted(const char* url, int width, int height, int leastWidth
         return nullptr;
     }
     picture->source = url;
+    picture->fingerprint = media::Fingerprint(bytes.data(), bytes.size());
     media::SetPictureTrouble("");
     media::AnswerWhileLoading();
     return media::KeepPicture(std::move(picture));
+}
+
+uint64_t SourceFingerprint(Picture picture) {
+    return picture ? picture->fingerprint : 0;
 }

@@ -19,6 +19,7 @@ struct PictureData {
     int channels = 0;  // 1 grey, 3 RGB, 4 RGBA
     std::vector<uint8_t> pixels;  // rows of width * channels bytes, no padding
     std::string source;  // the URL of a photograph fitted to a frame, for the images made of it
+    uint64_t fingerprint = 0;  // of the bytes that photograph was read from, as FileFingerprint gives it
 };
 
 namespace media {

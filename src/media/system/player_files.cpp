@@ -68,6 +68,15 @@ bool RemovePlayerFile(const std::string& path) {
     return !std::filesystem::exists(PathOf(path), error) && !error;
 }
 
+namespace media {
+
+uint64_t Fingerprint(const uint8_t* bytes, size_t size, uint64_t hash) {
+    for (size_t i = 0; i < size; i++) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
+}  // namespace media
+
 bool FileFingerprint(const char* path, uint64_t& fingerprint) {
     if (!path) return false;
     std::string file = path;
@@ -76,8 +85,7 @@ bool FileFingerprint(const char* path, uint64_t& fingerprint) {
     }
     int handle = platform::OpenRegularFile(file);
     if (handle < 0) return false;
-    // FNV-1a: quick, and plenty to notice that a photo was replaced.
-    uint64_t hash = 14695981039346656037ull;
+    uint64_t hash = media::FingerprintStart;
     std::vector<uint8_t> block(1 << 16);
     uint64_t offset = 0;
     bool ok = true;
@@ -85,7 +93,7 @@ bool FileFingerprint(const char* path, uint64_t& fingerprint) {
         long long got = platform::ReadFileAt(handle, block.data(), block.size(), offset);
         if (got < 0) ok = false;
         if (got <= 0) break;
-        for (long long i = 0; i < got; i++) hash = (hash ^ block[size_t(i)]) * 1099511628211ull;
+        hash = media::Fingerprint(block.data(), size_t(got), hash);
         offset += uint64_t(got);
     }
     platform::CloseFile(handle);

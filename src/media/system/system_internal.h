@@ -68,6 +68,10 @@ ResourceState& Resources();
 // Opens an "incbin::name" resource or a file path ('\' read as '/') and
 // returns its bytes; false when it cannot be opened. Traces file opens.
 bool ReadUrl(const char* url, std::vector<uint8_t>& bytes);
+// The checksum of FileFingerprint (FNV-1a: quick, and plenty to notice that
+// a photo was replaced), carried on over `size` more bytes from `hash`.
+constexpr uint64_t FingerprintStart = 14695981039346656037ull;
+uint64_t Fingerprint(const uint8_t* bytes, size_t size, uint64_t hash = FingerprintStart);
 // The whole of the regular file at `path` ('/' between folders); false for
 // anything else (see platform::OpenRegularFile) or a file over `maxBytes`.
 bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes);
