@@ -32,9 +32,7 @@ bool MakeFolderFor(const std::string& path) {
 std::string PlayerFolder(int kind, const char* program) {
     std::string folder = platform::UserFolder(kind == SettingsFolder);
     if (folder.empty() || !program || !*program) return "";
-    for (char& c : folder) {
-        if (c == '\\') c = '/';
-    }
+    folder = media::WithSlashes(folder);
     if (folder.back() != '/') folder += '/';
     return folder + program;
 }
@@ -70,11 +68,7 @@ bool RemovePlayerFile(const std::string& path) {
 
 bool FileFingerprint(const char* path, uint64_t& fingerprint) {
     if (!path) return false;
-    std::string file = path;
-    for (char& c : file) {
-        if (c == '\\') c = '/';
-    }
-    int handle = platform::OpenRegularFile(file);
+    int handle = platform::OpenRegularFile(media::WithSlashes(path));
     if (handle < 0) return false;
     // FNV-1a: quick, and plenty to notice that a photo was replaced.
     uint64_t hash = 14695981039346656037ull;
