@@ -15,6 +15,7 @@
 #include "harness_internal.h"
 #include "media_harness.h"
 #include "pacing.h"
+#include "scripted_switches.h"
 #include "system_internal.h"
 
 namespace harness {
@@ -34,7 +35,6 @@ void Start(const Options& options) {
     Run.folderBefore = std::filesystem::current_path(ignored);
     FreshMedia();
 
-    media::ScaleEachDraw = options.realDisplay && options.scaleEachDraw;
     if (options.realDisplay) {
         // Nothing to draw on until the game opens the display.
         media::AttachRenderer(nullptr);
@@ -130,3 +130,9 @@ void SaveFrame(const std::string& pngPath) {
 }
 
 }  // namespace harness
+
+// Asked by the layer each time it fits the frame to the window; the options
+// stay those of the last run until the next one starts.
+bool media::scripted::ScaleEachDraw() {
+    return harness::Run.settings.realDisplay && harness::Run.settings.scaleEachDraw;
+}

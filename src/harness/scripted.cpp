@@ -41,11 +41,11 @@ void ScheduleKey(int frame, bool down, int code) {
 // The frame is complete: the virtual clock moves on as pacing would have
 // moved the real one, the hooks look at the frame, and the keys due by the
 // next frame arrive.
-void PresentScripted(int sync) {
+void PresentScripted() {
     if (Run.presented >= Run.settings.maxFrames) {
         throw ScriptExhausted{"more than " + std::to_string(Run.settings.maxFrames) + " frames presented"};
     }
-    if (sync != 0) Run.virtualMs = pacing::NextFrameTime(Run.schedule, Run.virtualMs * 1000) / 1000;
+    Run.virtualMs = pacing::NextFrameTime(Run.schedule, Run.virtualMs * 1000) / 1000;
     for (size_t i = 0; i < Run.hooks.size(); i++) {
         auto hook = Run.hooks[i];  // a copy: the hook may add hooks
         hook(Run.presented);
@@ -70,14 +70,14 @@ void UseWindow() {
 // draws only when it presents, so a hook that times frames must come after
 // that. Events are drained so that the window stays answered; the keys are
 // the script's, so real ones are dropped.
-void ShowOnWindow(int sync) {
+void ShowOnWindow() {
     SDL_Renderer* window = media::Renderer();
     media::ShowFrame(window);
     SDL_PumpEvents();
     if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET) > 0)
         media::LoseLayers();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    PresentScripted(sync);
+    PresentScripted();
     media::StartNextFrame(window);
 }
 
@@ -102,11 +102,11 @@ void OpenScripted(int hz) {
     media::ForgetKeys();
 }
 
-void Present(int sync) {
+void Present() {
     if (Run.settings.realDisplay && media::Canvas.onWindow) {
-        ShowOnWindow(sync);
+        ShowOnWindow();
     } else {
-        PresentScripted(sync);
+        PresentScripted();
     }
 }
 

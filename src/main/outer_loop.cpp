@@ -1,6 +1,10 @@
 // The program's outer loop: the title screen, and from it a game, for ever.
-// The program ends only from the title screen (Escape or a held quit) or at
-// start-up when a picture is missing.
+// The game ends the program itself only from the title screen (Escape or a
+// held quit), or when a picture cannot be used: at start-up, or when a game
+// is set up and reads its picture again. Beneath the game it ends wherever
+// it is (the next frame, or while pictures load) when asked from outside,
+// by a signal or the desktop closing the window, and when the display is
+// lost or refuses the game's window.
 #include "game.h"
 #include "screens.h"
 

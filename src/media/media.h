@@ -42,9 +42,9 @@ constexpr int LoopingSound = 1;
 
 // Display and presenting
 void OpenDisplay(int width, int height, int depth, int hz, int flags);
-// Any sync but 0 paces the frame to 60 a second: by the display's retrace
-// where it really runs at 60 Hz, otherwise by a timer; 1 and -1 are the same.
-// With 0 no timer waits (a retrace that paces still does).
+// Paces the frame to 60 a second: by the display's retrace where it really
+// runs at 60 Hz, otherwise by a timer. The game presents with a sync of 1 or
+// -1, which are the same.
 void PresentFrame(int sync);
 void ClearScreen();  // fills the current clip rectangle, and only that, with black
 

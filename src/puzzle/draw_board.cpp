@@ -198,8 +198,9 @@ static void DrawCells(const std::vector<int>& cells, int n) {
 void DrawBoard() {
     SetDrawAlpha(1);
     SetDrawScale(1, 1);
-    // Only the board itself tells its size, so the drawing does not depend on
-    // anything the shuffle or a move may have left elsewhere.
+    // The side comes from the tile count set up with the board, and the gap
+    // and the tiles at home are told by the numbers in the cells, never by
+    // GapX and GapY: the screen shows what the cells hold.
     int n = static_cast<int>(std::sqrt(static_cast<double>(Game.TileCount)));
     std::vector<int> cells = CellsToDraw(n);
     // Turning to the layer and back costs the renderer a good part of a frame

@@ -204,6 +204,9 @@ struct Refusal {
     const char* why;  // how the line on standard error after the path begins
 };
 
+// Named in test listings by its name rather than by its bytes.
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+
 void Spoil(const std::string& path, Damage damage) {
     auto grey = [](int x, int y) { return Rgb{(x * 7) % 256, (y * 3) % 256, 90}; };
     switch (damage) {
@@ -332,6 +335,9 @@ struct Accepted {
     bool png = false;  // a PNG under the .jpg name: read by its content
 };
 
+// Named in test listings by its name rather than by its bytes.
+void PrintTo(const Accepted& picture, std::ostream* out) { *out << picture.name; }
+
 class AcceptedPicture : public StartUp, public ::testing::WithParamInterface<Accepted> {};
 
 // Four coloured quarters about the picture's middle, and a grey margin
@@ -423,6 +429,9 @@ struct MusicCase {
     const char* name;
     BadMusic damage;
 };
+
+// Named in test listings by its name rather than by its bytes.
+void PrintTo(const MusicCase& music, std::ostream* out) { *out << music.name; }
 
 // A sound of several pages, as music is: the game's own shuffle noise.
 const std::string SomeVorbis = SourcePath("assets/shuffle.ogg");

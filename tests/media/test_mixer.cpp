@@ -63,6 +63,12 @@ int FramesUntilSilent(int limit) {
 
 enum class Held { Whole, Streamed };
 
+// Named in test listings, and in the cases' names, by how the sound is held
+// rather than by its bytes.
+void PrintTo(Held held, std::ostream* out) {
+    *out << (held == Held::Whole ? "DecodedWhole" : "StreamedFromFile");
+}
+
 // The URL a fixture file is loaded by: the file itself, or the same bytes
 // registered as a resource of the program.
 std::string UrlOf(const std::string& path, Held held) {
@@ -105,10 +111,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Sounds, Mixer, ::testing::Values(Held::Whole, Held::Streamed),
-                         [](const ::testing::TestParamInfo<Held>& info) {
-                             return info.param == Held::Whole ? std::string("DecodedWhole")
-                                                              : std::string("StreamedFromFile");
-                         });
+                         ::testing::PrintToStringParamName());
 
 TEST_P(Mixer, DecodesMonoAndStereoAtTheirOwnRates) {
     EXPECT_EQ(harness::SoundChannels(mono), 1);

@@ -48,6 +48,9 @@ struct InputCase {
     int presses;
 };
 
+// Named in test listings by its name rather than by its bytes.
+void PrintTo(const InputCase& c, std::ostream* out) { *out << c.name; }
+
 class SwitchInput : public Switch, public ::testing::WithParamInterface<InputCase> {};
 
 TEST_P(SwitchInput, CountsAsSpaceOnlyWhenListed) {
@@ -130,6 +133,12 @@ struct RepeatCase {
     int presses;
 };
 
+// Named in test listings, and in the cases' names, by what it does rather
+// than by its bytes.
+void PrintTo(const RepeatCase& c, std::ostream* out) {
+    *out << "Ignore" << c.ignoreMs << "msTapAgainAfter" << c.secondTapAfter << "Frames";
+}
+
 class IgnoreRepeat : public Switch, public ::testing::WithParamInterface<RepeatCase> {};
 
 TEST_P(IgnoreRepeat, PressTooSoonAfterAReleaseIsIgnored) {
@@ -146,10 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Times, IgnoreRepeat,
                          ::testing::Values(RepeatCase{0, 1, 2}, RepeatCase{300, 10, 1}, RepeatCase{300, 17, 1},
                                            RepeatCase{300, 19, 2}, RepeatCase{2000, 100, 1},
                                            RepeatCase{2000, 121, 2}),
-                         [](const ::testing::TestParamInfo<RepeatCase>& info) {
-                             return "Ignore" + std::to_string(info.param.ignoreMs) + "msTapAgainAfter" +
-                                    std::to_string(info.param.secondTapAfter) + "Frames";
-                         });
+                         ::testing::PrintToStringParamName());
 
 TEST_F(Switch, ABouncingContactStaysIgnoredUntilItSettles) {
     UseCommandLine({"--ignore-repeat=100"});

@@ -76,6 +76,9 @@ struct Case {
     Marker markers[3];  // board pixels that only the fitted picture shows so
 };
 
+// Named in test listings by its name rather than by its bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
+
 class FittedBoard : public PuzzleTest, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(FittedBoard, TheWipeIntoAGameUncoversThePhotographFittedToTheBoard) {

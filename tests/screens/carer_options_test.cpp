@@ -33,6 +33,9 @@ struct InputCase {
     bool startsGame;
 };
 
+// Named in test listings by its name rather than by its bytes.
+void PrintTo(const InputCase& c, std::ostream* out) { *out << c.name; }
+
 class TitleInput : public CarerTitle, public ::testing::WithParamInterface<InputCase> {};
 
 TEST_P(TitleInput, TakesPlayFromTheFirstSplashOnlyWhenItIsTheSwitch) {
@@ -81,6 +84,9 @@ struct PaceCase {
     int firstTick;  // title frame
     int step;       // frames
 };
+
+// Named in test listings by its option rather than by its bytes.
+void PrintTo(const PaceCase& c, std::ostream* out) { *out << c.option; }
 
 class TitlePace : public CarerTitle, public ::testing::WithParamInterface<PaceCase> {};
 

@@ -105,6 +105,9 @@ struct Cycling {
     int grid;
 };
 
+// Named in test listings by its name rather than by its bytes.
+void PrintTo(const Cycling& cycling, std::ostream* out) { *out << cycling.name; }
+
 class OptionsCycling : public Options, public ::testing::WithParamInterface<Cycling> {};
 
 TEST_P(OptionsCycling, FixesTheLitValueAndKeepsItForTheGame) {
@@ -167,6 +170,9 @@ struct WayBack {
     int key;
     int optionsFrame;
 };
+
+// Named in test listings by its name rather than by its bytes.
+void PrintTo(const WayBack& way, std::ostream* out) { *out << way.name; }
 
 class OptionsWayBack : public Options, public ::testing::WithParamInterface<WayBack> {};
 

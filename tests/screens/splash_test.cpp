@@ -108,6 +108,9 @@ struct KeyScript {
     int framesPresented;
 };
 
+// Named in test listings by its name rather than by its bytes.
+void PrintTo(const KeyScript& script, std::ostream* out) { *out << script.name; }
+
 class SplashKeys : public Splash, public ::testing::WithParamInterface<KeyScript> {};
 
 TEST_P(SplashKeys, OnlyPressesAfterEachPromptCount) {

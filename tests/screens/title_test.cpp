@@ -55,6 +55,9 @@ struct SpacePress {
     bool startsGame;
 };
 
+// Named in test listings by its frame rather than by its bytes.
+void PrintTo(const SpacePress& press, std::ostream* out) { *out << "title frame " << press.titleFrame; }
+
 class TitleSpace : public Title, public ::testing::WithParamInterface<SpacePress> {};
 
 TEST_P(TitleSpace, TakesPlayOnlyWhileItIsLit) {
@@ -93,6 +96,9 @@ struct EscapePress {
     RunEnd end;
     int framesPresented;
 };
+
+// Named in test listings by its frame rather than by its bytes.
+void PrintTo(const EscapePress& press, std::ostream* out) { *out << "frame " << press.frame; }
 
 class TitleEscape : public Title, public ::testing::WithParamInterface<EscapePress> {};
 
@@ -186,6 +192,11 @@ struct Hold {
     int panelFrames;
     bool ends;
 };
+
+// Named in test listings by its hold rather than by its bytes.
+void PrintTo(const Hold& hold, std::ostream* out) {
+    *out << "held " << hold.heldFrames << (hold.heldFrames == 1 ? " frame" : " frames");
+}
 
 class QuitHold : public Title, public ::testing::WithParamInterface<Hold> {};
 

@@ -141,9 +141,6 @@ void ReturnToFullScreen();
 // freed now, which becomes the render target in place of the window's back
 // buffer.
 void FitFrameToWindow(SDL_Renderer* renderer);
-// Set by the benchmark only: no frame texture, every draw scaled to the
-// window as it is made (the logical size), as the game drew before.
-extern bool ScaleEachDraw;
 SDL_Texture* ScreenTarget();  // the render target that stands for the screen: the frame, or null for the window
 // Puts the frame on the window, scaled between black bars where there is a
 // frame texture, and presents; the frame is then fitted to the window's size

@@ -9,10 +9,9 @@
 #include <SDL.h>
 
 #include "display_internal.h"
+#include "scripted_switches.h"
 
 namespace media {
-
-bool ScaleEachDraw = false;
 
 namespace {
 
@@ -46,7 +45,7 @@ void FitFrameToWindow(SDL_Renderer* renderer) {
     if (target) SDL_SetRenderTarget(renderer, target);
     bool scaled = measured &&
                   (width != ScreenWidth || height != ScreenHeight) && SDL_RenderTargetSupported(renderer) &&
-                  !ScaleEachDraw;
+                  !scripted::ScaleEachDraw();
     bool made = Frame.texture && Frame.renderer == renderer;
     if (scaled == made) return;
     DestroyFrame();

@@ -108,17 +108,16 @@ void RestartPacing() {
     pacing::Restart(Pacing.schedule, NowUs());
 }
 
-void PresentOnWindow(int sync) {
+void PresentOnWindow() {
     SDL_Renderer* renderer = Canvas.renderer;
     if (!renderer) return;
     PumpEvents();
-    bool paced = sync != 0;
-    if (paced && platform::HostPacesFrames()) platform::WaitForHostFrame();  // a web page's frames
-    else if (paced && Pacing.pacer == pacing::Pacer::Timer) WaitUntil(pacing::NextFrameTime(Pacing.schedule, NowUs()));
+    if (platform::HostPacesFrames()) platform::WaitForHostFrame();  // a web page's frames
+    else if (Pacing.pacer == pacing::Pacer::Timer) WaitUntil(pacing::NextFrameTime(Pacing.schedule, NowUs()));
     ShowFrame(renderer);
     LogPresent();
     int64_t now = NowUs();
-    if (paced && Pacing.pacer == pacing::Pacer::Retrace) {
+    if (Pacing.pacer == pacing::Pacer::Retrace) {
         if (!pacing::RetraceStillHolds(Pacing.watch, now)) {
             Pacing.pacer = pacing::Pacer::Timer;
             SDL_RenderSetVSync(renderer, 0);
@@ -133,7 +132,7 @@ void PresentOnWindow(int sync) {
 
 }  // namespace media
 
-void PresentFrame(int sync) {
+void PresentFrame(int) {
     media::DrawOnScreen();
-    media::Back->present(sync);
+    media::Back->present();
 }

@@ -1,6 +1,8 @@
-// What differs between Windows and the POSIX systems, one routine for each
-// difference. The build picks posix.cpp or windows.cpp; nothing else in the
-// platform layer needs to know which system it runs on.
+// What differs between Windows and the POSIX systems, and between the
+// desktop and a web page, one routine for each difference. The build picks
+// posix.cpp or windows.cpp, and desktop.cpp or web.cpp (a page's files and
+// signals are the POSIX ones); nothing else in the platform layer needs to
+// know which system it runs on.
 #pragma once
 
 #include <cstddef>

@@ -18,7 +18,7 @@ EM_ASYNC_JS(double, NextAnimationFrame, (), {
     return await new Promise(resolve => requestAnimationFrame(resolve));
 });
 
-// The page takes over: its "Play again" state (web/scanslide.js).
+// The page takes over: its "Play again" state (web/page.js).
 EM_JS(void, ShowEnded, (int status), {
     if (Module.scanslideEnded) Module.scanslideEnded(status);
 });

@@ -13,7 +13,7 @@ namespace media {
 
 struct Backend {
     void (*openDisplay)(int hz);
-    void (*present)(int sync);  // the frame on the screen's target is complete
+    void (*present)();          // the frame on the screen's target is complete
     void (*deliverKeys)();      // before every key query: the key events due by now
     void (*waitAnyKey)();       // forgets pending presses, then waits for a key-down
     uint32_t (*millis)();
@@ -30,7 +30,7 @@ extern const Backend* Back;  // never null; the real table unless a scripted run
 
 // The real table's operations, each beside the state it works on.
 void OpenWindowDisplay(int hz);  // display/window.cpp: the window, its renderer and the audio device
-void PresentOnWindow(int sync);  // display/present.cpp: paced to 60 Hz
+void PresentOnWindow();          // display/present.cpp: paced to 60 Hz
 void WaitForRealKey();           // input/input.cpp
 uint32_t SystemMillis();         // system.cpp
 void SleepMillis(int ms);

@@ -32,9 +32,7 @@ bool MakeFolderFor(const std::string& path) {
 std::string PlayerFolder(int kind, const char* program) {
     std::string folder = platform::UserFolder(kind == SettingsFolder);
     if (folder.empty() || !program || !*program) return "";
-    for (char& c : folder) {
-        if (c == '\\') c = '/';
-    }
+    folder = media::WithSlashes(folder);
     if (folder.back() != '/') folder += '/';
     return folder + program;
 }
@@ -79,11 +77,7 @@ uint64_t Fingerprint(const uint8_t* bytes, size_t size, uint64_t hash) {
 
 bool FileFingerprint(const char* path, uint64_t& fingerprint) {
     if (!path) return false;
-    std::string file = path;
-    for (char& c : file) {
-        if (c == '\\') c = '/';
-    }
-    int handle = platform::OpenRegularFile(file);
+    int handle = platform::OpenRegularFile(media::WithSlashes(path));
     if (handle < 0) return false;
     uint64_t hash = media::FingerprintStart;
     std::vector<uint8_t> block(1 << 16);

@@ -29,17 +29,16 @@ bool SchemeIsIncbin(const std::string& scheme) {
     return true;
 }
 
-// Every '\' of a URL separates folders.
-std::string FilePath(std::string text) {
-    for (char& c : text) {
-        if (c == '\\') c = '/';
-    }
-    return text;
-}
-
 }  // namespace
 
 namespace media {
+
+std::string WithSlashes(std::string path) {
+    for (char& c : path) {
+        if (c == '\\') c = '/';
+    }
+    return path;
+}
 
 // A file is read in one go into room for it and one block more: a read that
 // comes back short within that room has found the end, with no second buffer
@@ -91,7 +90,7 @@ bool ReadUrl(const char* url, std::vector<uint8_t>& bytes) {
         bytes = found->second;
         return true;
     }
-    text = FilePath(text);
+    text = WithSlashes(text);
     trace::Opened(text);
     return ReadWholeFile(text, MaxFileBytes, bytes);
 }
@@ -101,12 +100,12 @@ bool UrlNamesFile(const char* url) {
 }
 
 bool UrlFileIsAbsent(const char* url) {
-    return UrlNamesFile(url) && !platform::NameExists(FilePath(url));
+    return UrlNamesFile(url) && !platform::NameExists(WithSlashes(url));
 }
 
 int OpenUrlFile(const char* url) {
     if (!UrlNamesFile(url)) return -1;
-    std::string path = FilePath(url);
+    std::string path = WithSlashes(url);
     trace::Opened(path);
     return platform::OpenRegularFile(path);
 }

@@ -65,6 +65,11 @@ struct ResourceState {
 // destructor that might still load something while the program ends.
 ResourceState& Resources();
 
+// `path` with every '\' made '/'. '\' separates folders in the game's paths,
+// as on Windows (and in the folders Windows names); '/' does on every system
+// the game runs on, so the layer keeps its paths with '/' alone.
+std::string WithSlashes(std::string path);
+
 // Opens an "incbin::name" resource or a file path ('\' read as '/') and
 // returns its bytes; false when it cannot be opened. Traces file opens.
 bool ReadUrl(const char* url, std::vector<uint8_t>& bytes);
