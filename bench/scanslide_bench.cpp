@@ -457,7 +457,8 @@ void WriteRecordings(const std::string& folder) {
                 int id = int(ids.size());
                 ids[image] = id;
                 const harness::ImageLayout& layout = images[size_t(image)];
-                int rows = (layout.firstCell + layout.frames + layout.cellsPerRow - 1) / std::max(layout.cellsPerRow, 1);
+                int rows =
+                    (layout.firstCell + layout.frames + layout.cellsPerRow - 1) / std::max(layout.cellsPerRow, 1);
                 int width = layout.textureWidth ? layout.textureWidth : layout.cellsPerRow * layout.frameWidth;
                 int height = layout.textureHeight ? layout.textureHeight : rows * layout.frameHeight;
                 std::fprintf(file, "image %d %d %d %d %d %d %d %.17g %.17g %d %d\n", id, width, height,
@@ -481,7 +482,9 @@ void WriteRecordings(const std::string& folder) {
                     kind = 'L';
                     id = std::atoi(call.source.c_str() + 6);
                 }
-                std::fprintf(file, "%c %d %d %d %.17g %.17g %.17g %.17g %d %d %d %.17g %d %.17g %.17g %.17g %.17g %.17g %d %d %d %d|%s\n",
+                std::fprintf(file,
+                             "%c %d %d %d %.17g %.17g %.17g %.17g %d %d %d %.17g %d %.17g %.17g %.17g %.17g %.17g %d "
+                             "%d %d %d|%s\n",
                              kind, call.target, id, call.imageFrame, call.x, call.y, call.w, call.h, call.r, call.g,
                              call.b, call.alpha, call.blend, call.scaleX, call.scaleY, call.rotation, call.originX,
                              call.originY, call.clipX, call.clipY, call.clipW, call.clipH, text.c_str());
@@ -612,10 +615,12 @@ int RunSession(bool music) {
     auto steps = std::make_shared<std::vector<Step>>(std::vector<Step>{
         {[](int, int) { return Front.TitleChoice == 1; }},                              // options
         {[](int f, int since) { return f > since + 30 && Front.OptionsChoice == 0; }},  // the picture row
-        {[](int f, int since) { return f > since + 140; }},                       // the next picture
+        {[](int f, int since) { return f > since + 140; }},                             // the next picture
         {[](int f, int since) { return f > since + 5 && Front.OptionsChoice == 2; }},   // back
         {[](int f, int since) { return f > since + 30 && Front.TitleChoice == 0; }},    // play
-        {[](int f, int) { return Player().gamesEnded == 1 && f > Player().lastEndFrame + 300 && Front.TitleChoice == 2; },
+        {[](int f, int) {
+             return Player().gamesEnded == 1 && f > Player().lastEndFrame + 300 && Front.TitleChoice == 2;
+         },
          true},  // quit
     });
     auto since = std::make_shared<int>(0);
@@ -831,9 +836,7 @@ std::string Under(int width, int height) {
            "x24 -noreset' ";
 }
 
-std::string SizeName(int width, int height) {
-    return std::to_string(width) + " x " + std::to_string(height);
-}
+std::string SizeName(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
 
 // One floor_frame run; the first frames, which settle the driver, are left out.
 void MeasureFloor(const std::string& arguments, int width, int height, FloorSamples& kept, std::string& rendererName,

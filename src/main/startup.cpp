@@ -21,8 +21,8 @@ static void RegisterEmbeddedResources() {
 static void LoadSplashImages() {
     SplashImage = LoadImageFile("incbin::splash-screen.png", AutomaticLoad);
     SplashImage2 = LoadImageFile("incbin::splash-screen-2.png", AutomaticLoad);
-    PressKeyImage = LoadImageFile(Settings.PromptNamesSwitch ? "incbin::press-the-switch.png" : "incbin::press-a-key.png",
-                                  AutomaticLoad);
+    PressKeyImage = LoadImageFile(
+        Settings.PromptNamesSwitch ? "incbin::press-the-switch.png" : "incbin::press-a-key.png", AutomaticLoad);
 }
 
 // The music is a treat, not a need: without the file the game is silent

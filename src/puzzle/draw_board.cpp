@@ -28,42 +28,46 @@
 static const int BoardLayer = 1;
 
 // What the layer shows: the tile in each cell, row by row, and what those
-// tiles were drawn with. Empty when the layer shows nothing to keep.
-static std::vector<int> DrawnTiles;
-static int DrawnTileWidth = 0, DrawnTileHeight = 0;
-static Image DrawnPicture = nullptr, DrawnFrame = nullptr;
-static bool DrawnBold = false;
+// tiles were drawn with. No tiles when the layer shows nothing to keep.
+struct DrawnBoardState {
+    std::vector<int> Tiles;
+    int TileWidth = 0, TileHeight = 0;
+    Image Picture = nullptr, Frame = nullptr;
+    bool Bold = false;
+};
+static DrawnBoardState Drawn;
 
 void ForgetDrawnBoard() {
-    DrawnTiles.clear();
+    Drawn = DrawnBoardState();
 }
 
 // The cells to draw into the layer: those that changed, or every one when
 // the layer no longer shows this board's picture, frame and tile size.
 static std::vector<int> CellsToDraw(int n) {
-    bool sameLook = LayerIntact(BoardLayer) && DrawnTiles.size() == size_t(n * n) &&
-                    DrawnTileWidth == Game.TileWidth && DrawnTileHeight == Game.TileHeight && DrawnPicture == Game.PuzzleImage &&
-                    DrawnFrame == Frames[Chosen.Difficulty] && DrawnBold == Settings.BoldCues;
+    bool sameLook = LayerIntact(BoardLayer) && Drawn.Tiles.size() == size_t(n * n) &&
+                    Drawn.TileWidth == Game.TileWidth && Drawn.TileHeight == Game.TileHeight &&
+                    Drawn.Picture == Game.PuzzleImage && Drawn.Frame == Frames[Chosen.Difficulty] &&
+                    Drawn.Bold == Settings.BoldCues;
     std::vector<int> cells;
     for (int row = 0; row < n; row++) {
         for (int column = 0; column < n; column++) {
             int cell = column + row * n;
-            if (!sameLook || DrawnTiles[cell] != Game.Board[column][row]) cells.push_back(cell);
+            if (!sameLook || Drawn.Tiles[cell] != Game.Board[column][row]) cells.push_back(cell);
         }
     }
     return cells;
 }
 
 static void RememberDrawnBoard(int n) {
-    DrawnTiles.resize(n * n);
+    Drawn.Tiles.resize(n * n);
     for (int row = 0; row < n; row++) {
-        for (int column = 0; column < n; column++) DrawnTiles[column + row * n] = Game.Board[column][row];
+        for (int column = 0; column < n; column++) Drawn.Tiles[column + row * n] = Game.Board[column][row];
     }
-    DrawnTileWidth = Game.TileWidth;
-    DrawnTileHeight = Game.TileHeight;
-    DrawnPicture = Game.PuzzleImage;
-    DrawnFrame = Frames[Chosen.Difficulty];
-    DrawnBold = Settings.BoldCues;
+    Drawn.TileWidth = Game.TileWidth;
+    Drawn.TileHeight = Game.TileHeight;
+    Drawn.Picture = Game.PuzzleImage;
+    Drawn.Frame = Frames[Chosen.Difficulty];
+    Drawn.Bold = Settings.BoldCues;
 }
 
 int BoldLineFor(int tileHeight) {

@@ -94,8 +94,9 @@ static void DrawArrow() {
     if (Settings.BoldCues) {
         // By direction: left, up, right, down of the gap.
         static const int StepX[4] = {-1, 0, 1, 0}, StepY[4] = {0, -1, 0, 1};
-        DrawBoldBox((Game.GapX + StepX[Game.Direction]) * Game.TileWidth, (Game.GapY + StepY[Game.Direction]) * Game.TileHeight, Game.TileWidth,
-                    Game.TileHeight, BoldLineFor(Game.TileHeight));
+        DrawBoldBox((Game.GapX + StepX[Game.Direction]) * Game.TileWidth,
+                    (Game.GapY + StepY[Game.Direction]) * Game.TileHeight, Game.TileWidth, Game.TileHeight,
+                    BoldLineFor(Game.TileHeight));
     }
     SetDrawAlpha(Settings.BoldCues ? 1 : 0.5);
     SetDrawScale(Settings.BoldCues ? 1 : 0.5, Settings.BoldCues ? 1 : 0.5);

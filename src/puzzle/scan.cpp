@@ -192,7 +192,8 @@ void SayLit(Sound voice) {
 // The next voice starts once the one before has played: by the clock, so
 // that it is the same with or without a sound device.
 void SayInTurn() {
-    if (!Settings.SpeakItems || Scan.StillToSay.empty() || static_cast<int32_t>(Millis() - Scan.NextSayingAt) < 0) return;
+    if (!Settings.SpeakItems || Scan.StillToSay.empty() || static_cast<int32_t>(Millis() - Scan.NextSayingAt) < 0)
+        return;
     Sound voice = Scan.StillToSay.front();
     Scan.StillToSay.erase(Scan.StillToSay.begin());
     Scan.VoiceChannel = PlaySoundOn(voice, 0);

@@ -37,7 +37,8 @@ void DrawTitleScreen() {
         SetDrawAlpha(1);
     }
     // The entries are 160 x 32, drawn by their centres.
-    if (Settings.BoldCues && Front.TitleChoice >= 0) DrawLitBox(EntryX(Front.TitleChoice) - 88, 320 + 40 * Front.TitleChoice - 22, 176, 44);
+    if (Settings.BoldCues && Front.TitleChoice >= 0)
+        DrawLitBox(EntryX(Front.TitleChoice) - 88, 320 + 40 * Front.TitleChoice - 22, 176, 44);
 
     // The chosen picture with the 4x4 tile frame as its border, whatever the
     // grid size; the label below tells the grid size.

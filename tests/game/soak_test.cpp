@@ -116,8 +116,8 @@ TEST(Soak, ManyGamesAtEveryGridSizeWithoutGrowthAcrossEveryWrap) {
                 now.playPress = frame + PlayAfterTitleWrap;
                 harness::TapAt(now.playPress, Space);
             } else {
-                MenuPresses presses = ChooseInOptionsThenPlay(frame, Chosen.PictureIndex, wanted.picture, Chosen.Difficulty,
-                                                              wanted.grid);
+                MenuPresses presses =
+                    ChooseInOptionsThenPlay(frame, Chosen.PictureIndex, wanted.picture, Chosen.Difficulty, wanted.grid);
                 for (int tap : presses.taps) harness::TapAt(tap, Space);
                 now.playPress = presses.playPress;
             }

@@ -244,8 +244,9 @@ void Spoil(const std::string& path, Damage damage) {
         fixtures::WriteFile(path, fixtures::JpegWithSize(ReadBytes(path), 65000, 65000));
         break;
     case Damage::HugePngHeader:
-        fixtures::WriteFile(path, fixtures::PngWithSize(fixtures::PngBytes(8, 8, 3, fixtures::Solid(8, 8, 3, {1, 2, 3})),
-                                                        100000, 100000));
+        fixtures::WriteFile(
+            path,
+            fixtures::PngWithSize(fixtures::PngBytes(8, 8, 3, fixtures::Solid(8, 8, 3, {1, 2, 3})), 100000, 100000));
         break;
     case Damage::Folder:
         std::filesystem::remove(path);

@@ -18,7 +18,8 @@ const uint32_t PureRed = 0xFF0000;
 // The picture's pixel that the piece `frame` shows at (dx, dy) of its cell.
 uint32_t PiecePixel(int frame, int dx, int dy) {
     int n = Game.GridSize;
-    return PictureColour(Chosen.PictureIndex + 1, (frame % n) * Game.TileWidth + dx, (frame / n) * Game.TileHeight + dy);
+    return PictureColour(Chosen.PictureIndex + 1, (frame % n) * Game.TileWidth + dx,
+                         (frame / n) * Game.TileHeight + dy);
 }
 
 // The tile frame's border is at most two pixels wide.

@@ -32,7 +32,9 @@ protected:
     };
     std::map<int, Lit> lit;
     void WatchTheLight() {
-        harness::OnPresent([this](int frame) { lit[frame] = {Front.TitleChoice, Front.OptionsChoice, Chosen.PictureIndex, Chosen.Difficulty}; });
+        harness::OnPresent([this](int frame) {
+            lit[frame] = {Front.TitleChoice, Front.OptionsChoice, Chosen.PictureIndex, Chosen.Difficulty};
+        });
     }
     // Frames at which anything lit differs from the frame before.
     std::vector<int> LightChanges(int from) {
