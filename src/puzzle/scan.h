@@ -1,8 +1,9 @@
-// The scan that the menus and the board share: how the carer set it up,
-// which item is lit, when the light moves on (by time, or at the player's
-// steps), the voice that says it, and the hold on the switch that fills the
-// quit bar. It lives with the puzzle, the lowest of the
-// game's layers, because the board's arrow scans as the menus do.
+// The scan that the menus and the board share: what the player did on a
+// frame, whatever the carer's way of choosing, which item is lit, when the
+// light moves on (by time, or at the player's steps), the voice that says
+// it, and the hold on the switch that fills the quit bar. It lives with the
+// puzzle, the lowest of the game's layers, because the board's arrow scans
+// as the menus do.
 #pragma once
 
 #include <cstdint>
