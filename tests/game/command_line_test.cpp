@@ -37,14 +37,7 @@ SeenSettings Current() {
 }
 
 int Read(const std::vector<std::string>& options) {
-    std::vector<const char*> argv = {"scanslide"};
-    for (const std::string& option : options) argv.push_back(option.c_str());
-    FILE* out = std::tmpfile();
-    FILE* err = std::tmpfile();
-    int status = ReadCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
-    std::fclose(out);
-    std::fclose(err);
-    return status;
+    return ReadOptions(options);
 }
 
 class CommandLine : public CarerOptionsTest {};
