@@ -6,12 +6,14 @@
 
 // ?pace=3&switch=space,touch&bold-cues gives --pace=3 --switch=space,touch
 // --bold-cues. Without a switch named, a touch or a click anywhere is the
-// switch, as is Space: a tablet has no keyboard.
+// switch, as is Space: a tablet has no keyboard. Every name goes to the game
+// as it is written: the game refuses, with a line the page then shows, one
+// it does not know and one that means nothing on a page (a settings file,
+// a kept game, the help), rather than the page passing over it unseen.
 function scanslideArguments(search) {
   const args = [];
   let switchNamed = false;
   for (const [name, value] of new URLSearchParams(search)) {
-    if (!/^[a-z][a-z-]*$/.test(name)) continue;
     if (name === 'switch') switchNamed = true;
     args.push(value === '' ? '--' + name : '--' + name + '=' + value);
   }
@@ -67,6 +69,17 @@ function showEnded(status, text) {
   // after its message; the carer gets the game's reason and a way on.
   // Its first note about the picture says why.
   const refused = scanslidePage.notes.find((note) => /images.[0-9]+\.jpg /.test(note));
+  // An option in the address the game would not take: the game's own line
+  // says which and what it takes, for the carer to mend the address.
+  const option = scanslidePage.notes.find((note) => /^scanslide: /.test(note));
+  if (status !== 0 && option && !refused) {
+    text = 'The page\'s address asks for a setting the game cannot take.';
+    const why = document.getElementById('ended-why');
+    why.textContent = option.replace(/^scanslide: /, '');
+    why.hidden = false;
+    // The same address would only be refused again.
+    document.getElementById('play-again').hidden = true;
+  }
   if (status !== 0 && refused) {
     const number = Number(refused.match(/images.([0-9]+)\.jpg/)[1]);
     const photo = scanslidePage.photos[number - 1];

@@ -16,5 +16,3 @@ std::string DefaultSettingsFile();
 // `out`, an error to `err`. Returns the status the program ends with, 1
 // when the help or version could not be written.
 int PrintReply(const std::string& reply, int status, FILE* out, FILE* err);
-// The same, writing the help or version to `out` and an error to `err`.
-int ReadCommandLine(int argc, const char* const argv[], FILE* out, FILE* err);

@@ -17,5 +17,8 @@ int main(int argc, char** argv) {
     // carer's misspelt setting would leave a game that silently never starts.
     if (!TextOutputSeen()) ShowMessage(reply.c_str(), status != 0);
     else status = written;
+    // A page whose address the game refused must say so, not stay loading:
+    // the page's end shows the line the game wrote.
+    if (RunsInWebPage()) ExitProgram(status);
     return status;
 }

@@ -129,6 +129,9 @@ void PrintNote(const char* text);
 // Whether standard output and error lead anywhere: false for a Windows
 // program started from a shortcut, which has neither.
 bool TextOutputSeen();
+// Whether the program runs in a web page, whose address gives its options,
+// rather than as a desktop program.
+bool RunsInWebPage();
 // Ends the program with the exit status given: 0 the player chose to end it,
 // anything else a failure the program has reported.
 [[noreturn]] void ExitProgram(int status = 0);

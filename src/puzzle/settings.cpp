@@ -1,24 +1,477 @@
-// The carer's settings as the game starts with no option.
+// The carer's options, each written once: the table below is where every
+// default lives, and the command line, the settings file, the web page's
+// address and --help all read it. Every option is spelled --name or
+// --name=VALUE; anything else is refused with one line naming what was wrong
+// and what is allowed, so that a carer's launcher set up wrongly fails at
+// once rather than starting a game that behaves otherwise than intended.
 #include "settings.h"
 
+#include <cmath>
+#include <locale>
+#include <sstream>
+
+#include "puzzle.h"
 #include "scan.h"
 
+namespace {
+
+// ---- What the game counts in, from what the carer writes ----
+// The game runs at 60 frames a second.
+int FramesFor(double seconds) {
+    return static_cast<int>(std::lround(seconds * 60));
+}
+
+// A hold counts HoldStep a frame.
+int HoldCountFor(double seconds) {
+    return HoldStep * FramesFor(seconds);
+}
+
+void SetSwitch(CarerSettings& s, double value) {
+    s.SwitchInputs = static_cast<int>(value);
+    s.PromptNamesSwitch = s.SwitchInputs != SwitchSpace;
+}
+
+// The menus step in frames, the board's arrow in whole clock ticks.
+void SetPace(CarerSettings& s, double seconds) {
+    s.MenuStepFrames = FramesFor(seconds);
+    s.ArrowTurnTicks = static_cast<int>(std::floor(seconds + 0.5));
+}
+
+void SetScan(CarerSettings& s, double value) {
+    s.ScanStyle = static_cast<int>(value);
+}
+
+void SetStepSwitch(CarerSettings& s, double value) {
+    s.StepInputs = static_cast<int>(value);
+}
+
+void SetDwell(CarerSettings& s, double seconds) {
+    s.DwellFrames = FramesFor(seconds);
+}
+
+void SetRestartScan(CarerSettings& s, double on) {
+    s.RestartScan = on != 0;
+}
+
+void SetIgnoreRepeat(CarerSettings& s, double ms) {
+    s.IgnoreRepeatMs = static_cast<int>(ms);
+}
+
+void SetAccept(CarerSettings& s, double ms) {
+    s.AcceptMs = static_cast<int>(ms);
+}
+
+void SetLongPress(CarerSettings& s, double seconds) {
+    s.ShortPressLimit = HoldCountFor(seconds);
+}
+
+// Full after that many frames of holding, and past it the frame after: 1.7
+// seconds is the quit bar's 512.
+void SetGiveUpHold(CarerSettings& s, double seconds) {
+    s.GiveUpLimit = seconds == 0 ? 0 : HoldCountFor(seconds) + 2;
+}
+
+void SetPicture(CarerSettings& s, double number) {
+    s.FirstPicture = static_cast<int>(number) - 1;
+}
+
+void SetGrid(CarerSettings& s, double tiles) {
+    for (int k = 0; k < 4; k++) {
+        if (GridSizes[k] == static_cast<int>(tiles)) s.FirstDifficulty = k;
+    }
+}
+
+void SetBoldCues(CarerSettings& s, double on) {
+    s.BoldCues = on != 0;
+}
+
+void SetSpeak(CarerSettings& s, double on) {
+    s.SpeakItems = on != 0;
+}
+
+void SetResume(CarerSettings& s, double on) {
+    s.KeepGame = on != 0;
+}
+
+// Both switches are named from the same inputs; the media layer takes any of
+// them for either.
+const OptionWord SwitchInputWords[] = {
+    {"space", SwitchSpace, ""},
+    {"enter", SwitchEnter, "Return and the keypad's Enter"},
+    {"mouse", SwitchMouse, "any button"},
+    {"joystick", SwitchJoystick, "any button of any game controller or joystick, also one plugged in during the game"},
+    {"touch", SwitchTouch, "a finger anywhere on a touch screen"},
+};
+constexpr int SwitchInputCount = sizeof SwitchInputWords / sizeof SwitchInputWords[0];
+
+const OptionWord ScanWords[] = {
+    {"auto", ScanAuto, "moves the light on by time, and a press takes the lit item"},
+    {"step", ScanStep, "moves it on at each short press and takes the lit item when no press comes for --dwell seconds"},
+    {"two-switch", ScanTwoSwitch,
+     "moves it on at each press of the --step-switch and takes the lit item at a press of the --switch"},
+};
+
+}  // namespace
+
+const CarerOption CarerOptions[] = {
+    {"switch", OptionInputs, "LIST", 0, 0, 0, SwitchInputWords, SwitchInputCount, SwitchSpace,
+     "the inputs that act as the switch", "Escape always ends the game.", ForBoth, SetSwitch},
+    {"pace", OptionSeconds, "SECONDS", 1, 10, 0.5, nullptr, 0, 100.0 / 60,
+     "how long each menu entry and each direction of the board's arrow stays lit (the arrow turns every SECONDS "
+     "clock ticks, rounded)",
+     "", ForBoth, SetPace},
+    {"scan", OptionOneWord, "STYLE", 0, 0, 0, ScanWords, 3, ScanAuto, "how the light moves from item to item",
+     "A hold still gives up a game or quits from the title's QUIT.", ForBoth, SetScan},
+    {"step-switch", OptionInputs, "LIST", 0, 0, 0, SwitchInputWords, SwitchInputCount, SwitchEnter,
+     "with --scan=two-switch, the inputs that move the light on", "None of them may be one of the --switch's.", ForBoth,
+     SetStepSwitch},
+    {"dwell", OptionSeconds, "SECONDS", 1, 10, 0, nullptr, 0, 2,
+     "with --scan=step, how long a pause after a press takes the lit item", "", ForBoth, SetDwell},
+    {"restart-scan", OptionFlag, "", 0, 0, 0, nullptr, 0, 0,
+     "after every press and every new screen, the first item shown stays lit for a whole step", "", ForBoth,
+     SetRestartScan},
+    {"ignore-repeat", OptionMilliseconds, "MS", 0, 2000, 0, nullptr, 0, 0,
+     "ignore a press that begins less than MS milliseconds after the switch was let go (tremor, a bouncing "
+     "switch)",
+     "", ForBoth, SetIgnoreRepeat},
+    {"accept", OptionMilliseconds, "MS", 0, 1000, 0, nullptr, 0, 0,
+     "a press counts only once the switch has been held MS milliseconds", "Shorter touches are ignored.", ForBoth,
+     SetAccept},
+    {"long-press", OptionSeconds, "SECONDS", 0.2, 3, 0, nullptr, 0, 20.0 / 60,
+     "how long the switch must be held before a press is a hold rather than a move",
+     "The quit bar shows only after it.", ForBoth, SetLongPress},
+    {"give-up-hold", OptionSecondsOrOff, "SECONDS|off", 1, 10, 0, nullptr, 0, 1.7,
+     "how long a hold gives up a game or, on the title's QUIT, ends the game",
+     "off: a hold in a game gives nothing up (Escape still does) and QUIT keeps the game's own time.", ForBoth,
+     SetGiveUpHold},
+    {"picture", OptionPicture, "NUMBER", 1, 10, 0, nullptr, 0, 0,
+     "the first game's picture", "The options screen still changes it.", ForBoth, SetPicture},
+    {"grid", OptionGrid, "SIZE", 0, 0, 0, nullptr, 0, 4, "the first game's grid",
+     "The options screen still changes it.", ForBoth, SetGrid},
+    {"bold-cues", OptionFlag, "", 0, 0, 0, nullptr, 0, 0,
+     "a thick outline on the tile a press would move, the arrow opaque and full size, a box round the lit menu "
+     "entry, a tick on tiles at home, numbers on a dark badge",
+     "", ForBoth, SetBoldCues},
+    {"speak", OptionFlag, "", 0, 0, 0, nullptr, 0, 0,
+     "say each item as it lights: the menu entries, the options' rows, pictures and grid sizes, the arrow's "
+     "direction, and the time when a picture is solved",
+     "", ForBoth, SetSpeak},
+    // A page forgets its files when it is closed: nothing would be kept.
+    {"resume", OptionFlag, "", 0, 0, 0, nullptr, 0, 0,
+     "keep the game in progress after every move, and carry on with it, time and all, at the next PLAY, also "
+     "after the program has ended",
+     "", ForDesktop, SetResume},
+    // The page's settings are its address; it has no settings file.
+    {"settings", OptionFile, "FILE", 0, 0, 0, nullptr, 0, 0,
+     "read the settings from FILE instead of the usual settings file (see below)", "", ForDesktop, nullptr},
+    {"help", OptionAnswer, "", 0, 0, 0, nullptr, 0, 0, "show this help and exit", "", ForDesktop, nullptr},
+    {"version", OptionAnswer, "", 0, 0, 0, nullptr, 0, 0, "show the version and exit", "", ForDesktop, nullptr},
+};
+const int CarerOptionCount = sizeof CarerOptions / sizeof CarerOptions[0];
+
 CarerSettings DefaultSettings() {
-    CarerSettings settings;
-    settings.MenuStepFrames = 100;
-    settings.ArrowTurnTicks = 2;
-    settings.RestartScan = false;
-    settings.BoldCues = false;
-    settings.ScanStyle = ScanAuto;
-    settings.DwellFrames = 120;
-    settings.ShortPressLimit = 100;
-    settings.GiveUpLimit = QuitBarFull;
-    settings.SpeakItems = false;
-    settings.KeepGame = false;
-    settings.FirstPicture = -1;
-    settings.FirstDifficulty = 0;
-    settings.PromptNamesSwitch = false;
+    CarerSettings settings{};
+    for (const CarerOption& option : CarerOptions) {
+        if (option.Set) option.Set(settings, option.Default);
+    }
     return settings;
 }
 
 CarerSettings Settings = DefaultSettings();
+
+const CarerOption* FindCarerOption(const std::string& name) {
+    for (const CarerOption& option : CarerOptions) {
+        if (name == option.Name) return &option;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// A number as a carer writes it: at most two decimals, no trailing zeros,
+// the same in every locale.
+std::string Shown(double number) {
+    long hundredths = std::lround(number * 100);
+    std::string text = std::to_string(hundredths / 100);
+    int rest = static_cast<int>(hundredths % 100);
+    if (rest != 0) {
+        text += '.';
+        text += static_cast<char>('0' + rest / 10);
+        if (rest % 10 != 0) text += static_cast<char>('0' + rest % 10);
+    }
+    return text;
+}
+
+// "a, b, c" or "a, b or c", each word followed by what it means when `means`.
+std::string WordList(const CarerOption& option, const char* between, const char* last, bool means) {
+    std::string list;
+    for (int k = 0; k < option.WordCount; k++) {
+        if (k > 0) list += k == option.WordCount - 1 ? last : between;
+        list += option.Words[k].Word;
+        if (means && option.Words[k].Means[0]) list += std::string(" (") + option.Words[k].Means + ")";
+    }
+    return list;
+}
+
+std::string GridList() {
+    std::string list;
+    for (int k = 0; k < 4; k++) {
+        if (k > 0) list += k == 3 ? " or " : ", ";
+        list += std::to_string(GridSizes[k]);
+    }
+    return list;
+}
+
+std::string InputsShown(const CarerOption& option, int inputs) {
+    std::string list;
+    for (int k = 0; k < option.WordCount; k++) {
+        if (!(inputs & option.Words[k].Value)) continue;
+        if (!list.empty()) list += ',';
+        list += option.Words[k].Word;
+    }
+    return list;
+}
+
+// A plain decimal number, digits with at most one decimal point, and
+// nothing else: no sign, blank, exponent or hexadecimal, which strtod would
+// take and a carer never means. A stream in the classic locale reads it the
+// same in every locale (the web build's C++ library has no from_chars for
+// floating point).
+bool ReadNumber(const std::string& text, double& value) {
+    if (text.empty() || text.size() > 32) return false;
+    int digits = 0, points = 0;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') digits++;
+        else if (c == '.') points++;
+        else return false;
+    }
+    if (digits == 0 || points > 1) return false;
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    in >> value;
+    return in && in.peek() == std::char_traits<char>::eof() && std::isfinite(value);
+}
+
+bool InRange(const CarerOption& option, double number) {
+    return number >= option.Low && number <= option.High;
+}
+
+bool IsWhole(double number) {
+    return number == std::floor(number);
+}
+
+// Every word of the list one of the option's, with no empty ones.
+bool ReadInputs(const CarerOption& option, const std::string& list, double& value) {
+    int inputs = 0;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = list.find(',', start);
+        std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        int k = 0;
+        while (k < option.WordCount && name != option.Words[k].Word) k++;
+        if (k == option.WordCount) return false;
+        inputs |= option.Words[k].Value;
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    value = inputs;
+    return true;
+}
+
+// The value in the option's terms (see CarerOption::Default); false when
+// the option does not take it.
+bool ReadValue(const CarerOption& option, const std::string& text, double& value) {
+    switch (option.Kind) {
+        case OptionFlag:
+            value = 1;
+            return true;
+        case OptionSeconds:
+            return ReadNumber(text, value) && InRange(option, value) &&
+                   (option.Step == 0 || IsWhole(value / option.Step));
+        case OptionMilliseconds:
+            return ReadNumber(text, value) && InRange(option, value) && IsWhole(value);
+        case OptionInputs:
+            return ReadInputs(option, text, value);
+        case OptionOneWord:
+            for (int k = 0; k < option.WordCount; k++) {
+                if (text == option.Words[k].Word) {
+                    value = option.Words[k].Value;
+                    return true;
+                }
+            }
+            return false;
+        case OptionPicture:
+            if (text == "random") {
+                value = 0;
+                return true;
+            }
+            return ReadNumber(text, value) && InRange(option, value) && IsWhole(value);
+        case OptionGrid:
+            for (int size : GridSizes) {
+                if (text == std::to_string(size)) {
+                    value = size;
+                    return true;
+                }
+            }
+            return false;
+        case OptionSecondsOrOff:
+            if (text == "off") {
+                value = 0;
+                return true;
+            }
+            return ReadNumber(text, value) && InRange(option, value);
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+std::string OptionTakes(const CarerOption& option) {
+    std::string range = Shown(option.Low) + " to " + Shown(option.High);
+    switch (option.Kind) {
+        case OptionSeconds:
+            return "seconds from " + range + (option.Step > 0 ? " in steps of " + Shown(option.Step) : "");
+        case OptionMilliseconds:
+            return "whole milliseconds from " + range;
+        case OptionInputs:
+            return "a comma-separated list of " + WordList(option, ", ", ", ", false);
+        case OptionOneWord:
+            return WordList(option, ", ", " or ", false);
+        case OptionPicture:
+            return "a picture's number from " + range + ", or random";
+        case OptionGrid:
+            return GridList() + " tiles a side";
+        case OptionSecondsOrOff:
+            return "seconds from " + range + ", or off";
+        case OptionFile:
+            return "the name of a file";
+        default:
+            return "";
+    }
+}
+
+std::string OptionDefaultShown(const CarerOption& option) {
+    switch (option.Kind) {
+        case OptionSeconds:
+        case OptionMilliseconds:
+        case OptionGrid:
+            return Shown(option.Default);
+        case OptionInputs:
+            return InputsShown(option, static_cast<int>(option.Default));
+        case OptionOneWord:
+            for (int k = 0; k < option.WordCount; k++) {
+                if (option.Words[k].Value == option.Default) return option.Words[k].Word;
+            }
+            return "";
+        case OptionPicture:
+            return option.Default == 0 ? "random" : Shown(option.Default);
+        case OptionSecondsOrOff:
+            return option.Default == 0 ? "off" : Shown(option.Default);
+        default:
+            return "";
+    }
+}
+
+std::string NotMeantHere(const CarerOption& option, int where) {
+    if (option.Where & where) return "";
+    return std::string("--") + option.Name +
+           (where == ForPage ? " is for the desktop program, not the web page"
+                             : " is for the web page, not the desktop program");
+}
+
+std::string ReadCarerOption(const std::string& argument, int where, CarerSettings& settings) {
+    size_t equals = argument.find('=');
+    std::string name = argument.substr(0, equals);
+    bool hasValue = equals != std::string::npos;
+    const CarerOption* option = name.rfind("--", 0) == 0 ? FindCarerOption(name.substr(2)) : nullptr;
+    // The options answered before any is read have no place among the rest.
+    if (!option || !option->Set || (option->Kind == OptionFlag && hasValue))
+        return "unknown option " + argument + " (see scanslide --help)";
+    std::string elsewhere = NotMeantHere(*option, where);
+    if (!elsewhere.empty()) return elsewhere;
+    double value = 0;
+    if (!ReadValue(*option, hasValue ? argument.substr(equals + 1) : "", value))
+        return name + " takes " + OptionTakes(*option);
+    option->Set(settings, value);
+    return "";
+}
+
+std::string SettingsClash(const CarerSettings& settings) {
+    // A hold that gives up before it stops being a move would leave no press
+    // that does either.
+    if (settings.GiveUpLimit > 0 && settings.GiveUpLimit <= settings.ShortPressLimit + 2)
+        return "--give-up-hold must be longer than --long-press";
+    // An input that both stepped and took would do only one of them.
+    if (settings.ScanStyle == ScanTwoSwitch && (settings.SwitchInputs & settings.StepInputs))
+        return "--step-switch and --switch must not share an input (the step switch is " +
+               OptionDefaultShown(*FindCarerOption("step-switch")) + " unless set)";
+    return "";
+}
+
+namespace {
+
+// What the help says of an option: what it does, what it takes, and its
+// default, which is called the game's own where no value given gives it.
+std::string HelpBody(const CarerOption& option) {
+    std::string body = option.Help;
+    if (option.Kind == OptionInputs) {
+        body += ", a comma-separated list of: " + WordList(option, ", ", ", ", true);
+    } else if (option.Kind == OptionOneWord) {
+        body += ": " + WordList(option, "; ", "; ", true);
+    } else if (option.Kind != OptionFlag && option.Kind != OptionAnswer && option.Kind != OptionFile) {
+        body += "; " + OptionTakes(option);
+    }
+    std::string shown = OptionDefaultShown(option);
+    if (!shown.empty()) {
+        double value = 0;
+        bool given = ReadValue(option, shown, value);
+        body += given ? "; default: " + shown : "; default: the game's own " + shown;
+    }
+    body += '.';
+    if (option.Also[0]) body += std::string(" ") + option.Also;
+    return body;
+}
+
+constexpr int HelpIndent = 24, HelpWidth = 79;
+
+// `head` in the left column, `body` in words wrapped beside it; a head too
+// wide for the column has a line of its own.
+std::string HelpEntry(const std::string& head, const std::string& body) {
+    std::string text = head;
+    size_t column = head.size();
+    if (column + 2 > HelpIndent) {
+        text += '\n';
+        column = 0;
+    }
+    text += std::string(HelpIndent - column, ' ');
+    column = HelpIndent;
+    std::istringstream words(body);
+    std::string word;
+    bool first = true;
+    while (words >> word) {
+        if (!first && column + 1 + word.size() > HelpWidth) {
+            text += '\n' + std::string(HelpIndent, ' ');
+            column = HelpIndent;
+        } else if (!first) {
+            text += ' ';
+            column++;
+        }
+        text += word;
+        column += word.size();
+        first = false;
+    }
+    return text + '\n';
+}
+
+}  // namespace
+
+std::string OptionsHelp() {
+    std::string help;
+    for (const CarerOption& option : CarerOptions) {
+        std::string head = std::string("  --") + option.Name;
+        if (option.ValueName[0]) head += std::string("=") + option.ValueName;
+        help += HelpEntry(head, HelpBody(option));
+    }
+    return help;
+}

@@ -1,7 +1,15 @@
 // The carer's settings: how the game scans, shows its choices and keeps its
 // games, for this player. Program-wide, set before the first screen from the
 // command line and the settings file, and never changed after.
+//
+// Every option a carer can give is written once, in CarerOptions: its name,
+// what it takes, its default and the words that explain it. The game's own
+// settings, the command line, the settings file, --help and the web page's
+// address all read that one table, so that an option and its default cannot
+// mean one thing in one place and another elsewhere.
 #pragma once
+
+#include <string>
 
 struct CarerSettings {
     // Frames each menu entry, options row and cycling value stays lit.
@@ -37,8 +45,86 @@ struct CarerSettings {
     // The switch is more than the space bar, or not it at all: the prompts
     // say "Press the switch to go on" instead of naming Space.
     bool PromptNamesSwitch;
+    // The inputs that are the switch, and those of the step switch (Switch*
+    // in media.h); the step switch's count only with ScanTwoSwitch.
+    int SwitchInputs;
+    int StepInputs;
+    // A press that begins this soon after the switch was let go is ignored,
+    // and one counts only once held this long, in milliseconds.
+    int IgnoreRepeatMs;
+    int AcceptMs;
 };
 extern CarerSettings Settings;
 
-// The settings of a game started with no option.
+// The settings of a game started with no option: each option's default
+// from CarerOptions.
 CarerSettings DefaultSettings();
+
+// ---- The carer's options ----
+// What an option's value is, which says how it is read and how the help and
+// a refusal describe it.
+constexpr int OptionFlag = 0;          // --name alone; on when given
+constexpr int OptionSeconds = 1;       // a plain decimal from Low to High, in steps of Step unless it is 0
+constexpr int OptionMilliseconds = 2;  // whole milliseconds from Low to High
+constexpr int OptionInputs = 3;        // a comma-separated list of Words (switch inputs)
+constexpr int OptionOneWord = 4;       // one of Words
+constexpr int OptionPicture = 5;       // a picture's number from Low to High, or random (0)
+constexpr int OptionGrid = 6;          // tiles a side, one of GridSizes
+constexpr int OptionSecondsOrOff = 7;  // as OptionSeconds, or off (0)
+constexpr int OptionFile = 8;          // the name of a file
+constexpr int OptionAnswer = 9;        // --help, --version: answered at once, and no game starts
+
+// Where an option means something: the desktop program, the web page (whose
+// options come from its address), or both.
+constexpr int ForDesktop = 1;
+constexpr int ForPage = 2;
+constexpr int ForBoth = ForDesktop | ForPage;
+
+// One of the words an option takes, the value it stands for and what it
+// means to the carer ("" where the word says it all).
+struct OptionWord {
+    const char* Word;
+    int Value;
+    const char* Means;
+};
+
+struct CarerOption {
+    const char* Name;       // without the dashes, as the settings file has it
+    int Kind;               // Option*
+    const char* ValueName;  // the value in the help: SECONDS, LIST; "" for a flag
+    double Low, High, Step;
+    const OptionWord* Words;
+    int WordCount;
+    // The game's own value, in the option's terms: seconds, milliseconds,
+    // the inputs, a word's Value, the picture's number (0: random), tiles a
+    // side, seconds (0: off), 1 for a flag that is on.
+    double Default;
+    const char* Help;  // what it does, to which the help adds what it takes and the default
+    const char* Also;  // a last sentence of the help, or ""
+    int Where;         // For*
+    // Puts a value read (or the default) into the settings, deriving what
+    // the game counts in from it; null for the options the command line
+    // answers itself (--settings, --help, --version).
+    void (*Set)(CarerSettings& settings, double value);
+};
+extern const CarerOption CarerOptions[];
+extern const int CarerOptionCount;
+
+// The option called `name` (no dashes); null when there is none.
+const CarerOption* FindCarerOption(const std::string& name);
+// What an option takes, as its refusal says: "seconds from 1 to 10 in steps of 0.5".
+std::string OptionTakes(const CarerOption& option);
+// The default as a carer would write it ("2", "space", "random"); "" for a
+// flag, which is off unless given, and for what has no default.
+std::string OptionDefaultShown(const CarerOption& option);
+// "" where the option means something for the program where it runs
+// (ForDesktop or ForPage), otherwise the line that refuses it there.
+std::string NotMeantHere(const CarerOption& option, int where);
+// Reads one argument, "--name" or "--name=value", into `settings` as the
+// program where it runs (ForDesktop or ForPage) reads it. Returns "" when it
+// was good, otherwise the one line saying what was wrong.
+std::string ReadCarerOption(const std::string& argument, int where, CarerSettings& settings);
+// What two settings together forbid, once all are read; "" when nothing.
+std::string SettingsClash(const CarerSettings& settings);
+// The options' part of --help, from the table: one entry an option.
+std::string OptionsHelp();

@@ -37,14 +37,7 @@ SeenSettings Current() {
 }
 
 int Read(const std::vector<std::string>& options) {
-    std::vector<const char*> argv = {"scanslide"};
-    for (const std::string& option : options) argv.push_back(option.c_str());
-    FILE* out = std::tmpfile();
-    FILE* err = std::tmpfile();
-    int status = ReadCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
-    std::fclose(out);
-    std::fclose(err);
-    return status;
+    return ReadOptions(options);
 }
 
 class CommandLine : public CarerOptionsTest {};
@@ -272,6 +265,96 @@ TEST_F(CommandLine, StepSwitchReachesTheInput) {
         EXPECT_EQ(presses, 1);
         harness::Stop();
     }
+}
+
+// A game started with no option, setting by setting, each named by the
+// option that changes it: Space alone is the switch and Return the step
+// switch, a menu step is 100 frames and the arrow turns every 2 ticks, the
+// dwell is 120 frames, a press is a move up to 20 frames of holding and a
+// hold gives up a game after 103, every press counts, and the first game is
+// a random picture on the 4 x 4 grid.
+TEST_F(CommandLine, NoOptionGivesTheGamesOwnSettings) {
+    ASSERT_EQ(Read({"--switch=mouse", "--pace=7", "--scan=two-switch", "--step-switch=touch", "--dwell=5",
+                    "--restart-scan", "--ignore-repeat=300", "--accept=200", "--long-press=2", "--give-up-hold=off",
+                    "--picture=3", "--grid=8", "--bold-cues", "--speak", "--resume"}),
+              -1);
+    ASSERT_EQ(Read({}), -1);
+    struct Row {
+        const char* option;
+        int seen, expected;
+    };
+    const Row table[] = {
+        {"--switch", Settings.SwitchInputs, SwitchSpace},
+        {"--switch (the prompt)", Settings.PromptNamesSwitch, false},
+        {"--pace (menu frames)", Settings.MenuStepFrames, 100},
+        {"--pace (arrow ticks)", Settings.ArrowTurnTicks, 2},
+        {"--scan", Settings.ScanStyle, ScanAuto},
+        {"--step-switch", Settings.StepInputs, SwitchEnter},
+        {"--dwell", Settings.DwellFrames, 120},
+        {"--restart-scan", Settings.RestartScan, false},
+        {"--ignore-repeat", Settings.IgnoreRepeatMs, 0},
+        {"--accept", Settings.AcceptMs, 0},
+        {"--long-press", Settings.ShortPressLimit, HoldStep * 20},
+        {"--give-up-hold", Settings.GiveUpLimit, HoldStep * 102 + 2},
+        {"--picture", Settings.FirstPicture, -1},
+        {"--grid", Settings.FirstDifficulty, 0},
+        {"--bold-cues", Settings.BoldCues, false},
+        {"--speak", Settings.SpeakItems, false},
+        {"--resume", Settings.KeepGame, false},
+    };
+    for (const Row& row : table) EXPECT_EQ(row.seen, row.expected) << row.option;
+    EXPECT_EQ(HoldStep * 102 + 2, QuitBarFull) << "the give-up hold fills the quit bar as it always has";
+}
+
+// Each refusal says what the option takes, made from the same words the
+// option reads: both switches take the same inputs.
+TEST_F(CommandLine, RefusalsSayWhatTheOptionTakes) {
+    struct Row {
+        const char* option;
+        const char* said;
+    };
+    const Row table[] = {
+        {"--step-switch=nose", "scanslide: --step-switch takes a comma-separated list of space, enter, mouse, joystick, touch\n"},
+        {"--switch=nose", "scanslide: --switch takes a comma-separated list of space, enter, mouse, joystick, touch\n"},
+        {"--scan=sweep", "scanslide: --scan takes auto, step or two-switch\n"},
+        {"--grid=6", "scanslide: --grid takes 4, 5, 8 or 10 tiles a side\n"},
+        {"--picture=0", "scanslide: --picture takes a picture's number from 1 to 10, or random\n"},
+        {"--give-up-hold=0.5", "scanslide: --give-up-hold takes seconds from 1 to 10, or off\n"},
+        {"--dwell=0.5", "scanslide: --dwell takes seconds from 1 to 10\n"},
+        {"--long-press=4", "scanslide: --long-press takes seconds from 0.2 to 3\n"},
+        {"--accept=1001", "scanslide: --accept takes whole milliseconds from 0 to 1000\n"},
+        {"--settings=", "scanslide: --settings takes the name of a file\n"},
+        {"--speak=yes", "scanslide: unknown option --speak=yes (see scanslide --help)\n"},
+        {"--settings", "scanslide: unknown option --settings (see scanslide --help)\n"},
+    };
+    for (const Row& row : table) {
+        std::string reply;
+        EXPECT_EQ(ReadOptions({row.option}, reply), 2) << row.option;
+        EXPECT_EQ(reply, row.said) << row.option;
+    }
+    EXPECT_EQ(Read({"--scan=two-switch", "--step-switch=touch"}), -1) << "a touch screen steps";
+    EXPECT_EQ(Settings.StepInputs, SwitchTouch);
+}
+
+// The web page's options come from its address: what needs a desktop (a
+// settings file, a game kept in a file the page forgets, an answer printed
+// for a terminal) is refused there with a line the page shows, and the rest
+// are read as the desktop reads them.
+TEST(PageOptions, OnlyThoseThatMeanSomethingOnThePageAreTaken) {
+    for (const char* desktopOnly : {"resume", "settings", "help", "version"}) {
+        EXPECT_EQ(NotMeantHere(*FindCarerOption(desktopOnly), ForPage),
+                  std::string("--") + desktopOnly + " is for the desktop program, not the web page");
+        EXPECT_EQ(NotMeantHere(*FindCarerOption(desktopOnly), ForDesktop), "");
+    }
+    CarerSettings settings = DefaultSettings();
+    EXPECT_EQ(ReadCarerOption("--resume", ForPage, settings), "--resume is for the desktop program, not the web page");
+    EXPECT_FALSE(settings.KeepGame);
+    EXPECT_EQ(ReadCarerOption("--pace=3", ForPage, settings), "");
+    EXPECT_EQ(ReadCarerOption("--switch=touch", ForPage, settings), "");
+    EXPECT_EQ(settings.MenuStepFrames, 180);
+    EXPECT_EQ(settings.SwitchInputs, SwitchTouch);
+    EXPECT_EQ(ReadCarerOption("--colour=red", ForPage, settings), "unknown option --colour=red (see scanslide --help)");
+    EXPECT_EQ(ReadCarerOption("--foo bar", ForPage, settings), "unknown option --foo bar (see scanslide --help)");
 }
 
 TEST_F(CommandLine, HelpAndVersionEndWithStatus0) {

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <stdexcept>
 
 #include "media_harness.h"
@@ -38,13 +37,20 @@ void PushFinger(Uint32 type, SDL_FingerID finger) {
 
 }  // namespace
 
-void UseCommandLine(const std::vector<std::string>& options) {
+int ReadOptions(const std::vector<std::string>& options, std::string& reply) {
     std::vector<const char*> argv = {"scanslide"};
     for (const std::string& option : options) argv.push_back(option.c_str());
-    FILE* err = std::tmpfile();
-    int status = ReadCommandLine(static_cast<int>(argv.size()), argv.data(), stdout, err);
-    if (err) std::fclose(err);
-    if (status != -1) throw std::runtime_error("the options were refused");
+    return ReadCommandLine(static_cast<int>(argv.size()), argv.data(), reply);
+}
+
+int ReadOptions(const std::vector<std::string>& options) {
+    std::string reply;
+    return ReadOptions(options, reply);
+}
+
+void UseCommandLine(const std::vector<std::string>& options) {
+    std::string reply;
+    if (ReadOptions(options, reply) != -1) throw std::runtime_error("the options were refused: " + reply);
 }
 
 // A hook sees frame f being presented; what it queues arrives with the keys

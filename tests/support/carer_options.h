@@ -8,6 +8,12 @@
 
 #include "harness_fixture.h"
 
+// The options read as the program reads its command line after its name:
+// -1 when the game is to start, otherwise the status it would end with, and
+// what it would print in `reply`.
+int ReadOptions(const std::vector<std::string>& options, std::string& reply);
+int ReadOptions(const std::vector<std::string>& options);
+
 // The options read as the program reads its command line; a refused one
 // fails the test at once. Call after harness::Start, which resets the switch.
 void UseCommandLine(const std::vector<std::string>& options);

@@ -12,6 +12,10 @@ void SleepMicros(int64_t us) {
     if (us > 0) std::this_thread::sleep_for(std::chrono::microseconds(us));
 }
 
+bool InWebPage() {
+    return false;
+}
+
 bool HostPacesFrames() {
     return false;
 }

@@ -75,6 +75,8 @@ bool PutInPlace(const std::string& from, const std::string& to);
 
 // Waits `us` microseconds, the system (the browser) running meanwhile.
 void SleepMicros(int64_t us);
+// Whether the program runs in a web page rather than on a desktop.
+bool InWebPage();
 // Whether the host shows frames at times of its own (the browser's animation
 // frames), which presents must then follow; false on the desktop.
 bool HostPacesFrames();

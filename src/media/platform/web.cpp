@@ -43,6 +43,10 @@ void SleepMicros(int64_t us) {
     emscripten_sleep(us > 0 ? static_cast<unsigned>((us + 999) / 1000) : 0);
 }
 
+bool InWebPage() {
+    return true;
+}
+
 bool HostPacesFrames() {
     return true;
 }

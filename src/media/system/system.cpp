@@ -238,6 +238,10 @@ void PrintNote(const char* text) {
     std::fflush(stderr);
 }
 
+bool RunsInWebPage() {
+    return platform::InWebPage();
+}
+
 bool TextOutputSeen() {
     return platform::StandardErrorConnected();
 }
