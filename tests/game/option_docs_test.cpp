@@ -1,5 +1,5 @@
 // Every option the game takes is told to the carer wherever a carer looks:
-// in --help, on the manual page and in the Windows read-me. A new option, or
+// in --help, on the manual page, in the README and in the Windows read-me. A new option, or
 // a new switch input, that one of them leaves out fails here by its name.
 #include <gtest/gtest.h>
 
@@ -52,9 +52,11 @@ std::vector<Document> Documents() {
     EXPECT_EQ(ReadOptions({"--help"}, help), 0);
     std::string manual = ReadText(SourcePath("data/scanslide.6"));
     std::string readMe = ReadText(SourcePath("windows/README.txt"));
+    std::string players = ReadText(SourcePath("README.md"));
     return {
         {"--help", help, help, Plain},
         {"data/scanslide.6", manual, Section(manual, ".SH OPTIONS", "\n.SH "), InRoff},
+        {"README.md", players, Section(players, "### Settings for the player", "\n## Your own photos"), Plain},
         {"windows/README.txt", readMe,
          Section(readMe, "Settings for the player and the switch", "For carers and helpers"), Plain},
     };
