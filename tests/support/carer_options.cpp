@@ -6,6 +6,7 @@
 
 #include "media_harness.h"
 #include "command_line.h"
+#include "settings.h"
 
 namespace {
 
@@ -95,7 +96,9 @@ void PadButtonAt(int pad, int frame, int button, int heldFrames) {
 
 void CarerOptionsTest::TearDown() {
     HarnessTest::TearDown();
-    UseCommandLine({});
+    // The game's own settings again; the next harness::Start resets the
+    // media layer's switch.
+    Settings = DefaultSettings();
     for (Pad& pad : Pads) {
         if (pad.joystick) SDL_JoystickClose(pad.joystick);
         if (pad.index >= 0) {
