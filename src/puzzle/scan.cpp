@@ -33,8 +33,8 @@ int LitItemNow(int count, int period, int items, int stepped) {
     return LightMovesByTime() ? LitItem(count, period, items) : stepped;
 }
 
-bool TickDue(const Intent& intent, bool timedMovesNext) {
-    return LightMovesByTime() ? timedMovesNext : intent.stepOn;
+bool TimedTickDue(bool lightMovesNext) {
+    return LightMovesByTime() && lightMovesNext;
 }
 
 void StartSteppedScan(bool pauseTakesNow) {

@@ -74,10 +74,10 @@ bool PressEndsFrame();
 // The item lit: under the timed scan the one the screen's `count` gives,
 // (count / period) mod items; stepped by the player, `stepped`.
 int LitItemNow(int count, int period, int items, int stepped);
-// Whether the tick sounds on this frame: under the timed scan when the
-// screen says its light moves on next (`timedMovesNext`); stepped by the
-// player, at the step.
-bool TickDue(const Intent& intent, bool timedMovesNext);
+// Under the timed scan, whether the tick sounds on this frame: when the
+// screen says its light moves on next. A step by the player ticks as it
+// lights the next item.
+bool TimedTickDue(bool lightMovesNext);
 // Whether the light moves by time: the arrow's clock turns it, and the
 // carer's restart of the scan after a press applies.
 bool LightMovesByTime();

@@ -55,7 +55,7 @@ static void CycleRowValues() {
     do {
         intent = ReadIntent(offer);
         value = LitItemNow(Front.OptionsCounter, step, values, intent.stepOn ? (value + 1) % values : value);
-        if (TickDue(intent, LightMovesAt(Front.OptionsCounter + 1, step))) PlayMenuTick();
+        if (intent.stepOn || TimedTickDue(LightMovesAt(Front.OptionsCounter + 1, step))) PlayMenuTick();
         SayValue(row, value);
         DrawOptionsScreen();
         PresentFrame(1);
@@ -82,8 +82,9 @@ void OptionsScreen() {
         Intent intent = ReadIntent(Offer());
         Front.OptionsChoice = LitItemNow(Front.OptionsCounter, Settings.MenuStepFrames, 3,
                                          intent.stepOn ? (Front.OptionsChoice + 1) % 3 : Front.OptionsChoice);
+        if (intent.stepOn) PlayMenuTick();
         SayLit(RowVoices[Front.OptionsChoice]);
-        if (TickDue(intent, LightMovesAt(Front.OptionsCounter + 1, Settings.MenuStepFrames))) PlayMenuTick();
+        if (TimedTickDue(LightMovesAt(Front.OptionsCounter + 1, Settings.MenuStepFrames))) PlayMenuTick();
         if (intent.what == IntentTake) Front.Action = Front.OptionsChoice;
         DrawOptionsScreen();
         PresentFrame(1);

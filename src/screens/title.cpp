@@ -107,13 +107,14 @@ void TitleScreen() {
         if (intent.stepOn) {
             Front.SteppedEntry = (Front.SteppedEntry + 1) % 3;
             Front.TitleChoice = LitEntry();
+            PlayMenuTick();
         }
         if (intent.what == IntentTake || (intent.what == IntentHolding && Front.TitleChoice == 2))
             Front.Action = Front.TitleChoice;
         SayLit(Front.TitleChoice >= 0 ? EntryVoices[Front.TitleChoice] : nullptr);
         // One frame before the highlight moves on; the first light of play
         // comes without one.
-        if (TickDue(intent, Front.TitleCounter > 100 && LightMovesAt(Front.TitleCounter + 2, TitleBand())))
+        if (TimedTickDue(Front.TitleCounter > 100 && LightMovesAt(Front.TitleCounter + 2, TitleBand())))
             PlayMenuTick();
         DrawTitleScreen();
         PresentFrame(1);
