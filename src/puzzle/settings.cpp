@@ -387,7 +387,8 @@ std::string ReadCarerOption(const std::string& argument, int where, CarerSetting
     const CarerOption* option = name.rfind("--", 0) == 0 ? FindCarerOption(name.substr(2)) : nullptr;
     // The options answered before any is read have no place among the rest.
     if (!option || !option->Set || (option->Kind == OptionFlag && hasValue))
-        return "unknown option " + argument + " (see scanslide --help)";
+        // The page has no --help to point to; its carer has the README.
+        return "unknown option " + argument + (where == ForPage ? "" : " (see scanslide --help)");
     std::string elsewhere = NotMeantHere(*option, where);
     if (!elsewhere.empty()) return elsewhere;
     double value = 0;

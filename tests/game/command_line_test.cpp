@@ -353,8 +353,8 @@ TEST(PageOptions, OnlyThoseThatMeanSomethingOnThePageAreTaken) {
     EXPECT_EQ(ReadCarerOption("--switch=touch", ForPage, settings), "");
     EXPECT_EQ(settings.MenuStepFrames, 180);
     EXPECT_EQ(settings.SwitchInputs, SwitchTouch);
-    EXPECT_EQ(ReadCarerOption("--colour=red", ForPage, settings), "unknown option --colour=red (see scanslide --help)");
-    EXPECT_EQ(ReadCarerOption("--foo bar", ForPage, settings), "unknown option --foo bar (see scanslide --help)");
+    EXPECT_EQ(ReadCarerOption("--colour=red", ForPage, settings), "unknown option --colour=red");
+    EXPECT_EQ(ReadCarerOption("--foo bar", ForPage, settings), "unknown option --foo bar");
 }
 
 TEST_F(CommandLine, HelpAndVersionEndWithStatus0) {
