@@ -133,11 +133,8 @@ static void MoveTile(int direction) {
 // quit panel once the hold is clearly longer than a press. Letting go soon
 // enough moves a tile; holding until the bar is full gives the game up, even
 // with the key still down.
-static void HandleSpacePress() {
-    // The player pressed on the arrow they saw. The clock keeps running while
-    // the switch is down and may turn the hidden arrow before the release;
-    // the move still goes the way the arrow pointed at the press.
-    int shownAtPress = Game.Direction;
+// `shownAtPress` is the direction on the screen when the switch went down.
+static void HandleSpacePress(int shownAtPress) {
     Scan.HoldCounter = 0;
     do {
         DrawBoard();
@@ -180,14 +177,23 @@ void PlayLoop() {
     Offer offer;
     offer.screenTimesHold = true;
     do {
+        // The player pressed on the arrow they saw: the one of the frame on
+        // the screen now. The clock may turn it below, in the frame that
+        // reads the press, and keeps running while the switch is down; the
+        // move still goes the way the arrow pointed when the switch went
+        // down. A step of the player's own is seen as it is made.
+        int shown = Game.Direction;
         DrawBoard();
         UpdateClock();
         Intent intent = ReadIntent(offer);
-        if (intent.stepOn) StepArrow();
+        if (intent.stepOn) {
+            StepArrow();
+            shown = Game.Direction;
+        }
         DrawArrow();
         SayLit(DirectionVoices[Game.Direction]);
         if (intent.what == IntentPressed) {
-            HandleSpacePress();
+            HandleSpacePress(shown);
         } else if (intent.what == IntentTake) {
             MoveTile(Game.Direction);
         }

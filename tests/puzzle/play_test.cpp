@@ -487,3 +487,38 @@ TEST_F(PlayTest, HoldAcrossAnEvenTickMovesTheTileShownAtThePress) {
 }
 
 }  // namespace
+
+namespace {
+
+// A press that goes down while one direction is shown moves that tile, even
+// when the clock turns the arrow in the very frame that reads the press: the
+// turned arrow was never on the screen before the press. One frame later,
+// once the turned arrow has been shown, a press moves the turned-to tile.
+TEST_F(PlayTest, PressReadOnTheFrameOfATurnMovesTheTileShownBeforeIt) {
+    struct Row {
+        const char* what;
+        int pressAfterTurn;  // frames after the frame whose clock turns the arrow
+        int gapX, gapY;      // the gap after the move
+    } rows[] = {
+        {"the press read on the turning frame: the left tile, shown until then", 0, 1, 3},
+        {"the press read a frame later, after the turned arrow showed: the tile above", 1, 2, 2},
+    };
+    for (const Row& row : rows) {
+        NewNearlySolvedGame();  // gap (2, 3), arrow left
+        int start = StartPlay();
+        const int turning = start + 6;  // its UpdateClock counts the second tick, which turns the arrow up
+        onFrame = [&](int frame) {
+            if (frame == start || frame == turning - 1) {
+                harness::SetVirtualMillis(static_cast<uint32_t>(Clock.LastTick) + 1001);
+            }
+        };
+        harness::TapAt(turning + row.pressAfterTurn, Space, 3);
+        harness::TapAt(turning + 12, Escape);
+        PlayLoop();
+        EXPECT_EQ(Clock.Seconds, 2) << row.what;
+        EXPECT_EQ(Game.GapX, row.gapX) << row.what;
+        EXPECT_EQ(Game.GapY, row.gapY) << row.what;
+    }
+}
+
+}  // namespace
