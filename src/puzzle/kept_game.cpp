@@ -114,19 +114,23 @@ bool ContinueKeptGame() {
     return true;
 }
 
+// The time played goes on from the kept game's, and so does the count of
+// ticks that turns the arrow.
 void ContinueKeptTime() {
     Clock.Seconds = Kept.Seconds;
-    MakeTimeText();
+    Clock.PlayStart = Millis() - static_cast<uint32_t>(Kept.Seconds) * 1000u;
+    CountTimePlayed();
 }
 
 void KeepGameInProgress() {
     std::string path = KeptGamePath();
     if (path.empty()) return;
-    // The picture as this game's set-up read it.
+    // The picture as this game's set-up read it, and the real time played.
     std::string fingerprint = Hex(Game.PictureFingerprint);
+    CountTimePlayed();
     std::string text = std::string(KeptGameHeading) + "\npicture " + std::to_string(Chosen.PictureIndex) +
                        "\nfingerprint " + fingerprint + "\ngrid " + std::to_string(Chosen.Difficulty) + "\nseconds " +
-                       std::to_string(Clock.Seconds) + "\ndirection " + std::to_string(Game.Direction) + "\nboard";
+                       std::to_string(Clock.PlayedSeconds) + "\ndirection " + std::to_string(Game.Direction) + "\nboard";
     for (int row = 0; row < Game.GridSize; row++) {
         for (int column = 0; column < Game.GridSize; column++) {
             text += ' ';

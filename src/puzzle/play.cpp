@@ -17,18 +17,26 @@ static std::string TwoDigits(int value) {
 
 // "00h 00m 00s"; the hours simply grow wider after 99.
 void MakeTimeText() {
-    int hours = (Clock.Seconds / 60) / 60;
-    int rest = Clock.Seconds - hours * 3600;
+    int hours = (Clock.PlayedSeconds / 60) / 60;
+    int rest = Clock.PlayedSeconds - hours * 3600;
     int minutes = rest / 60;
     int seconds = rest - minutes * 60;
     Clock.TimeText = TwoDigits(hours) + "h " + TwoDigits(minutes) + "m " + TwoDigits(seconds) + "s";
+}
+
+// The wrapping difference of two readings of the millisecond clock, which
+// wraps after 49.7 days, is the real time between them.
+void CountTimePlayed() {
+    Clock.PlayedSeconds = static_cast<int>((Millis() - Clock.PlayStart) / 1000);
+    MakeTimeText();
 }
 
 void StartClock() {
     Clock.Seconds = 0;
     Clock.LastTick = static_cast<int>(Millis());
     Clock.LastTurn = Clock.LastTick;
-    MakeTimeText();
+    Clock.PlayStart = Millis();
+    CountTimePlayed();
 }
 
 // Whether the arrow turns on the tick just counted. At the game's own pace it
@@ -66,7 +74,7 @@ void UpdateClock() {
         Clock.LastTurn = static_cast<int>(Millis());
     }
     Clock.LastTick = static_cast<int>(Millis());
-    MakeTimeText();
+    CountTimePlayed();
 }
 
 // Half size and half opaque, centred on the edge between the gap and the
@@ -125,7 +133,11 @@ static void MoveTile(int direction) {
     Game.Direction = turnedTo;
     PlaySoundOn(MoveSound, 0);
     ApplyEdgeRule();
-    if (IsSolved()) Game.GameResult = GameSolved;
+    if (IsSolved()) {
+        Game.GameResult = GameSolved;
+        // The time shown is the time to the solving move, not to the tick before it.
+        CountTimePlayed();
+    }
     if (Settings.KeepGame && Game.GameResult == GameRunning) KeepGameInProgress();
 }
 

@@ -52,14 +52,20 @@ struct ClockState {
     int Seconds = 0;   // ticks counted since play began
     int LastTick = 0;  // Millis() at the start of play or at the last tick
     int LastTurn = 0;  // Millis() when the arrow last turned, or play or a press began its step
-    std::string TimeText = "00h 00m 00s";
+    // The real time played, which the time shown counts. A tick needs more
+    // than a whole second since the last, so ticks come about every 61st
+    // frame and Seconds runs 1.6% slow of it.
+    uint32_t PlayStart = 0;  // Millis() when play began, less what a kept game had been played before
+    int PlayedSeconds = 0;   // whole seconds played, as last counted
+    std::string TimeText = "00h 00m 00s";  // PlayedSeconds as the completion screen shows it
 };
 extern ClockState Clock;
 
 void ApplyEdgeRule();
 void SlideIntoGap();
 int IsSolved();
-void MakeTimeText();  // TimeText from Seconds
+void MakeTimeText();     // TimeText from PlayedSeconds
+void CountTimePlayed();  // PlayedSeconds up to now, and TimeText with it
 void UpdateClock();
 void DrawBoard();
 void ForgetDrawnBoard();  // the next DrawBoard draws every cell afresh (a new picture)

@@ -59,10 +59,11 @@ static void AddAmount(int number, int unit, std::vector<Sound>& words) {
 // is nothing is left out, unless the whole time is.
 static void SaySolvedAndTime() {
     std::vector<Sound> words = {SolvedVoice};
-    int hours = Clock.Seconds / 3600, minutes = Clock.Seconds / 60 % 60, seconds = Clock.Seconds % 60;
+    int played = Clock.PlayedSeconds;
+    int hours = played / 3600, minutes = played / 60 % 60, seconds = played % 60;
     if (hours > 0) AddAmount(hours, 0, words);
     if (minutes > 0) AddAmount(minutes, 1, words);
-    if (seconds > 0 || Clock.Seconds == 0) AddAmount(seconds, 2, words);
+    if (seconds > 0 || played == 0) AddAmount(seconds, 2, words);
     SayAll(words.data(), static_cast<int>(words.size()));
 }
 

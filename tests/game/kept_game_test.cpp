@@ -70,7 +70,7 @@ struct BoardState {
 };
 
 BoardState Now() {
-    return {Game.Board, Game.GapX, Game.GapY, Game.Direction, Clock.Seconds};
+    return {Game.Board, Game.GapX, Game.GapY, Game.Direction, Clock.PlayedSeconds};
 }
 
 TEST_F(KeptGame, CutShortItGoesOnAtTheNextPlayAndEndsWithTheGame) {

@@ -396,7 +396,7 @@ TEST_F(PlayTest, TimeTextReadsHoursMinutesSeconds) {
                          {3599, "00h 59m 59s"}, {3725, "01h 02m 05s"},    {36000, "10h 00m 00s"},
                          {360000, "100h 00m 00s"}};
     for (const Row& row : table) {
-        Clock.Seconds = row.seconds;
+        Clock.PlayedSeconds = row.seconds;
         MakeTimeText();
         EXPECT_EQ(Clock.TimeText, row.text) << row.seconds;
     }
@@ -519,6 +519,37 @@ TEST_F(PlayTest, PressReadOnTheFrameOfATurnMovesTheTileShownBeforeIt) {
         EXPECT_EQ(Game.GapX, row.gapX) << row.what;
         EXPECT_EQ(Game.GapY, row.gapY) << row.what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The time shown is the real time played: ticks need more than a whole
+// second since the last, so a ten-minute game counts some 590 of them, and
+// the time shown must not run slow with them. The arrow keeps turning on
+// their count.
+TEST_F(PlayTest, TimeShownAfterATenMinuteGameIsTenMinutes) {
+    harness::Options options;
+    options.maxFrames = 40000;
+    options.drawOnly = [](int) { return false; };  // nothing here looks at a pixel
+    Restart(options);
+    NewNearlySolvedGame();  // gap (2, 3): the tile on its right is the last one out of place
+    int start = StartPlay();
+    const int press = start + 36000;  // ten minutes at 60 frames a second
+    onFrame = [&](int frame) {
+        if (frame == press - 1) Game.Direction = DirectionRight;  // as shown when the switch goes down
+    };
+    harness::TapAt(press, Space);
+    PlayLoop();
+    ASSERT_EQ(Game.GameResult, GameSolved);
+    EXPECT_GE(Clock.PlayedSeconds, 599);
+    EXPECT_LE(Clock.PlayedSeconds, 601);
+    EXPECT_TRUE(Clock.TimeText == "00h 09m 59s" || Clock.TimeText == "00h 10m 00s" ||
+                Clock.TimeText == "00h 10m 01s")
+        << Clock.TimeText;
+    EXPECT_GE(Clock.Seconds, 588) << "a tick is more than a second after the last";
+    EXPECT_LE(Clock.Seconds, 592) << "a tick is more than a second after the last";
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST_F(SpokenPlay, SolvedAndTheTimeAreSaidWordAfterWord) {
     };
     for (const Row& row : table) {
         NewGame(0);
-        Clock.Seconds = row.seconds;
+        Clock.PlayedSeconds = row.seconds;
         MakeTimeText();
         int start = harness::PresentedFrames();
         harness::TapAt(start + 700, Space);
