@@ -1,0 +1,26 @@
+// The pupil whose game this is (--player=NAME): their own settings, kept
+// game, records and photos, apart from every other pupil's on the same
+// login. Without a name the game is the plain one, and keeps what it keeps
+// where it always has.
+#pragma once
+
+#include <string>
+
+struct ProfileState {
+    std::string Name;  // "" for the plain game
+};
+extern ProfileState Profile;
+
+// Whether `name` can name a pupil: 1 to 40 characters, a letter of any
+// language counting as one; no folder separator, no "." or "..", no control
+// characters. It becomes a folder's name, so nothing in it may lead out of
+// the players' folder.
+bool IsPlainPlayerName(const std::string& name);
+// The pupil's folder in the user's data folder: .../scanslide/players/NAME
+// ($XDG_DATA_HOME, %APPDATA%); their kept game, records and own images/ go
+// there. "" for the plain game, or where the system has no data folder.
+std::string ProfileFolder();
+// The pupil's settings file, read as the usual one is:
+// .../scanslide/players/NAME.settings in the user's settings folder; "" as
+// for ProfileFolder.
+std::string ProfileSettingsFile();
