@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game.h"
+#include "profile.h"
 #include "puzzle.h"
 
 #ifndef SCANSLIDE_VERSION
@@ -47,7 +48,9 @@ static std::string ReadSettingsFile(const std::string& path, bool mustExist, Car
         if (first == std::string::npos || option[first] == '#') continue;
         option = option.substr(first, option.find_last_not_of(" \t\r") - first + 1);
         std::string argument = "--" + option;
-        std::string wrong = option.rfind("settings", 0) == 0 || option.rfind("-", 0) == 0
+        // A settings file names neither another file nor whose it is.
+        std::string wrong = option.rfind("settings", 0) == 0 || option.rfind("player", 0) == 0 ||
+                                    option.rfind("-", 0) == 0
                                 ? "unknown setting " + option
                                 : ReadCarerOption(argument, ThisPlace(), settings);
         if (!wrong.empty()) return path + " line " + std::to_string(line) + ": " + wrong;
@@ -57,6 +60,7 @@ static std::string ReadSettingsFile(const std::string& path, bool mustExist, Car
 
 static std::string HelpWithSettingsFile() {
     std::string file = DefaultSettingsFile();
+    std::string pupils = ProfileSettingsFile("NAME");
     return "Usage: scanslide [OPTION]...\n"
            "A picture sliding puzzle played with one switch.\n"
            "\n" +
@@ -64,7 +68,9 @@ static std::string HelpWithSettingsFile() {
            "Settings are read first from " + (file.empty() ? std::string("(no settings folder on this system)") : file) +
            ",\nif it is there: the same options, one a line without the dashes\n"
            "(pace=3, bold-cues); a line starting with # is a note. The command\n"
-           "line overrides the file.\n";
+           "line overrides the file. With --player=NAME they are read from\n" +
+           (pupils.empty() ? std::string("(no settings folder on this system)") : pupils) +
+           " instead, if it is there.\n";
 }
 
 // Where the media layer keeps the switch, it gets the settings read.
@@ -83,10 +89,12 @@ int ReadCommandLine(int argc, const char* const argv[], std::string& reply) {
     // on the web page, whose options are its address.
     std::string settingsFile = DefaultSettingsFile();
     bool settingsNamed = false;
+    std::string player;
     for (int i = 1; i < argc; i++) {
         std::string argument = argv[i];
         bool namesFile = argument.rfind("--settings=", 0) == 0;
-        if (argument == "--help" || argument == "--version" || namesFile) {
+        bool namesPlayer = argument == "--player" || argument.rfind("--player=", 0) == 0;
+        if (argument == "--help" || argument == "--version" || namesFile || namesPlayer) {
             std::string elsewhere = NotMeantHere(*FindCarerOption(argument.substr(2, argument.find('=') - 2)), ThisPlace());
             if (!elsewhere.empty()) return Refuse(reply, elsewhere);
         }
@@ -98,6 +106,11 @@ int ReadCommandLine(int argc, const char* const argv[], std::string& reply) {
             reply = std::string("scanslide ") + SCANSLIDE_VERSION + "\n";
             return 0;
         }
+        if (namesPlayer) {
+            // The name becomes a folder's: nothing in it may lead elsewhere.
+            player = argument.size() > 9 ? argument.substr(9) : "";
+            if (!IsPlainPlayerName(player)) return Refuse(reply, "--player takes " + OptionTakes(*FindCarerOption("player")));
+        }
         if (namesFile) {
             settingsFile = argument.substr(11);
             settingsNamed = true;
@@ -105,6 +118,9 @@ int ReadCommandLine(int argc, const char* const argv[], std::string& reply) {
         }
     }
 
+    // A pupil's own settings take the place of the usual file's, unless a
+    // file is named.
+    if (!player.empty() && !settingsNamed) settingsFile = ProfileSettingsFile(player);
     // Everything is read into a copy first: a refused line changes nothing.
     CarerSettings settings = DefaultSettings();
     if (!settingsFile.empty() && NotMeantHere(*FindCarerOption("settings"), ThisPlace()).empty()) {
@@ -113,7 +129,7 @@ int ReadCommandLine(int argc, const char* const argv[], std::string& reply) {
     }
     for (int i = 1; i < argc; i++) {
         std::string argument = argv[i];
-        if (argument.rfind("--settings=", 0) == 0) continue;
+        if (argument.rfind("--settings=", 0) == 0 || argument.rfind("--player=", 0) == 0) continue;
         std::string wrong = ReadCarerOption(argument, ThisPlace(), settings);
         if (!wrong.empty()) return Refuse(reply, wrong);
     }
@@ -122,6 +138,7 @@ int ReadCommandLine(int argc, const char* const argv[], std::string& reply) {
 
     // All read and valid: only now does anything change.
     Settings = settings;
+    Profile.Name = player;
     ApplySwitchSettings();
     return -1;
 }

@@ -21,7 +21,10 @@ void OuterLoop() {
         StartClock();
         if (continuing) ContinueKeptTime();
         PlayLoop();
-        if (Settings.KeepGame) EndKeptGame();
+        // A game kept by Escape waits on the title for the next PLAY, as one
+        // kept when the program ended does at the next start.
+        if (Game.GameResult == GameKept) FindKeptGame();
+        else if (Settings.KeepGame) EndKeptGame();
         if (Game.GameResult == GameSolved) CompletionScreen();
     }
 }

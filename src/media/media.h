@@ -185,6 +185,8 @@ bool WritePlayerFile(const std::string& path, const std::string& text);
 // is not read again.
 bool SetPlayerFileAside(const std::string& path);
 bool RemovePlayerFile(const std::string& path);  // true when no such file remains
+// Whether anything is there by that name (a file, even one that cannot be read).
+bool PlayerFileThere(const std::string& path);
 // A 64-bit checksum of a file's bytes, to tell later whether it is still the
 // same file; false when it cannot be read. The path is a URL's file path
 // ('\\' separates folders).

@@ -86,7 +86,7 @@ void SetUpGame() {
     // from the bytes just read, not by reading the whole file again.
     Game.PictureFingerprint = SourceFingerprint(picture);
     FreePicture(picture);
-    if (!Game.PuzzleImage || !Game.PictureImage) ReportMissingPicture(PicturePath(Chosen.PictureIndex + 1), "");
+    if (!Game.PuzzleImage || !Game.PictureImage) ReportMissingPicture(PictureFile(Chosen.PictureIndex + 1), "");
     // The board last drawn showed the old picture, which the new one may even
     // have taken the place of in memory.
     ForgetDrawnBoard();

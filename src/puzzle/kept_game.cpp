@@ -19,13 +19,20 @@
 #include <string>
 #include <vector>
 
+#include "profile.h"
 #include "puzzle.h"
 
 static const char* const KeptGameHeading = "ScanSlide kept game 1";
 
 KeptGameState Kept;
 
+// Each pupil keeps their own game in their profile's folder; the plain game
+// keeps it where it always has.
 std::string KeptGamePath() {
+    if (!Profile.Name.empty()) {
+        std::string pupil = ProfileFolder();
+        return pupil.empty() ? "" : pupil + "/game";
+    }
     std::string folder = PlayerFolder(DataFolder, "scanslide");
     return folder.empty() ? "" : folder + "/game";
 }
@@ -39,7 +46,7 @@ static std::string Hex(uint64_t value) {
 // The picture's file as it is now, read whole: once, at start-up.
 static bool PictureFileFingerprint(int picture, std::string& fingerprint) {
     uint64_t value = 0;
-    if (!FileFingerprint(PicturePath(picture + 1).c_str(), value)) return false;
+    if (!FileFingerprint(PictureFile(picture + 1).c_str(), value)) return false;
     fingerprint = Hex(value);
     return true;
 }

@@ -183,6 +183,19 @@ static void HandleSpacePress(int shownAtPress) {
     if (Settings.RestartScan) Clock.LastTurn = static_cast<int>(Millis());
 }
 
+// Escape is the carer's way out of a game. Where games are kept it keeps
+// this one, time and all, for the next PLAY: a carer who must stop a pupil
+// loses nothing. A board the same frame's move solved is not kept: the game
+// ends as given up, as it always has.
+static void EscapeFromTheGame() {
+    if (Settings.KeepGame && !IsSolved()) {
+        KeepGameInProgress();
+        Game.GameResult = GameKept;
+        return;
+    }
+    Game.GameResult = GameAbandoned;
+}
+
 void PlayLoop() {
     StartSteppedScan(false);
     SayLit(nullptr);
@@ -211,7 +224,7 @@ void PlayLoop() {
         }
         PresentFrame(-1);
         ClearScreen();
-        if (KeyPressed(EscapeKey) > 0) Game.GameResult = GameAbandoned;
+        if (KeyPressed(EscapeKey) > 0) EscapeFromTheGame();
     } while (Game.GameResult == GameRunning);
     SayLit(nullptr);
 }

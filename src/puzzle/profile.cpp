@@ -32,8 +32,7 @@ std::string ProfileFolder() {
     return players.empty() ? "" : players + "/" + Profile.Name;
 }
 
-std::string ProfileSettingsFile() {
-    if (Profile.Name.empty()) return "";
+std::string ProfileSettingsFile(const std::string& name) {
     std::string players = PlayersFolder(SettingsFolder);
-    return players.empty() ? "" : players + "/" + Profile.Name + ".settings";
+    return players.empty() ? "" : players + "/" + name + ".settings";
 }

@@ -20,7 +20,7 @@ bool IsPlainPlayerName(const std::string& name);
 // ($XDG_DATA_HOME, %APPDATA%); their kept game, records and own images/ go
 // there. "" for the plain game, or where the system has no data folder.
 std::string ProfileFolder();
-// The pupil's settings file, read as the usual one is:
-// .../scanslide/players/NAME.settings in the user's settings folder; "" as
-// for ProfileFolder.
-std::string ProfileSettingsFile();
+// Pupil `name`'s settings file, read instead of the usual one:
+// .../scanslide/players/NAME.settings in the user's settings folder; ""
+// where the system has no settings folder.
+std::string ProfileSettingsFile(const std::string& name);

@@ -29,8 +29,9 @@ extern Sound TickSound, MoveSound, ShuffleSound;
 // ---- One game: the board, its gap and the way the arrow points ----
 // The side of the gap the tile a press would move is on, turning clockwise.
 constexpr int DirectionLeft = 0, DirectionUp = 1, DirectionRight = 2, DirectionDown = 3;
-// How a game ended, in GameResult.
-constexpr int GameRunning = 0, GameSolved = 1, GameAbandoned = 2;
+// How a game ended, in GameResult. With --resume, Escape keeps the game for
+// the next PLAY instead of giving it up.
+constexpr int GameRunning = 0, GameSolved = 1, GameAbandoned = 2, GameKept = 3;
 // Until the first set-up the board is a single cell that is its own gap, so
 // that it is a whole, consistent board: drawing it shows a black screen.
 struct GameState {
@@ -74,6 +75,9 @@ void ShuffleBoard(int steps);
 
 // ---- The ten pictures ----
 std::string PicturePath(int number);  // images\01.jpg .. images\10.jpg for 1..10
+// The file picture `number` is read from: the pupil's own images/NN.jpg in
+// their profile's folder where they have one, otherwise PicturePath.
+std::string PictureFile(int number);
 // Picture `number` fitted to the screen, 640 x 480; a picture that cannot be
 // used ends the program with the message " is missing." after its path.
 Picture LoadPuzzlePicture(int number);

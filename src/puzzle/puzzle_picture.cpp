@@ -4,6 +4,7 @@
 // for the tiles; both meet a picture that cannot be used in the same way.
 #include <string>
 
+#include "profile.h"
 #include "puzzle.h"
 
 std::string PicturePath(int number) {
@@ -12,6 +13,16 @@ std::string PicturePath(int number) {
     path += std::to_string(number);
     path += ".jpg";
     return path;
+}
+
+// A pupil's own photo takes the place of the game's picture of the same
+// number; one that is there but cannot be used is reported by its own path,
+// as any picture is, rather than quietly replaced.
+std::string PictureFile(int number) {
+    std::string folder = ProfileFolder();
+    if (folder.empty()) return PicturePath(number);
+    std::string own = folder + "/images/" + (number < 10 ? "0" : "") + std::to_string(number) + ".jpg";
+    return PlayerFileThere(own) ? own : PicturePath(number);
 }
 
 // A picture that cannot be used ends the game: there is nothing to play
@@ -31,7 +42,7 @@ void ReportMissingPicture(const std::string& path, const char* why) {
 // it. Half the screen's size is the least whose middle part still makes
 // tiles worth looking at; anything smaller is refused like a missing file.
 Picture LoadPuzzlePicture(int number) {
-    std::string path = PicturePath(number);
+    std::string path = PictureFile(number);
     Picture picture = LoadPictureFitted(path.c_str(), 640, 480, 320, 240);
     if (!picture) ReportMissingPicture(path, PictureTrouble());
     return picture;

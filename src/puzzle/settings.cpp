@@ -161,6 +161,10 @@ const CarerOption CarerOptions[] = {
      "keep the game in progress after every move, and carry on with it, time and all, at the next PLAY, also "
      "after the program has ended",
      "", ForDesktop, SetResume},
+    // A page keeps no files of its own, nor a pupil's.
+    {"player", OptionName, "NAME", 0, 0, 0, nullptr, 0, 0,
+     "play as the pupil NAME, with their own settings file, kept game (--resume) and photos", "",
+     ForDesktop, nullptr},
     // The page's settings are its address; it has no settings file.
     {"settings", OptionFile, "FILE", 0, 0, 0, nullptr, 0, 0,
      "read the settings from FILE instead of the usual settings file (see below)", "", ForDesktop, nullptr},
@@ -346,6 +350,9 @@ std::string OptionTakes(const CarerOption& option) {
             return "seconds from " + range + ", or off";
         case OptionFile:
             return "the name of a file";
+        case OptionName:
+            return "a plain name: 1 to 40 letters of any language, digits or marks, with none of / \\ : * ? \" < > | "
+                   "and no .., not beginning with a blank or ending with a blank or a dot";
         default:
             return "";
     }

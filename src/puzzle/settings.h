@@ -73,6 +73,7 @@ constexpr int OptionGrid = 6;          // tiles a side, one of GridSizes
 constexpr int OptionSecondsOrOff = 7;  // as OptionSeconds, or off (0)
 constexpr int OptionFile = 8;          // the name of a file
 constexpr int OptionAnswer = 9;        // --help, --version: answered at once, and no game starts
+constexpr int OptionName = 10;         // a pupil's plain name (profile.h)
 
 // Where an option means something: the desktop program, the web page (whose
 // options come from its address), or both.

@@ -2,6 +2,7 @@
 // the turning background, the logo sliding down, the three entries sliding
 // in from the left with the lit one bright, and the preview of the chosen
 // picture with its grid size. The title loop and the wipes draw it alike.
+#include "profile.h"
 #include "screens.h"
 
 int TitleBand() {
@@ -22,6 +23,21 @@ static double PreviewAlpha() {
     if (Front.TitleCounter <= 100) return 0;
     if (Front.TitleCounter < 200) return 0.01 * (Front.TitleCounter - 100);
     return 1;
+}
+
+// Whose settings are in use, small in the top right corner on a dark band,
+// fading in with the preview; nothing for the plain game. The built-in font
+// has only the printable ASCII characters, and leaves out any others.
+static void DrawPupilsName() {
+    if (Profile.Name.empty()) return;
+    int width = StringWidth(Profile.Name.c_str());
+    if (width == 0) return;
+    SetDrawColor(0, 0, 0);
+    SetDrawAlpha(0.5 * PreviewAlpha());
+    FillRect(640 - width - 12, 4, width + 8, 20);
+    SetDrawColor(255, 255, 255);
+    SetDrawAlpha(PreviewAlpha());
+    DrawString(Profile.Name.c_str(), 640 - width - 8, 6);
 }
 
 void DrawTitleScreen() {
@@ -48,5 +64,6 @@ void DrawTitleScreen() {
     DrawImageFrame(Frames[0], 460, 290, 0);
     SetDrawScale(1, 1);
     DrawImageFrame(DifficultyLevelsImage, 460, 400, Chosen.Difficulty);
+    DrawPupilsName();
     SetDrawAlpha(1);
 }

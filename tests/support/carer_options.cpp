@@ -6,6 +6,7 @@
 
 #include "media_harness.h"
 #include "command_line.h"
+#include "profile.h"
 #include "settings.h"
 
 namespace {
@@ -99,6 +100,7 @@ void CarerOptionsTest::TearDown() {
     // The game's own settings again; the next harness::Start resets the
     // media layer's switch.
     Settings = DefaultSettings();
+    Profile = ProfileState();
     for (Pad& pad : Pads) {
         if (pad.joystick) SDL_JoystickClose(pad.joystick);
         if (pad.index >= 0) {

@@ -94,3 +94,7 @@ bool FileFingerprint(const char* path, uint64_t& fingerprint) {
     if (ok) fingerprint = hash;
     return ok;
 }
+
+bool PlayerFileThere(const std::string& path) {
+    return !path.empty() && platform::NameExists(media::WithSlashes(path));
+}

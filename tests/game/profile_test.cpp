@@ -1,0 +1,240 @@
+// Pupils on one login: each --player=NAME has their own settings file, kept
+// game and photos, and a name that could lead out of the players' folder is
+// refused before anything starts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "carer_options.h"
+#include "front_script.h"
+#include "media_harness.h"
+#include "paths.h"
+#include "fixtures.h"
+#include "player.h"
+#include "profile.h"
+#include "puzzle.h"
+#include "settings.h"
+
+namespace {
+
+constexpr int PlayPress = TitleFrame(100);  // play is lit in title frames 51 to 249
+constexpr int FirstPlayFrame = PlayPress + 1 + WipeFrames;
+
+void WriteWhole(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The user's settings and data folders of a login of its own.
+class Profiles : public CarerOptionsTest {
+protected:
+    void SetUp() override {
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+            const char* value = std::getenv(name);
+            before.push_back(value ? value : "");
+        }
+        home = MakeTempFolder("profiles");
+        setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    }
+    void TearDown() override {
+        CarerOptionsTest::TearDown();
+        setenv("XDG_DATA_HOME", before[0].c_str(), 1);
+        setenv("XDG_CONFIG_HOME", before[1].c_str(), 1);
+        std::filesystem::remove_all(home);
+    }
+    std::string Pupil(const std::string& name) { return home + "/data/scanslide/players/" + name; }
+    // The program up to the title screen with these options, and a tap on PLAY.
+    void StartAndPlay(const std::vector<std::string>& options, int maxFrames = 20000) {
+        StartProgramIn(SourcePath(""), false, maxFrames);
+        UseCommandLine(options);
+        DismissSplashes();
+        harness::TapAt(PlayPress, 32);
+    }
+    // Plays until `moves` tiles have moved, then the program is gone.
+    std::vector<std::vector<int>> PlayMovesAndStop(const std::vector<std::string>& options, size_t moves) {
+        StartAndPlay(options);
+        PlayerJoins();
+        std::vector<std::vector<int>> board;
+        harness::OnPresent([&](int) {
+            if (SoundFrames("incbin::move.ogg").size() == moves) {
+                board = Game.Board;
+                throw StopRun{};
+            }
+        });
+        EXPECT_EQ(RunProgram(), RunEnd::Stopped);
+        return board;
+    }
+    std::vector<std::string> before;
+    std::string home;
+};
+
+TEST_F(Profiles, ANameThatCouldLeadElsewhereIsRefusedWithStatus2) {
+    struct Row {
+        std::string name;
+        bool plain;
+    } rows[] = {
+        {"Sam", true},
+        {"Zoë Ångström", true},
+        {"李小龍", true},
+        {std::string(40, 'a'), true},
+        {"", false},
+        {std::string(41, 'a'), false},
+        {"a/b", false},
+        {"a\\b", false},
+        {"..", false},
+        {"Sam..", false},
+        {"a..b", false},
+        {"Sam.", false},
+        {" Sam", false},
+        {"Sam ", false},
+        {"a:b", false},
+        {"a*b", false},
+        {"a|b", false},
+        {"Sam\tJones", false},
+        {std::string("Sam\x01"), false},
+    };
+    for (const Row& row : rows) {
+        std::string reply;
+        int status = ReadOptions({"--player=" + row.name}, reply);
+        if (row.plain) {
+            EXPECT_EQ(status, -1) << "'" << row.name << "': " << reply;
+            EXPECT_EQ(Profile.Name, row.name);
+        } else {
+            EXPECT_EQ(status, 2) << "'" << row.name << "'";
+            EXPECT_NE(reply.find("--player takes a plain name"), std::string::npos) << reply;
+        }
+        Profile = ProfileState();
+    }
+    // Forty letters of two bytes each are forty letters.
+    std::string reply;
+    EXPECT_EQ(ReadOptions({"--player=" + [] {
+                               std::string name;
+                               for (int k = 0; k < 40; k++) name += "é";
+                               return name;
+                           }()},
+                          reply),
+              -1)
+        << reply;
+    EXPECT_EQ(ReadOptions({"--player"}, reply), 2);
+}
+
+// The pupil's own file takes the place of the usual one; a file named on
+// the command line, and the command line itself, still come first; a
+// pupil's file cannot name another pupil.
+TEST_F(Profiles, APupilsSettingsFileIsReadInsteadOfTheUsualOne) {
+    WriteWhole(home + "/config/scanslide/settings", "pace=3\n");
+    WriteWhole(home + "/config/scanslide/players/Sam.settings", "pace=5\nbold-cues\n");
+    WriteWhole(home + "/named", "pace=2\n");
+    struct Row {
+        std::vector<std::string> options;
+        int menuStepFrames;
+        bool bold;
+    } rows[] = {
+        {{}, 180, false},
+        {{"--player=Sam"}, 300, true},
+        {{"--player=Ann"}, 100, false},  // a pupil with no file of their own: the game's own
+        {{"--player=Sam", "--pace=4"}, 240, true},
+        {{"--player=Sam", "--settings=" + home + "/named"}, 120, false},
+    };
+    for (const Row& row : rows) {
+        std::string reply;
+        ASSERT_EQ(ReadOptions(row.options, reply), -1) << reply;
+        EXPECT_EQ(Settings.MenuStepFrames, row.menuStepFrames) << ::testing::PrintToString(row.options);
+        EXPECT_EQ(Settings.BoldCues, row.bold) << ::testing::PrintToString(row.options);
+    }
+    WriteWhole(home + "/config/scanslide/players/Ann.settings", "player=Sam\n");
+    std::string reply;
+    EXPECT_EQ(ReadOptions({"--player=Ann"}, reply), 2);
+    EXPECT_NE(reply.find("unknown setting player=Sam"), std::string::npos) << reply;
+}
+
+// Two pupils' games, each cut short, are each carried on with their own
+// board: neither replaces the other's.
+TEST_F(Profiles, EachPupilCarriesOnWithTheirOwnKeptGame) {
+    std::vector<std::vector<int>> sams = PlayMovesAndStop({"--resume", "--player=Sam", "--picture=2"}, 4);
+    std::vector<std::vector<int>> anns = PlayMovesAndStop({"--resume", "--player=Ann", "--picture=5", "--grid=5"}, 3);
+    ASSERT_TRUE(std::filesystem::exists(Pupil("Sam") + "/game"));
+    ASSERT_TRUE(std::filesystem::exists(Pupil("Ann") + "/game"));
+    EXPECT_FALSE(std::filesystem::exists(home + "/data/scanslide/game")) << "the plain game's place is not used";
+    struct Row {
+        const char* player;
+        std::vector<std::vector<int>> board;
+        int picture, difficulty;
+    } rows[] = {{"--player=Sam", sams, 1, 0}, {"--player=Ann", anns, 4, 1}};
+    for (const Row& row : rows) {
+        StartAndPlay({"--resume", row.player}, FirstPlayFrame + 20);
+        std::vector<std::vector<int>> resumed;
+        harness::OnPresent([&](int frame) {
+            if (frame == FirstPlayFrame) resumed = Game.Board;
+        });
+        EXPECT_EQ(RunProgram(), RunEnd::Exhausted);
+        EXPECT_EQ(Chosen.PictureIndex, row.picture) << row.player;
+        EXPECT_EQ(Chosen.Difficulty, row.difficulty) << row.player;
+        EXPECT_EQ(resumed, row.board) << row.player;
+        EXPECT_TRUE(SoundFrames("incbin::shuffle.ogg").empty()) << row.player << ": a kept game is not shuffled";
+    }
+}
+
+// A pupil's own photo takes the place of the game's picture of its number,
+// for them alone; the title's preview shows it.
+TEST_F(Profiles, APupilsOwnPhotoIsTheirsAlone) {
+    std::string own = Pupil("Sam") + "/images/03.jpg";
+    std::filesystem::create_directories(Pupil("Sam") + "/images");
+    fixtures::Bytes pixels(640 * 480 * 3, 200);  // a pale grey photo, nothing like the stock one
+    fixtures::WriteJpeg(own, 640, 480, 3, pixels);
+    struct Row {
+        const char* player;
+        std::string opened;
+    } rows[] = {{"--player=Sam", own}, {"--player=Ann", "images/03.jpg"}};
+    for (const Row& row : rows) {
+        StartProgramIn(SourcePath(""), false, TitleFrame(10));
+        UseCommandLine({row.player, "--picture=3"});
+        DismissSplashes();
+        EXPECT_EQ(RunProgram(), RunEnd::Exhausted);
+        std::vector<std::string> opened = harness::OpenedFiles();
+        EXPECT_EQ(std::count(opened.begin(), opened.end(), row.opened), 1) << row.player;
+        EXPECT_EQ(std::count(opened.begin(), opened.end(), std::string(own)) > 0, row.opened == own) << row.player;
+    }
+}
+
+// With --resume, Escape keeps the game: the title comes back, and PLAY
+// carries on with the same board, time and all.
+TEST_F(Profiles, WithResumeEscapeKeepsTheGameForTheNextPlay) {
+    StartAndPlay({"--resume", "--player=Sam"}, 20000);
+    PlayerJoins();
+    std::vector<std::vector<int>> cut, carriedOn;
+    int escapedAt = -1, playedSeconds = -1, secondsAgain = -1, firstAgain = -1;
+    // Five seconds into the game, whatever the player has moved by then.
+    harness::TapAt(FirstPlayFrame + 300, 27);
+    harness::OnPresent([&](int frame) {
+        if (escapedAt < 0 && Game.GameResult == GameKept) {
+            // The first frame of the title's intro: the board as it was kept.
+            cut = Game.Board;
+            playedSeconds = Clock.PlayedSeconds;
+            escapedAt = frame;
+            // The title again after its intro: PLAY, lit from its frame 51.
+            harness::TapAt(escapedAt + IntroFrames + 100, 32);
+            firstAgain = escapedAt + IntroFrames + 100 + 1 + WipeFrames;
+        }
+        if (frame == firstAgain) {
+            carriedOn = Game.Board;
+            secondsAgain = Clock.PlayedSeconds;
+            throw StopRun{};
+        }
+    });
+    ASSERT_EQ(RunProgram(), RunEnd::Stopped);
+    EXPECT_EQ(Game.GameResult, GameRunning);
+    EXPECT_EQ(carriedOn, cut);
+    EXPECT_EQ(SoundFrames("incbin::shuffle.ogg").size(), 1u) << "the kept game was carried on, not shuffled anew";
+    EXPECT_GE(playedSeconds, 4);
+    EXPECT_EQ(secondsAgain, playedSeconds) << "the time goes on from the kept game's";
+}
+
+}  // namespace
