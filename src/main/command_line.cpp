@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game.h"
 #include "profile.h"
@@ -82,8 +83,24 @@ static void ApplySwitchSettings() {
     SetAcceptDelay(Settings.AcceptMs);
 }
 
+// The arguments the program was started with, for reading them again as a
+// pupil's once the pupil has chosen themself from the list.
+static std::vector<std::string> Arguments;
+
+int ReadCommandLineAs(const std::string& name, std::string& reply) {
+    const std::vector<std::string> started = Arguments;
+    std::vector<std::string> arguments = started;
+    arguments.push_back("--player=" + name);
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+    int status = ReadCommandLine(static_cast<int>(argv.size()), argv.data(), reply);
+    Arguments = started;
+    return status;
+}
+
 int ReadCommandLine(int argc, const char* const argv[], std::string& reply) {
     reply.clear();
+    Arguments.assign(argv, argv + argc);
     // --help and --version answer at once; --settings names the file that
     // comes before everything else on the line. None of them means anything
     // on the web page, whose options are its address.

@@ -9,6 +9,10 @@
 // Returns -1 when the game is to start; otherwise the program's exit status,
 // with the help or the version (status 0) or a one-line error in `reply`.
 int ReadCommandLine(int argc, const char* const argv[], std::string& reply);
+// The command line last read, read again as pupil `name`'s (--player=name
+// added): the same answer as ReadCommandLine's, and on -1 the settings are
+// that pupil's.
+int ReadCommandLineAs(const std::string& name, std::string& reply);
 // The settings file read when no --settings names another; "" when the
 // system has no folder for settings.
 std::string DefaultSettingsFile();

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "embedded.h"
 #include "game.h"
+#include "profile.h"
 #include "screens.h"
 
 Sound MusicSound = nullptr;
@@ -105,6 +107,20 @@ static void LoadVoices() {
     for (int k = 0; k < 6; k++) UnitVoices[k] = Voice(units[k]);
 }
 
+// Who is playing, taken from the list of pupils with their own switch; the
+// program's options are then read again as that pupil's. A pupil whose own
+// settings file is refused is told of with its line, and the list comes
+// back, so that another can play meanwhile.
+static void ChooseThePlayer() {
+    for (;;) {
+        std::string pupil = ChoosePlayerScreen(KnownPupils());
+        if (pupil.empty()) return;
+        std::string reply;
+        if (ReadCommandLineAs(pupil, reply) < 0) return;
+        ShowMessage(reply.c_str(), 1);
+    }
+}
+
 void StartUp() {
     // First of all, so that images\ and music.ogg are found beside the
     // program whatever folder it was started from.
@@ -117,12 +133,20 @@ void StartUp() {
     SetAutoMidHandle(1);
     LoadSplashImages();
     PlaySplash();
+    // The list of pupils turns the title's background and ticks as the
+    // menus do, so their images and sounds come first then.
+    bool choosing = Settings.ChoosePlayer && Profile.Name.empty();
+    if (choosing) {
+        LoadScreenImages();
+        LoadSounds();
+        ChooseThePlayer();
+    }
     StartMusic();
     SetFirstChoices();
     LoadArrowsAndFrames();
-    LoadScreenImages();
+    if (!choosing) LoadScreenImages();
     LoadThumbnails();
-    LoadSounds();
+    if (!choosing) LoadSounds();
     if (Settings.SpeakItems) LoadVoices();
     if (Settings.KeepGame) FindKeptGame();
 }

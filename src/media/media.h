@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct ImageData;
 struct PictureData;
@@ -187,6 +188,9 @@ bool SetPlayerFileAside(const std::string& path);
 bool RemovePlayerFile(const std::string& path);  // true when no such file remains
 // Whether anything is there by that name (a file, even one that cannot be read).
 bool PlayerFileThere(const std::string& path);
+// The names of what a folder holds, sorted: its folders, or its files whose
+// names end in `ending` (which is cut off). None when there is no folder.
+std::vector<std::string> NamesInFolder(const std::string& folder, bool folders, const std::string& ending = "");
 // A 64-bit checksum of a file's bytes, to tell later whether it is still the
 // same file; false when it cannot be read. The path is a URL's file path
 // ('\\' separates folders).

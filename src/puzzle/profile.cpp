@@ -1,5 +1,7 @@
 #include "profile.h"
 
+#include <algorithm>
+
 #include "media.h"
 
 ProfileState Profile;
@@ -35,4 +37,17 @@ std::string ProfileFolder() {
 std::string ProfileSettingsFile(const std::string& name) {
     std::string players = PlayersFolder(SettingsFolder);
     return players.empty() ? "" : players + "/" + name + ".settings";
+}
+
+std::vector<std::string> KnownPupils() {
+    std::vector<std::string> pupils;
+    for (const std::string& name : NamesInFolder(PlayersFolder(DataFolder), true)) {
+        if (IsPlainPlayerName(name)) pupils.push_back(name);
+    }
+    for (const std::string& name : NamesInFolder(PlayersFolder(SettingsFolder), false, ".settings")) {
+        if (IsPlainPlayerName(name)) pupils.push_back(name);
+    }
+    std::sort(pupils.begin(), pupils.end());
+    pupils.erase(std::unique(pupils.begin(), pupils.end()), pupils.end());
+    return pupils;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct ProfileState {
     std::string Name;  // "" for the plain game
@@ -24,3 +25,6 @@ std::string ProfileFolder();
 // .../scanslide/players/NAME.settings in the user's settings folder; ""
 // where the system has no settings folder.
 std::string ProfileSettingsFile(const std::string& name);
+// Every pupil with a profile on this login, a settings file or a folder of
+// their own, by name in order; names that are not plain are passed over.
+std::vector<std::string> KnownPupils();

@@ -93,6 +93,10 @@ void SetResume(CarerSettings& s, double on) {
     s.KeepGame = on != 0;
 }
 
+void SetChoosePlayer(CarerSettings& s, double on) {
+    s.ChoosePlayer = on != 0;
+}
+
 // Both switches are named from the same inputs; the media layer takes any of
 // them for either.
 const OptionWord SwitchInputWords[] = {
@@ -165,6 +169,10 @@ const CarerOption CarerOptions[] = {
     {"player", OptionName, "NAME", 0, 0, 0, nullptr, 0, 0,
      "play as the pupil NAME, with their own settings file, kept game (--resume) and photos", "",
      ForDesktop, nullptr},
+    {"choose-player", OptionFlag, "", 0, 0, 0, nullptr, 0, 0,
+     "after the splash screens, the pupils with a profile and \"Someone else\" light in turn, and the pupil "
+     "takes their own name with the switch; their settings are then read as --player reads them",
+     "", ForDesktop, SetChoosePlayer},
     // The page's settings are its address; it has no settings file.
     {"settings", OptionFile, "FILE", 0, 0, 0, nullptr, 0, 0,
      "read the settings from FILE instead of the usual settings file (see below)", "", ForDesktop, nullptr},

@@ -53,6 +53,9 @@ struct CarerSettings {
     // and one counts only once held this long, in milliseconds.
     int IgnoreRepeatMs;
     int AcceptMs;
+    // After the splash screens the pupil takes their own name from the list
+    // of pupils with a profile, and plays with their settings.
+    bool ChoosePlayer;
 };
 extern CarerSettings Settings;
 

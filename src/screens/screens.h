@@ -2,6 +2,9 @@
 // wipes between screens, and the completion screen.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "media.h"
 #include "puzzle.h"
 
@@ -37,6 +40,7 @@ struct FrontState {
     Image SplashShown = nullptr;
     bool SplashPromptShown = false;
     int FadeStep = 0;
+    int ChooserCounter = 0;  // frames of the list of pupils, 1 a frame
 };
 extern FrontState Front;
 
@@ -64,3 +68,7 @@ void WipeOptionsToTitle();
 void WipeTitleToGame();
 
 void CompletionScreen();
+
+// Who is playing: the pupils' names and "Someone else" lit in turn; the name
+// taken, or "" for someone else.
+std::string ChoosePlayerScreen(const std::vector<std::string>& pupils);

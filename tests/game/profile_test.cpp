@@ -19,6 +19,7 @@
 #include "player.h"
 #include "profile.h"
 #include "puzzle.h"
+#include "screens.h"
 #include "settings.h"
 
 namespace {
@@ -235,6 +236,50 @@ TEST_F(Profiles, WithResumeEscapeKeepsTheGameForTheNextPlay) {
     EXPECT_EQ(SoundFrames("incbin::shuffle.ogg").size(), 1u) << "the kept game was carried on, not shuffled anew";
     EXPECT_GE(playedSeconds, 4);
     EXPECT_EQ(secondsAgain, playedSeconds) << "the time goes on from the kept game's";
+}
+
+// Who is playing: the pupils with a profile and "Someone else" light in
+// turn, a step each; the pupil taken plays with their own settings, someone
+// else with the usual ones. Stepped by the player, steps and the pause do it.
+TEST_F(Profiles, ThePupilTakesTheirOwnNameFromTheList) {
+    WriteWhole(home + "/config/scanslide/settings", "pace=2\n");
+    WriteWhole(home + "/config/scanslide/players/Ben.settings", "pace=3\n");
+    std::filesystem::create_directories(Pupil("Ann"));    // a folder of her own, no settings file
+    std::filesystem::create_directories(Pupil("a..b"));   // not a plain name: not listed
+    struct Row {
+        const char* what;
+        std::vector<std::string> options;
+        std::vector<std::pair<int, int>> taps;  // (frames after the splashes, key)
+        std::string pupil;
+        int menuStepFrames;
+    } rows[] = {
+        // The usual file's pace of 2 seconds paces the list: Ann, Ben, Someone else.
+        {"a press while Ben is lit", {"--choose-player"}, {{130 + 30, 32}}, "Ben", 180},
+        {"a press while Ann is lit", {"--choose-player"}, {{30, 32}}, "Ann", 100},  // no file of her own
+        {"a press on Someone else", {"--choose-player"}, {{250 + 30, 32}}, "", 120},
+        {"one step, then the pause", {"--choose-player", "--scan=step"}, {{10, 32}}, "Ben", 180},
+        {"two steps with the step switch, then the switch",
+         {"--choose-player", "--scan=two-switch"}, {{10, 13}, {30, 13}, {50, 32}}, "", 120},
+    };
+    for (const Row& row : rows) {
+        StartProgramIn(SourcePath(""), false, SplashFrames + 1000);
+        UseCommandLine(row.options);
+        DismissSplashes();
+        for (const auto& tap : row.taps) harness::TapAt(SplashFrames + tap.first, tap.second);
+        // On the title, whoever was chosen: enough seen.
+        bool onTitle = false;
+        harness::OnPresent([&](int) {
+            if (Front.TitleCounter > -300 && Front.TitleCounter < 0) {
+                onTitle = true;
+                throw StopRun{};
+            }
+        });
+        EXPECT_EQ(RunProgram(), RunEnd::Stopped) << row.what;
+        EXPECT_TRUE(onTitle) << row.what;
+        EXPECT_EQ(Profile.Name, row.pupil) << row.what;
+        EXPECT_EQ(Settings.MenuStepFrames, row.menuStepFrames) << row.what;
+        Profile = ProfileState();
+    }
 }
 
 }  // namespace

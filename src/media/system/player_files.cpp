@@ -1,5 +1,6 @@
 // The player's own files: settings, and a game kept between runs. Small text
 // files, read whole and written so that no moment of a crash leaves half a file.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -97,4 +98,28 @@ bool FileFingerprint(const char* path, uint64_t& fingerprint) {
 
 bool PlayerFileThere(const std::string& path) {
     return !path.empty() && platform::NameExists(media::WithSlashes(path));
+}
+
+// The standard library lists folders on every system; paths made from and
+// read back as UTF-8 strings keep the names UTF-8 on Windows too, whose
+// narrow paths are not.
+std::vector<std::string> NamesInFolder(const std::string& folder, bool folders, const std::string& ending) {
+    std::vector<std::string> names;
+    std::error_code error;
+    std::string slashed = media::WithSlashes(folder);
+    std::filesystem::directory_iterator entries(std::filesystem::path(std::u8string(slashed.begin(), slashed.end())),
+                                                error);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        bool isFolder = entries->is_directory(error);
+        std::u8string utf8 = entries->path().filename().u8string();
+        std::string name(utf8.begin(), utf8.end());
+        if (folders && isFolder) {
+            names.push_back(name);
+        } else if (!folders && !isFolder && name.size() > ending.size() &&
+                   name.compare(name.size() - ending.size(), ending.size(), ending) == 0) {
+            names.push_back(name.substr(0, name.size() - ending.size()));
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }

@@ -1,0 +1,78 @@
+// Who is playing (--choose-player): after the splash screens, the pupils who
+// have a profile on this login and "Someone else" light in turn, scanned as
+// the menus are in the carer's style, and the pupil takes their own name
+// with their own switch. Escape ends the program, as on the title.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "screens.h"
+
+namespace {
+
+// Rows of names, 40 pixels apart under the heading; a longer list shows the
+// rows around the lit one.
+constexpr int RowsShown = 8;
+constexpr int FirstRowY = 120, RowHeight = 40;
+
+// The first row shown: the lit one stays in view, as near the middle as the
+// list allows.
+int FirstRowShown(int lit, int rows) {
+    if (rows <= RowsShown) return 0;
+    return std::clamp(lit - RowsShown / 2, 0, rows - RowsShown);
+}
+
+void DrawChooser(const std::vector<std::string>& rows, int lit) {
+    SetDrawColor(255, 255, 255);
+    SetDrawAlpha(1);
+    DrawTurningBackground(BackgroundAngle());
+    const char* heading = "Who is playing?";
+    SetDrawScale(3, 3);
+    DrawString(heading, 320 - 3 * StringWidth(heading) / 2, 30);
+    SetDrawScale(2, 2);
+    int first = FirstRowShown(lit, static_cast<int>(rows.size()));
+    for (int row = first; row < first + RowsShown && row < static_cast<int>(rows.size()); row++) {
+        int y = FirstRowY + (row - first) * RowHeight;
+        int width = 2 * StringWidth(rows[row].c_str());
+        SetDrawAlpha(row == lit ? 1 : 0.4);
+        DrawString(rows[row].c_str(), 320 - width / 2, y);
+        if (row == lit) {
+            SetDrawScale(1, 1);
+            DrawLitBox(320 - width / 2 - 12, y - 6, width + 24, 44);
+            SetDrawScale(2, 2);
+        }
+    }
+    SetDrawScale(1, 1);
+    SetDrawAlpha(1);
+}
+
+}  // namespace
+
+std::string ChoosePlayerScreen(const std::vector<std::string>& pupils) {
+    std::vector<std::string> rows = pupils;
+    rows.push_back("Someone else");
+    const int count = static_cast<int>(rows.size());
+    Front.ChooserCounter = 0;
+    int stepped = 0, lit = 0;
+    StartSteppedScan(false);
+    SayLit(nullptr);
+    ClearKeys();
+    for (;;) {
+        if (KeyPressed(EscapeKey)) ExitProgram();
+        Intent intent = ReadIntent(Offer());
+        if (intent.stepOn) {
+            stepped = (stepped + 1) % count;
+            PlayMenuTick();
+        }
+        lit = LitItemNow(Front.ChooserCounter, Settings.MenuStepFrames, count, stepped);
+        if (TimedTickDue(LightMovesAt(Front.ChooserCounter + 1, Settings.MenuStepFrames))) PlayMenuTick();
+        DrawChooser(rows, lit);
+        PresentFrame(1);
+        ClearScreen();
+        Front.ChooserCounter += 1;
+        if (intent.what == IntentTake) break;
+    }
+    // Presses made while choosing must not choose on the title.
+    ClearKeys();
+    return lit == count - 1 ? "" : rows[lit];
+}
