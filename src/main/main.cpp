@@ -1,13 +1,17 @@
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "game.h"
 #include "media.h"
 #include "command_line.h"
 
 int main(int argc, char** argv) {
+    std::vector<std::string> arguments = ProgramArguments(argc, argv);
+    std::vector<const char*> argument;
+    for (const std::string& each : arguments) argument.push_back(each.c_str());
     std::string reply;
-    int status = ReadCommandLine(argc, argv, reply);
+    int status = ReadCommandLine(static_cast<int>(argument.size()), argument.data(), reply);
     if (status < 0) {
         RunScanSlide();
         return 0;

@@ -133,6 +133,8 @@ bool TextOutputSeen();
 // Whether the program runs in a web page, whose address gives its options,
 // rather than as a desktop program.
 bool RunsInWebPage();
+// main's arguments, argv[0] first, in UTF-8 on every system.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
 // Ends the program with the exit status given: 0 the player chose to end it,
 // anything else a failure the program has reported.
 [[noreturn]] void ExitProgram(int status = 0);

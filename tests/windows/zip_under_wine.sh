@@ -84,9 +84,22 @@ start refused "started as from a shortcut with --pace=99, it said why in a box a
   message -- "$wine" start /wait /unix "$folder/ScanSlide.exe" --pace=99
 
 # The trace writes the box's text as a C string, its backslash doubled.
-rm "$folder/images/05.jpg"
+mv "$folder/images/05.jpg" "$work/05.jpg"
 start missing "without images\\05.jpg it said \"images\\05.jpg is missing.\" and ended with status 1 once the box was dismissed" \
   --key=Return --after-splashes --says='images\\05.jpg is missing.' --status=1 \
   message -- "$wine" "$folder/ScanSlide.exe"
+
+# A pupil's own photo takes the place of the zip's missing one, for her: a
+# name beyond ASCII, in the application data folder Windows gives the user.
+roaming=$(find "$WINEPREFIX/drive_c/users" -maxdepth 3 -type d -name Roaming | head -n 1)
+if [ -z "$roaming" ]; then
+  fail "Wine's prefix has no AppData/Roaming folder"
+else
+  mkdir -p "$roaming/scanslide/players/Zoë/images"
+  cp "$work/05.jpg" "$roaming/scanslide/players/Zoë/images/05.jpg"
+  start pupil "the pupil Zoë's own images\\05.jpg in %APPDATA% took the missing picture's place, to the title" \
+    --key=Return title -- "$wine" "$folder/ScanSlide.exe" --player=Zoë
+  rm -rf "$roaming/scanslide/players/Zoë"
+fi
 
 [ $failures -eq 0 ]

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -51,6 +52,10 @@ int OpenRegularFile(const std::string& path, uint64_t* size = nullptr);
 // error.
 long long ReadFileAt(int file, void* into, size_t size, uint64_t offset);
 void CloseFile(int file);
+// The program's arguments, argv[0] first, as UTF-8: on Windows the narrow
+// argv of main holds them in the system's code page, which cannot hold every
+// pupil's name or every folder's.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
 // Whether anything at all goes by the name `path`: a file that is there but
 // cannot be read is a different trouble from one that is not there.
 bool NameExists(const std::string& path);

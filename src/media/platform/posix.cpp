@@ -127,6 +127,10 @@ void CloseFile(int file) {
     if (file >= 0) close(file);
 }
 
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv, argv + argc);
+}
+
 bool NameExists(const std::string& path) {
     struct stat info;
     return lstat(path.c_str(), &info) == 0;

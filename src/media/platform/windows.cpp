@@ -4,6 +4,7 @@
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
+#include <shellapi.h>
 #include <fcntl.h>
 #include <io.h>
 
@@ -155,6 +156,23 @@ long long ReadFileAt(int file, void* into, size_t size, uint64_t offset) {
 
 void CloseFile(int file) {
     if (file >= 0) _close(file);
+}
+
+// Windows keeps the command line as it was typed, in UTF-16; the narrow
+// argv is a lossy copy of it.
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!wide) return std::vector<std::string>(argv, argv + argc);
+    std::vector<std::string> arguments;
+    for (int k = 0; k < count; k++) {
+        int length = WideCharToMultiByte(CP_UTF8, 0, wide[k], -1, nullptr, 0, nullptr, nullptr);
+        std::string argument(length > 1 ? static_cast<size_t>(length - 1) : 0, '\0');
+        if (length > 1) WideCharToMultiByte(CP_UTF8, 0, wide[k], -1, argument.data(), length, nullptr, nullptr);
+        arguments.push_back(argument);
+    }
+    LocalFree(wide);
+    return arguments;
 }
 
 bool NameExists(const std::string& path) {

@@ -238,6 +238,10 @@ void PrintNote(const char* text) {
     std::fflush(stderr);
 }
 
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    return platform::ProgramArguments(argc, argv);
+}
+
 bool RunsInWebPage() {
     return platform::InWebPage();
 }
