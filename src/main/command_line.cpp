@@ -9,7 +9,9 @@
 #include <string>
 
 #include "game.h"
+#include "profile.h"
 #include "puzzle.h"
+#include "report.h"
 
 #ifndef SCANSLIDE_VERSION
 #define SCANSLIDE_VERSION "unknown"
@@ -76,17 +78,25 @@ static void ApplySwitchSettings() {
     SetAcceptDelay(Settings.AcceptMs);
 }
 
+// --report or --report=FILE: the page is written and no game starts.
+static bool IsReportOption(const std::string& argument) {
+    return argument == "--report" || argument.rfind("--report=", 0) == 0;
+}
+
 int ReadCommandLine(int argc, const char* const argv[], std::string& reply) {
     reply.clear();
     // --help and --version answer at once; --settings names the file that
-    // comes before everything else on the line. None of them means anything
-    // on the web page, whose options are its address.
+    // comes before everything else on the line; --report names the page
+    // written once the rest is read. None of them means anything on the web
+    // page, whose options are its address.
     std::string settingsFile = DefaultSettingsFile();
     bool settingsNamed = false;
+    std::string reportFile;  // "" unless a report is asked for
     for (int i = 1; i < argc; i++) {
         std::string argument = argv[i];
         bool namesFile = argument.rfind("--settings=", 0) == 0;
-        if (argument == "--help" || argument == "--version" || namesFile) {
+        bool report = IsReportOption(argument);
+        if (argument == "--help" || argument == "--version" || namesFile || report) {
             std::string elsewhere = NotMeantHere(*FindCarerOption(argument.substr(2, argument.find('=') - 2)), ThisPlace());
             if (!elsewhere.empty()) return Refuse(reply, elsewhere);
         }
@@ -103,6 +113,10 @@ int ReadCommandLine(int argc, const char* const argv[], std::string& reply) {
             settingsNamed = true;
             if (settingsFile.empty()) return Refuse(reply, "--settings takes " + OptionTakes(*FindCarerOption("settings")));
         }
+        if (report) {
+            reportFile = argument == "--report" ? DefaultReportFile : argument.substr(9);
+            if (reportFile.empty()) return Refuse(reply, "--report takes the name of a file, or nothing");
+        }
     }
 
     // Everything is read into a copy first: a refused line changes nothing.
@@ -111,9 +125,16 @@ int ReadCommandLine(int argc, const char* const argv[], std::string& reply) {
         std::string wrong = ReadSettingsFile(settingsFile, settingsNamed, settings);
         if (!wrong.empty()) return Refuse(reply, wrong);
     }
+    std::string playerNamed;
     for (int i = 1; i < argc; i++) {
         std::string argument = argv[i];
-        if (argument.rfind("--settings=", 0) == 0) continue;
+        if (argument.rfind("--settings=", 0) == 0 || IsReportOption(argument)) continue;
+        // The report on one pupil names them as a game for them would.
+        if (argument.rfind("--player=", 0) == 0 && !FindCarerOption("player") && !reportFile.empty()) {
+            playerNamed = argument.substr(9);
+            if (!IsPlainPlayerName(playerNamed)) return Refuse(reply, "--player takes a pupil's name");
+            continue;
+        }
         std::string wrong = ReadCarerOption(argument, ThisPlace(), settings);
         if (!wrong.empty()) return Refuse(reply, wrong);
     }
@@ -123,6 +144,9 @@ int ReadCommandLine(int argc, const char* const argv[], std::string& reply) {
     // All read and valid: only now does anything change.
     Settings = settings;
     ApplySwitchSettings();
+    if (!playerNamed.empty()) Profile.Name = playerNamed;
+    // The report is made once the whole line is read, for the pupil it names.
+    if (!reportFile.empty()) return WriteReport(reportFile, reply);
     return -1;
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct ImageData;
 struct PictureData;
@@ -185,6 +186,9 @@ bool WritePlayerFile(const std::string& path, const std::string& text);
 // is not read again.
 bool SetPlayerFileAside(const std::string& path);
 bool RemovePlayerFile(const std::string& path);  // true when no such file remains
+// The names of the folders directly in `folder` (UTF-8, in no particular
+// order); none when it is not there or cannot be read.
+std::vector<std::string> FoldersIn(const std::string& folder);
 // A 64-bit checksum of a file's bytes, to tell later whether it is still the
 // same file; false when it cannot be read. The path is a URL's file path
 // ('\\' separates folders).

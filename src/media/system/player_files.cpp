@@ -66,6 +66,19 @@ bool RemovePlayerFile(const std::string& path) {
     return !std::filesystem::exists(PathOf(path), error) && !error;
 }
 
+std::vector<std::string> FoldersIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    std::filesystem::directory_iterator entry(PathOf(folder), error), end;
+    for (; !error && entry != end; entry.increment(error)) {
+        std::error_code ignored;
+        if (!entry->is_directory(ignored)) continue;
+        std::u8string name = entry->path().filename().u8string();
+        names.emplace_back(name.begin(), name.end());
+    }
+    return names;
+}
+
 namespace media {
 
 uint64_t Fingerprint(const uint8_t* bytes, size_t size, uint64_t hash) {
