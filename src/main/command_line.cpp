@@ -12,6 +12,7 @@
 #include "game.h"
 #include "profile.h"
 #include "puzzle.h"
+#include "report.h"
 
 #ifndef SCANSLIDE_VERSION
 #define SCANSLIDE_VERSION "unknown"
@@ -98,20 +99,28 @@ int ReadCommandLineAs(const std::string& name, std::string& reply) {
     return status;
 }
 
+// --report or --report=FILE: the page is written and no game starts.
+static bool IsReportOption(const std::string& argument) {
+    return argument == "--report" || argument.rfind("--report=", 0) == 0;
+}
+
 int ReadCommandLine(int argc, const char* const argv[], std::string& reply) {
     reply.clear();
     Arguments.assign(argv, argv + argc);
     // --help and --version answer at once; --settings names the file that
-    // comes before everything else on the line. None of them means anything
-    // on the web page, whose options are its address.
+    // comes before everything else on the line; --report names the page
+    // written once the rest is read. None of them means anything on the web
+    // page, whose options are its address.
     std::string settingsFile = DefaultSettingsFile();
     bool settingsNamed = false;
     std::string player;
+    std::string reportFile;  // "" unless a report is asked for
     for (int i = 1; i < argc; i++) {
         std::string argument = argv[i];
         bool namesFile = argument.rfind("--settings=", 0) == 0;
         bool namesPlayer = argument == "--player" || argument.rfind("--player=", 0) == 0;
-        if (argument == "--help" || argument == "--version" || namesFile || namesPlayer) {
+        bool report = IsReportOption(argument);
+        if (argument == "--help" || argument == "--version" || namesFile || namesPlayer || report) {
             std::string elsewhere = NotMeantHere(*FindCarerOption(argument.substr(2, argument.find('=') - 2)), ThisPlace());
             if (!elsewhere.empty()) return Refuse(reply, elsewhere);
         }
@@ -133,6 +142,10 @@ int ReadCommandLine(int argc, const char* const argv[], std::string& reply) {
             settingsNamed = true;
             if (settingsFile.empty()) return Refuse(reply, "--settings takes " + OptionTakes(*FindCarerOption("settings")));
         }
+        if (report) {
+            reportFile = argument == "--report" ? DefaultReportFile : argument.substr(9);
+            if (reportFile.empty()) return Refuse(reply, "--report takes the name of a file, or nothing");
+        }
     }
 
     // A pupil's own settings take the place of the usual file's, unless a
@@ -146,7 +159,8 @@ int ReadCommandLine(int argc, const char* const argv[], std::string& reply) {
     }
     for (int i = 1; i < argc; i++) {
         std::string argument = argv[i];
-        if (argument.rfind("--settings=", 0) == 0 || argument.rfind("--player=", 0) == 0) continue;
+        if (argument.rfind("--settings=", 0) == 0 || argument.rfind("--player=", 0) == 0 || IsReportOption(argument))
+            continue;
         std::string wrong = ReadCarerOption(argument, ThisPlace(), settings);
         if (!wrong.empty()) return Refuse(reply, wrong);
     }
@@ -157,6 +171,8 @@ int ReadCommandLine(int argc, const char* const argv[], std::string& reply) {
     Settings = settings;
     Profile.Name = player;
     ApplySwitchSettings();
+    // The report is made once the whole line is read, for the pupil it names.
+    if (!reportFile.empty()) return WriteReport(reportFile, reply);
     return -1;
 }
 

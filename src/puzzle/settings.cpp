@@ -176,6 +176,11 @@ const CarerOption CarerOptions[] = {
     // The page's settings are its address; it has no settings file.
     {"settings", OptionFile, "FILE", 0, 0, 0, nullptr, 0, 0,
      "read the settings from FILE instead of the usual settings file (see below)", "", ForDesktop, nullptr},
+    // A page for the pupil's therapist, made from the games played here.
+    {"report", OptionAnswer, "FILE", 0, 0, 0, nullptr, 0, 0,
+     "write a page on each pupil's games (or, with --player, on that pupil's) to FILE, by default "
+     "scanslide-report.html in the current folder, to read in a browser or print, and exit",
+     "", ForDesktop, nullptr},
     {"help", OptionAnswer, "", 0, 0, 0, nullptr, 0, 0, "show this help and exit", "", ForDesktop, nullptr},
     {"version", OptionAnswer, "", 0, 0, 0, nullptr, 0, 0, "show the version and exit", "", ForDesktop, nullptr},
 };
@@ -486,7 +491,10 @@ std::string OptionsHelp() {
     std::string help;
     for (const CarerOption& option : CarerOptions) {
         std::string head = std::string("  --") + option.Name;
-        if (option.ValueName[0]) head += std::string("=") + option.ValueName;
+        // An answer's value may be left out: --report[=FILE].
+        if (option.ValueName[0])
+            head += option.Kind == OptionAnswer ? std::string("[=") + option.ValueName + "]"
+                                                : std::string("=") + option.ValueName;
         help += HelpEntry(head, HelpBody(option));
     }
     return help;

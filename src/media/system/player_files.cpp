@@ -106,9 +106,7 @@ bool PlayerFileThere(const std::string& path) {
 std::vector<std::string> NamesInFolder(const std::string& folder, bool folders, const std::string& ending) {
     std::vector<std::string> names;
     std::error_code error;
-    std::string slashed = media::WithSlashes(folder);
-    std::filesystem::directory_iterator entries(std::filesystem::path(std::u8string(slashed.begin(), slashed.end())),
-                                                error);
+    std::filesystem::directory_iterator entries(PathOf(media::WithSlashes(folder)), error);
     for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
         bool isFolder = entries->is_directory(error);
         std::u8string utf8 = entries->path().filename().u8string();
