@@ -134,27 +134,31 @@ bool WaitForLitEntry(Session& session, int entry) {
     }, Patience, 100) && !session.game.ended;
 }
 
-bool ReachBoard(Session& session) {
-    if (!PressUntil(session, 0.5, [&] { return ShowsNow(session, ShowsBoard); })) return false;
+bool ReachBoard(Session& session, int n) {
+    if (!PressUntil(session, 0.5, [&] {
+            session.look = TakeShot(session.x);
+            return ShowsBoardOf(FrameOf(session.look), n);
+        }))
+        return false;
     return WaitUntil([&] {
         Capture before = FrameOf(TakeShot(session.x));
         // The span the two looks are apart, not a wait for anything.
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         session.look = TakeShot(session.x);
-        return Ended(session.game) || SettledBoard(before, FrameOf(session.look));
+        return Ended(session.game) || SettledBoard(before, FrameOf(session.look), n);
     }, Patience, 0) && !session.game.ended;
 }
 
-bool MoveATile(Session& session) {
+bool MoveATile(Session& session, int n) {
     int before = -1;
     bool seen = WaitUntil([&] {
         session.look = TakeShot(session.x);
-        return Ended(session.game) || (before = GapCell(FrameOf(session.look))) >= 0;
+        return Ended(session.game) || (before = GapCell(FrameOf(session.look), n)) >= 0;
     }, Patience, 100);
     if (!seen || session.game.ended) return false;
     return PressUntil(session, 1, [&] {
         session.look = TakeShot(session.x);
-        int now = GapCell(FrameOf(session.look));
+        int now = GapCell(FrameOf(session.look), n);
         return now >= 0 && now != before;
     });
 }

@@ -68,10 +68,12 @@ bool WaitForLitEntry(Session& session, int entry);
 // From the title, or the splashes' end: the switch at a player's steady pace
 // until the board shows, then no more until it has settled. Play is the
 // first entry the title lights, for some three seconds of its frames, which
-// taps this close cannot miss; a tap before it is lit chooses nothing.
-bool ReachBoard(Session& session);
-// Presses the switch until the gap is in another cell: a tile slid.
-bool MoveATile(Session& session);
+// taps this close cannot miss; a tap before it is lit chooses nothing. The
+// board is the first grid's, 4 x 4, unless `n` says another.
+bool ReachBoard(Session& session, int n = 4);
+// Presses the switch until the gap of the n x n board is in another cell: a
+// tile slid.
+bool MoveATile(Session& session, int n = 4);
 // Whether the screen keeps still: two looks half a second apart differ in
 // under 30% of their pixels (the title's turning background changes most).
 bool ScreenKeepsStill(Session& session);

@@ -290,25 +290,29 @@ int BlackCells(const Capture& frame, int n) {
 }
 
 bool ShowsBoard(const Capture& frame) {
+    return ShowsBoardOf(frame, 4);
+}
+
+bool ShowsBoardOf(const Capture& frame, int n) {
     // Every other cell has its tile's number in its middle, green or red:
     // a screen fading in from black, dark all over, has none.
-    std::vector<int> middles = CellMiddles(frame, 4);
+    std::vector<int> middles = CellMiddles(frame, n);
     int black = 0, numbered = 0;
     for (int most : middles) {
         if (most <= 8) black++;
         else if (most >= 40) numbered++;
     }
-    return black == 1 && numbered == 15;
+    return black == 1 && numbered == n * n - 1;
 }
 
-int GapCell(const Capture& frame) {
-    std::vector<int> black = BlackCellList(frame, 4);
-    return ShowsBoard(frame) ? black[0] : -1;
+int GapCell(const Capture& frame, int n) {
+    std::vector<int> black = BlackCellList(frame, n);
+    return ShowsBoardOf(frame, n) ? black[0] : -1;
 }
 
-bool SettledBoard(const Capture& before, const Capture& after) {
-    int gap = GapCell(before);
-    return gap >= 0 && GapCell(after) == gap && ShareDiffering(before, after, 25) < 0.1;
+bool SettledBoard(const Capture& before, const Capture& after, int n) {
+    int gap = GapCell(before, n);
+    return gap >= 0 && GapCell(after, n) == gap && ShareDiffering(before, after, 25) < 0.1;
 }
 
 bool ShowsMessage(const Capture& frame) {
@@ -326,6 +330,12 @@ std::string Describe(const Capture& frame) {
     if (ShowsTitle(frame)) add("the title, entry " + std::to_string(LitTitleEntry(frame)) + " lit");
     if (ShowsOptions(frame)) add("the options");
     if (ShowsBoard(frame)) add("a board, its gap in cell " + std::to_string(GapCell(frame)));
+    for (int n : {5, 8, 10}) {
+        if (ShowsBoardOf(frame, n)) {
+            add("a " + std::to_string(n) + " x " + std::to_string(n) + " board, its gap in cell " +
+                std::to_string(GapCell(frame, n)));
+        }
+    }
     if (ShowsMessage(frame)) add("the message");
     return seen.empty() ? "none of the game's screens" : seen;
 }

@@ -35,13 +35,15 @@ int BlackCells(const Capture& frame, int n);
 // A board of the first grid, 4 x 4: its one gap, and a tile's number in the
 // middle of every other cell.
 bool ShowsBoard(const Capture& frame);
-// Its gap's cell (column + 4 * row), or -1 where no board shows.
-int GapCell(const Capture& frame);
+// The same for an n x n board (--grid, or a kept game of another grid).
+bool ShowsBoardOf(const Capture& frame, int n);
+// Its gap's cell (column + n * row), or -1 where no n x n board shows.
+int GapCell(const Capture& frame, int n = 4);
 // Halfway through the wipe from the title the board's lower rows already show
 // its gap: the board has settled when two frames a moment apart show it with
 // the gap in the same cell and differ in under a tenth of their pixels (the
 // wipe moves the title 24 pixels a frame, the shuffle moves the gap).
-bool SettledBoard(const Capture& before, const Capture& after);
+bool SettledBoard(const Capture& before, const Capture& after, int n = 4);
 // The message shown on the game's own screen: white text about the middle,
 // all black above and below it.
 bool ShowsMessage(const Capture& frame);
