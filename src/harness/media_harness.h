@@ -18,6 +18,7 @@ namespace harness {
 struct Options {
     std::string programFolder;  // what UseProgramFolder() enters; "" leaves the working folder
     uint32_t startMillis = 0;   // first reading of the virtual clock
+    std::string localDateTime = "2024-03-05 09:07";  // what LocalDateTime() reads, all run long
     int maxFrames = 200000;     // presenting more than this throws ScriptExhausted
     bool recordDraws = false;   // keep a log of every draw call (DrawCall below)
     bool render = true;         // false: draw calls do nothing (long runs that look at no pixels)

@@ -138,6 +138,10 @@ uint32_t ReadVirtualClock() {
     return uint32_t(Run.virtualMs);
 }
 
+std::string ReadScriptedDateTime() {
+    return Run.settings.localDateTime;
+}
+
 void PassVirtualTime(int ms) {
     if (ms > 0) Run.virtualMs += ms;
 }
@@ -177,6 +181,7 @@ media::Backend Scripted = {
     .deliverKeys = DeliverKeys,
     .waitAnyKey = WaitForScriptedKey,
     .millis = ReadVirtualClock,
+    .localDateTime = ReadScriptedDateTime,
     .pause = PassVirtualTime,
     .showMessage = KeepMessage,
     .exitProgram = EndRun,

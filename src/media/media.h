@@ -116,6 +116,10 @@ void SetAcceptDelay(int ms);
 // Time and chance
 uint32_t Millis();  // 32-bit millisecond clock; wraps after 49.7 days
 void PauseMillis(int ms);
+// The local date and time by the system's clock and time zone, to the
+// minute: "YYYY-MM-DD HH:MM". Not for timing anything: it jumps when the
+// clock is set or the clocks go forward.
+std::string LocalDateTime();
 void SeedRandom(int32_t seed);
 int RandomInt(int low, int high);  // uniform over [low, high], both included
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "puzzle.h"
+#include "records.h"
 
 static std::string TwoDigits(int value) {
     std::string text;
@@ -122,6 +123,7 @@ static void StepArrow() {
     ApplyEdgeRule();
     Scan.EffectChannel = PlaySoundOn(TickSound, 0);
     SetPlaybackRate(Scan.EffectChannel, 1.0);
+    NoteStepByPlayer();
 }
 
 // The tile on the `direction` side of the gap slides into it. The arrow
@@ -130,6 +132,7 @@ static void MoveTile(int direction) {
     int turnedTo = Game.Direction;
     Game.Direction = direction;
     SlideIntoGap();
+    NoteMove();
     Game.Direction = turnedTo;
     PlaySoundOn(MoveSound, 0);
     ApplyEdgeRule();
@@ -147,6 +150,7 @@ static void MoveTile(int direction) {
 // with the key still down.
 // `shownAtPress` is the direction on the screen when the switch went down.
 static void HandleSpacePress(int shownAtPress) {
+    NoteSwitchDown(shownAtPress);
     Scan.HoldCounter = 0;
     do {
         DrawBoard();
@@ -199,6 +203,7 @@ static void EscapeFromTheGame() {
 void PlayLoop() {
     StartSteppedScan(false);
     SayLit(nullptr);
+    StartGameRecord();
     Offer offer;
     offer.screenTimesHold = true;
     do {
@@ -216,6 +221,7 @@ void PlayLoop() {
             shown = Game.Direction;
         }
         DrawArrow();
+        NoteArrowDrawn(Game.Direction);
         SayLit(DirectionVoices[Game.Direction]);
         if (intent.what == IntentPressed) {
             HandleSpacePress(shown);
@@ -227,4 +233,5 @@ void PlayLoop() {
         if (KeyPressed(EscapeKey) > 0) EscapeFromTheGame();
     } while (Game.GameResult == GameRunning);
     SayLit(nullptr);
+    RecordGame();
 }

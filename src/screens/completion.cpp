@@ -1,9 +1,12 @@
 // The completion screen: the fanfare, the whole picture fading in over the
 // finished board with its missing piece back in place, the banner sliding
 // down, the time taken, and after a while the prompt to go back.
+#include <string>
 #include <vector>
 
+#include "profile.h"
 #include "puzzle.h"
+#include "records.h"
 #include "screens.h"
 
 // The fade and the banner's slide take this many frames.
@@ -13,6 +16,9 @@ static const int FadeFrames = 100;
 static const int PromptAfter = 200;
 // The counter stops here: it only needs to tell the phases apart.
 static const int CounterLimit = 1000;
+// The moves of a pupil's game, at the font's own size, between the time's
+// box and the panel's lower edge.
+static const int MovesTextY = 321;
 
 static void DrawCompletionFrame() {
     int c = Front.CompletionCounter;
@@ -35,6 +41,12 @@ static void DrawCompletionFrame() {
     SetDrawScale(2, 2);
     DrawString(Clock.TimeText.c_str(), 320 - StringWidth(Clock.TimeText.c_str()), 280);
     SetDrawScale(1, 1);
+    // A pupil's game is recorded, and the moves are part of it: shown under
+    // the time, in the panel's last band.
+    if (!Profile.Name.empty()) {
+        std::string moves = std::to_string(Record.Moves) + (Record.Moves == 1 ? " move" : " moves");
+        DrawString(moves.c_str(), 320 - StringWidth(moves.c_str()) / 2, MovesTextY);
+    }
 }
 
 // A number as it is said, from the number words up to nineteen and the

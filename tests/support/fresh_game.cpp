@@ -1,6 +1,7 @@
 #include "fresh_game.h"
 
 #include "puzzle.h"
+#include "records.h"
 #include "screens.h"
 
 void FreshGame() {
@@ -10,6 +11,7 @@ void FreshGame() {
     Scan = ScanState();
     Front = FrontState();
     Kept = KeptGameState();
+    Record = GameRecordState();
     // The board drawn last showed images that harness::Start has freed.
     ForgetDrawnBoard();
 }

@@ -13,6 +13,7 @@ const Backend RealBackend = {
     .deliverKeys = NoKeysToDeliver,
     .waitAnyKey = WaitForRealKey,
     .millis = SystemMillis,
+    .localDateTime = SystemLocalDateTime,
     .pause = SleepMillis,
     .showMessage = ShowMessageBox,
     .exitProgram = EndProcess,

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace media {
 
@@ -17,6 +18,7 @@ struct Backend {
     void (*deliverKeys)();      // before every key query: the key events due by now
     void (*waitAnyKey)();       // forgets pending presses, then waits for a key-down
     uint32_t (*millis)();
+    std::string (*localDateTime)();  // "YYYY-MM-DD HH:MM"
     void (*pause)(int ms);
     bool (*showMessage)(const char* text, int serious);  // false: no box could be shown
     void (*exitProgram)(int status);  // never returns: ends the process or unwinds the run
@@ -33,6 +35,7 @@ void OpenWindowDisplay(int hz);  // display/window.cpp: the window, its renderer
 void PresentOnWindow();          // display/present.cpp: paced to 60 Hz
 void WaitForRealKey();           // input/input.cpp
 uint32_t SystemMillis();         // system.cpp
+std::string SystemLocalDateTime();
 void SleepMillis(int ms);
 bool ShowMessageBox(const char* text, int serious);
 void EndProcess(int status);

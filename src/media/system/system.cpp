@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <random>
@@ -162,6 +163,14 @@ uint32_t SystemMillis() {
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
+std::string SystemLocalDateTime() {
+    std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    char text[32] = "";
+    if (!local || std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", local) == 0) return "";
+    return text;
+}
+
 void SleepMillis(int ms) {
     if (ms <= 0) return;
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -217,6 +226,10 @@ using namespace media;
 
 uint32_t Millis() {
     return Back->millis();
+}
+
+std::string LocalDateTime() {
+    return Back->localDateTime();
 }
 
 void PauseMillis(int ms) {
