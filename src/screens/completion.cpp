@@ -16,9 +16,27 @@ static const int FadeFrames = 100;
 static const int PromptAfter = 200;
 // The counter stops here: it only needs to tell the phases apart.
 static const int CounterLimit = 1000;
-// The moves of a pupil's game, at the font's own size, between the time's
-// box and the panel's lower edge.
-static const int MovesTextY = 321;
+
+// A pupil's game is recorded, and its moves are part of the record: they
+// stand under the time panel on a small panel of its own colours, white rim
+// and dark blue, so that they read on any picture, and fade in with it.
+static const int MovesPanelTop = 336, MovesPanelHeight = 44, MovesPanelRim = 3;
+static const int MovesTextTop = MovesPanelTop + (MovesPanelHeight - 32) / 2;
+
+static void DrawMovesMade() {
+    std::string moves = std::to_string(Record.Moves) + (Record.Moves == 1 ? " move" : " moves");
+    int textWidth = 2 * StringWidth(moves.c_str());
+    int width = textWidth + 32;
+    SetDrawColor(236, 240, 250);
+    FillRect(320 - width / 2, MovesPanelTop, width, MovesPanelHeight);
+    SetDrawColor(20, 36, 76);
+    FillRect(320 - width / 2 + MovesPanelRim, MovesPanelTop + MovesPanelRim, width - 2 * MovesPanelRim,
+             MovesPanelHeight - 2 * MovesPanelRim);
+    SetDrawColor(255, 255, 255);
+    SetDrawScale(2, 2);
+    DrawString(moves.c_str(), 320 - textWidth / 2, MovesTextTop);
+    SetDrawScale(1, 1);
+}
 
 static void DrawCompletionFrame() {
     int c = Front.CompletionCounter;
@@ -41,12 +59,7 @@ static void DrawCompletionFrame() {
     SetDrawScale(2, 2);
     DrawString(Clock.TimeText.c_str(), 320 - StringWidth(Clock.TimeText.c_str()), 280);
     SetDrawScale(1, 1);
-    // A pupil's game is recorded, and the moves are part of it: shown under
-    // the time, in the panel's last band.
-    if (!Profile.Name.empty()) {
-        std::string moves = std::to_string(Record.Moves) + (Record.Moves == 1 ? " move" : " moves");
-        DrawString(moves.c_str(), 320 - StringWidth(moves.c_str()) / 2, MovesTextY);
-    }
+    if (!Profile.Name.empty()) DrawMovesMade();
 }
 
 // A number as it is said, from the number words up to nineteen and the
