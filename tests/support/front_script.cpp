@@ -26,8 +26,10 @@ uint32_t DrawnAtMillis(int frame) {
 
 }  // namespace
 
-void StartProgramIn(const std::string& folder, bool render, int maxFrames, std::function<bool(int frame)> drawOnly) {
+void StartProgramIn(const std::string& folder, bool render, int maxFrames, std::function<bool(int frame)> drawOnly,
+                    bool recordDraws) {
     harness::Options options;
+    options.recordDraws = recordDraws;
     options.programFolder = folder;
     options.render = render;
     options.maxFrames = maxFrames;

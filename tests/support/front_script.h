@@ -53,8 +53,9 @@ enum class RunEnd { Exited, Exhausted, Stopped };
 // harness::Start with the program living in `folder`. With drawOnly, only
 // the frames it answers true for are drawn (harness::Options::drawOnly): a
 // long run that looks at a few frames spends little on the others.
+// With recordDraws, every draw call is kept (harness::DrawCalls).
 void StartProgramIn(const std::string& folder, bool render = true, int maxFrames = 3000,
-                    std::function<bool(int frame)> drawOnly = nullptr);
+                    std::function<bool(int frame)> drawOnly = nullptr, bool recordDraws = false);
 // A drawOnly for a test that looks at the frames from `first` on.
 std::function<bool(int frame)> FramesFrom(int first);
 // Presses a key in each splash wait. A key counts for a wait only when it
