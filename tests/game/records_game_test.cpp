@@ -17,6 +17,7 @@
 #include "player.h"
 #include "puzzle.h"
 #include "records.h"
+#include "report.h"
 #include "screens.h"
 
 namespace {
@@ -86,6 +87,11 @@ TEST_F(PlayedGameRecords, ASolvedGameIsRecordedAndItsMovesShownOnlyForAPupil) {
         ASSERT_EQ(lines.size(), 3u) << whole.str();  // the header, the game, and nothing after the last line end
         EXPECT_EQ(lines[0], GamesHeader);
         EXPECT_EQ(lines[2], "");
+        // The therapist's report reads it as one game, nothing left out.
+        GamesRead read = ReadGames(whole.str());
+        EXPECT_EQ(read.Skipped, 0);
+        ASSERT_EQ(read.Games.size(), 1u);
+        EXPECT_EQ(read.Games[0].Moves, moves);
         std::vector<std::string> field = Split(lines[1], ',');
         ASSERT_EQ(field.size(), 14u) << lines[1];
         EXPECT_EQ(field[0], "2024-03-05 09:07");  // the harness's local time
