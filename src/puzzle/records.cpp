@@ -129,9 +129,13 @@ std::string GameRecordLine() {
            std::to_string(Record.UndoingMoves) + "," + PressTimesText() + "\n";
 }
 
+// A file opened and saved again in a spreadsheet or an editor on Windows
+// ends its lines with CR LF; it is still the pupil's record, and the lines
+// added go on after it.
 static bool StartsWithHeader(const std::string& text) {
-    std::string first = std::string(GamesHeader) + "\n";
-    return text.compare(0, first.size(), first) == 0;
+    std::string header = GamesHeader;
+    return text.compare(0, header.size() + 1, header + "\n") == 0 ||
+           text.compare(0, header.size() + 2, header + "\r\n") == 0;
 }
 
 void RecordGame() {
