@@ -112,6 +112,10 @@ void SetIgnoreRepeat(int ms);
 // milliseconds; a touch let go sooner is nothing, and until then the switch
 // is not held either. 0 counts every press the moment it goes down.
 void SetAcceptDelay(int ms);
+// When the last press of the switch (SpaceKey) or the step switch (StepKey)
+// that counts went down, by Millis(): with SetAcceptDelay, some time before
+// KeyPressed reports it.
+uint32_t PressBeganAt(int code);
 
 // Time and chance
 uint32_t Millis();  // 32-bit millisecond clock; wraps after 49.7 days

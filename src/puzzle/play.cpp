@@ -187,6 +187,26 @@ static void HandleSpacePress(int shownAtPress) {
     if (Settings.RestartScan) Clock.LastTurn = static_cast<int>(Millis());
 }
 
+// The arrow now on the screen, presented just now: a direction, or -1 for
+// the board without it (the frames of a press and of its move).
+static void NoteArrowShown(int direction) {
+    if (direction == Game.ShownDirection) return;
+    Game.ShownBefore = Game.ShownDirection;
+    Game.ShownDirection = direction;
+    Game.ShownSince = Millis();
+}
+
+// The player pressed on the arrow they saw when the switch went down, which
+// may be before the press is read: the clock can turn the arrow in the very
+// frame that reads it, or while a press waits out --accept. The gap has not
+// moved since, so that direction is still on the board. Where no arrow was
+// on the screen then (just after a move) the press takes the one there now.
+static int DirectionShownWhenPressed() {
+    bool sinceTheLast = static_cast<int32_t>(PressBeganAt(SpaceKey) - Game.ShownSince) >= 0;
+    int shown = sinceTheLast ? Game.ShownDirection : Game.ShownBefore;
+    return shown >= 0 ? shown : Game.Direction;
+}
+
 // Escape is the carer's way out of a game. Where games are kept it keeps
 // this one, time and all, for the next PLAY: a carer who must stop a pupil
 // loses nothing. A board the same frame's move solved is not kept: the game
@@ -206,29 +226,26 @@ void PlayLoop() {
     StartGameRecord();
     Offer offer;
     offer.screenTimesHold = true;
+    Game.ShownDirection = Game.ShownBefore = -1;
+    Game.ShownSince = Millis();
     do {
-        // The player pressed on the arrow they saw: the one of the frame on
-        // the screen now. The clock may turn it below, in the frame that
-        // reads the press, and keeps running while the switch is down; the
-        // move still goes the way the arrow pointed when the switch went
-        // down. A step of the player's own is seen as it is made.
-        int shown = Game.Direction;
         DrawBoard();
         UpdateClock();
         Intent intent = ReadIntent(offer);
-        if (intent.stepOn) {
-            StepArrow();
-            shown = Game.Direction;
-        }
+        if (intent.stepOn) StepArrow();
         DrawArrow();
         NoteArrowDrawn(Game.Direction);
         SayLit(DirectionVoices[Game.Direction]);
+        bool arrowShown = true;
         if (intent.what == IntentPressed) {
-            HandleSpacePress(shown);
+            // A step of the player's own in this frame is seen as it is made.
+            HandleSpacePress(intent.stepOn ? Game.Direction : DirectionShownWhenPressed());
+            arrowShown = false;
         } else if (intent.what == IntentTake) {
             MoveTile(Game.Direction);
         }
         PresentFrame(-1);
+        NoteArrowShown(arrowShown ? Game.Direction : -1);
         ClearScreen();
         if (KeyPressed(EscapeKey) > 0) EscapeFromTheGame();
     } while (Game.GameResult == GameRunning);

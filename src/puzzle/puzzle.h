@@ -45,6 +45,12 @@ struct GameState {
     Image PuzzleImage = nullptr;   // the picture cut into TileCount tiles, top-left handles
     Image PictureImage = nullptr;  // the whole picture, masked, centre handle
     uint64_t PictureFingerprint = 0;  // of the picture's file as it was read at set-up (SourceFingerprint)
+    // The arrow on the screen: its direction (-1 none, after a press),
+    // since when by Millis(), and the one before it, so that a press is
+    // taken for the arrow the player saw when the switch went down.
+    int ShownDirection = -1;
+    uint32_t ShownSince = 0;
+    int ShownBefore = -1;
 };
 extern GameState Game;
 

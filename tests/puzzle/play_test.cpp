@@ -553,3 +553,40 @@ TEST_F(PlayTest, TimeShownAfterATenMinuteGameIsTenMinutes) {
 }
 
 }  // namespace
+
+namespace {
+
+// With --accept a press is read some frames after the switch went down; the
+// clock may turn the arrow meanwhile. The move is the one the arrow showed
+// when the switch went down, not the one shown when the press was accepted.
+TEST_F(PlayTest, APressWaitingOutTheAcceptDelayMovesTheTileShownWhenItBegan) {
+    struct Row {
+        const char* what;
+        int downBeforeTurn;  // frames from the switch going down to the turning frame
+        int gapX, gapY;      // the gap after the move
+    } rows[] = {
+        {"down 5 frames before the turn, accepted 7 after it: the left tile, shown when it went down", 5, 1, 3},
+        {"down the frame after the turned arrow showed: the tile above", -1, 2, 2},
+    };
+    for (const Row& row : rows) {
+        harness::Options options;
+        Restart(options);
+        SetAcceptDelay(200);  // 12 frames
+        NewNearlySolvedGame();  // gap (2, 3), arrow left
+        int start = StartPlay();
+        const int turning = start + 12;  // its UpdateClock counts the second tick, which turns the arrow up
+        onFrame = [&](int frame) {
+            if (frame == start || frame == turning - 1) {
+                harness::SetVirtualMillis(static_cast<uint32_t>(Clock.LastTick) + 1001);
+            }
+        };
+        harness::TapAt(turning - row.downBeforeTurn, Space, 16);
+        harness::TapAt(turning + 40, Escape);
+        PlayLoop();
+        EXPECT_EQ(Clock.Seconds, 2) << row.what;
+        EXPECT_EQ(Game.GapX, row.gapX) << row.what;
+        EXPECT_EQ(Game.GapY, row.gapY) << row.what;
+    }
+}
+
+}  // namespace

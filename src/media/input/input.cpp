@@ -54,9 +54,10 @@ void SwitchInputDown(SwitchState& one, int kind, int64_t which) {
     }
     one.ignoringPress = false;
     if (kind == MouseInput || kind == JoystickInput || kind == TouchInput) Input.keyDowns++;  // keys count for WaitAnyKey already
+    one.pressBegan = Back->millis();
     if (Input.acceptMs > 0) {
         one.pressPending = true;
-        one.pendingSince = Back->millis();
+        one.pendingSince = one.pressBegan;
         return;
     }
     Input.presses[one.code]++;
@@ -255,6 +256,13 @@ int KeyHeld(int code) {
     Back->deliverKeys();
     AcceptHeldPresses();
     return Valid(code) && Input.held[code] ? 1 : 0;
+}
+
+uint32_t PressBeganAt(int code) {
+    for (const SwitchState& one : Input.switches) {
+        if (one.code == code) return one.pressBegan;
+    }
+    return 0;
 }
 
 void ClearKeys() {

@@ -34,6 +34,7 @@ struct SwitchState {
     bool ignoringPress = false;  // down, but its press came too soon and counts for nothing
     bool pressPending = false;   // down, but not yet for long enough to be a press
     uint32_t pendingSince = 0;
+    uint32_t pressBegan = 0;     // Millis() when the last press that counts went down
     bool releasedOnce = false;   // there is a release to measure from
     uint32_t lastRelease = 0;
 };
