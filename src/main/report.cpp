@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <sstream>
 
 #include "media.h"
@@ -435,18 +434,6 @@ std::string PupilSection(const PupilGames& pupil) {
     return html + "</section>\n";
 }
 
-std::string Now() {
-    std::time_t now = std::time(nullptr);
-    char text[32] = "";
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", std::localtime(&now));
-    return text;
-}
-
-std::string PlayersFolder() {
-    std::string folder = PlayerFolder(DataFolder, "scanslide");
-    return folder.empty() ? "" : folder + "/players";
-}
-
 // Names in the order a reader looks them up: letters the same whatever
 // their case, then byte by byte.
 bool ComesFirst(const std::string& a, const std::string& b) {
@@ -561,7 +548,7 @@ std::string ReportPage(const std::vector<PupilGames>& pupils, const std::string&
 }
 
 int WriteReport(const std::string& file, std::string& reply) {
-    std::string players = PlayersFolder();
+    std::string players = PupilsFolder();
     std::vector<std::string> names = players.empty() ? std::vector<std::string>() : NamesInFolder(players, true);
     std::vector<PupilGames> pupils;
     std::string from = players;
@@ -576,7 +563,7 @@ int WriteReport(const std::string& file, std::string& reply) {
         std::sort(names.begin(), names.end(), ComesFirst);
         for (const std::string& name : names) pupils.push_back(PupilFrom(players, name, true));
     }
-    if (file.empty() || !WritePlayerFile(file, ReportPage(pupils, from.empty() ? "(none on this system)" : from, Now()))) {
+    if (file.empty() || !WritePlayerFile(file, ReportPage(pupils, from.empty() ? "(none on this system)" : from, LocalDateTime()))) {
         reply = "scanslide: cannot write the report to " + file + "\n";
         return 1;
     }

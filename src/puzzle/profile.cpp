@@ -28,9 +28,13 @@ static std::string PlayersFolder(int kind) {
     return folder.empty() ? "" : folder + "/players";
 }
 
+std::string PupilsFolder() {
+    return PlayersFolder(DataFolder);
+}
+
 std::string ProfileFolder() {
     if (Profile.Name.empty()) return "";
-    std::string players = PlayersFolder(DataFolder);
+    std::string players = PupilsFolder();
     return players.empty() ? "" : players + "/" + Profile.Name;
 }
 

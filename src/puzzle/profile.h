@@ -17,6 +17,9 @@ extern ProfileState Profile;
 // characters. It becomes a folder's name, so nothing in it may lead out of
 // the players' folder.
 bool IsPlainPlayerName(const std::string& name);
+// The folder in the user's data folder that holds every pupil's own:
+// .../scanslide/players; "" where the system has no data folder.
+std::string PupilsFolder();
 // The pupil's folder in the user's data folder: .../scanslide/players/NAME
 // ($XDG_DATA_HOME, %APPDATA%); their kept game, records and own images/ go
 // there. "" for the plain game, or where the system has no data folder.
