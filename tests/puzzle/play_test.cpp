@@ -37,6 +37,15 @@ protected:
         StartClock();
         return harness::PresentedFrames();
     }
+    // The clock's first tick in the frame after `start`, and its second,
+    // which turns the arrow, in the frame `turning`.
+    void TurnTheArrowIn(int start, int turning) {
+        onFrame = [this, start, turning](int frame) {
+            if (frame == start || frame == turning - 1) {
+                harness::SetVirtualMillis(static_cast<uint32_t>(Clock.LastTick) + 1001);
+            }
+        };
+    }
     bool GapShownAt(const Capture& shot, int column, int row) {
         int x = column * Game.TileWidth + Game.TileWidth / 2, y = row * Game.TileHeight + Game.TileHeight / 4;
         return shot.At(x, y) == 0;
@@ -507,11 +516,7 @@ TEST_F(PlayTest, PressReadOnTheFrameOfATurnMovesTheTileShownBeforeIt) {
         NewNearlySolvedGame();  // gap (2, 3), arrow left
         int start = StartPlay();
         const int turning = start + 6;  // its UpdateClock counts the second tick, which turns the arrow up
-        onFrame = [&](int frame) {
-            if (frame == start || frame == turning - 1) {
-                harness::SetVirtualMillis(static_cast<uint32_t>(Clock.LastTick) + 1001);
-            }
-        };
+        TurnTheArrowIn(start, turning);
         harness::TapAt(turning + row.pressAfterTurn, Space, 3);
         harness::TapAt(turning + 12, Escape);
         PlayLoop();
@@ -575,11 +580,7 @@ TEST_F(PlayTest, APressWaitingOutTheAcceptDelayMovesTheTileShownWhenItBegan) {
         NewNearlySolvedGame();  // gap (2, 3), arrow left
         int start = StartPlay();
         const int turning = start + 12;  // its UpdateClock counts the second tick, which turns the arrow up
-        onFrame = [&](int frame) {
-            if (frame == start || frame == turning - 1) {
-                harness::SetVirtualMillis(static_cast<uint32_t>(Clock.LastTick) + 1001);
-            }
-        };
+        TurnTheArrowIn(start, turning);
         harness::TapAt(turning - row.downBeforeTurn, Space, 16);
         harness::TapAt(turning + 40, Escape);
         PlayLoop();

@@ -13,13 +13,12 @@
 
 Exits 0 when all held, 1 on a failure, 77 without Chromium."""
 import asyncio
-import os
 import shutil
 import sys
 import tempfile
 import time
 
-from page_in_chromium import PATIENCE, Browser, Failed, Player, check_no_page_errors, open_devtools, run_in_chromium
+from page_in_chromium import PATIENCE, Browser, Failed, Player, check_no_page_errors, open_devtools, script_main
 
 # (address, a part of the game's line the page must show)
 REFUSED = [
@@ -71,13 +70,5 @@ async def addresses(url, frame_seen, shots, chromium):
         shutil.rmtree(profile, ignore_errors=True)
 
 
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        return 2
-    folder, frame_seen = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    return run_in_chromium(folder, "", lambda url, shots, chromium: addresses(url, frame_seen, shots, chromium))
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(script_main(__doc__, addresses))

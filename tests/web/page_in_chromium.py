@@ -410,12 +410,18 @@ async def play(url, frame_seen, shots, chromium):
         shutil.rmtree(profile, ignore_errors=True)
 
 
-def main():
+def script_main(usage, scenario):
+    """The command line of a page's test, DIST_WEB FRAME_SEEN: runs
+    scenario(url, frame_seen, shots, chromium) and gives the exit status."""
     if len(sys.argv) != 3:
-        print(__doc__)
+        print(usage)
         return 2
     folder, frame_seen = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    return run_in_chromium(folder, "", lambda url, shots, chromium: play(url, frame_seen, shots, chromium))
+    return run_in_chromium(folder, "", lambda url, shots, chromium: scenario(url, frame_seen, shots, chromium))
+
+
+def main():
+    return script_main(__doc__, play)
 
 
 if __name__ == "__main__":
