@@ -26,6 +26,12 @@ int HoldCountFor(double seconds) {
     return HoldStep * FramesFor(seconds);
 }
 
+// A flag given is on; every flag is off unless given.
+template <bool CarerSettings::*Flag>
+void SetFlag(CarerSettings& s, double on) {
+    s.*Flag = on != 0;
+}
+
 void SetSwitch(CarerSettings& s, double value) {
     s.SwitchInputs = static_cast<int>(value);
     s.PromptNamesSwitch = s.SwitchInputs != SwitchSpace;
@@ -47,10 +53,6 @@ void SetStepSwitch(CarerSettings& s, double value) {
 
 void SetDwell(CarerSettings& s, double seconds) {
     s.DwellFrames = FramesFor(seconds);
-}
-
-void SetRestartScan(CarerSettings& s, double on) {
-    s.RestartScan = on != 0;
 }
 
 void SetIgnoreRepeat(CarerSettings& s, double ms) {
@@ -79,22 +81,6 @@ void SetGrid(CarerSettings& s, double tiles) {
     for (int k = 0; k < 4; k++) {
         if (GridSizes[k] == static_cast<int>(tiles)) s.FirstDifficulty = k;
     }
-}
-
-void SetBoldCues(CarerSettings& s, double on) {
-    s.BoldCues = on != 0;
-}
-
-void SetSpeak(CarerSettings& s, double on) {
-    s.SpeakItems = on != 0;
-}
-
-void SetResume(CarerSettings& s, double on) {
-    s.KeepGame = on != 0;
-}
-
-void SetChoosePlayer(CarerSettings& s, double on) {
-    s.ChoosePlayer = on != 0;
 }
 
 // Both switches are named from the same inputs; the media layer takes any of
@@ -133,7 +119,7 @@ const CarerOption CarerOptions[] = {
      "with --scan=step, how long a pause after a press takes the lit item", "", ForBoth, SetDwell},
     {"restart-scan", OptionFlag, "", 0, 0, 0, nullptr, 0, 0,
      "after every press and every new screen, the first item shown stays lit for a whole step", "", ForBoth,
-     SetRestartScan},
+     SetFlag<&CarerSettings::RestartScan>},
     {"ignore-repeat", OptionMilliseconds, "MS", 0, 2000, 0, nullptr, 0, 0,
      "ignore a press that begins less than MS milliseconds after the switch was let go (tremor, a bouncing "
      "switch)",
@@ -155,16 +141,16 @@ const CarerOption CarerOptions[] = {
     {"bold-cues", OptionFlag, "", 0, 0, 0, nullptr, 0, 0,
      "a thick outline on the tile a press would move, the arrow opaque and full size, a box round the lit menu "
      "entry, a tick on tiles at home, numbers on a dark badge",
-     "", ForBoth, SetBoldCues},
+     "", ForBoth, SetFlag<&CarerSettings::BoldCues>},
     {"speak", OptionFlag, "", 0, 0, 0, nullptr, 0, 0,
      "say each item as it lights: the menu entries, the options' rows, pictures and grid sizes, the arrow's "
      "direction, and the time when a picture is solved",
-     "", ForBoth, SetSpeak},
+     "", ForBoth, SetFlag<&CarerSettings::SpeakItems>},
     // A page forgets its files when it is closed: nothing would be kept.
     {"resume", OptionFlag, "", 0, 0, 0, nullptr, 0, 0,
      "keep the game in progress after every move, and carry on with it, time and all, at the next PLAY, also "
      "after the program has ended",
-     "", ForDesktop, SetResume},
+     "", ForDesktop, SetFlag<&CarerSettings::KeepGame>},
     // A page keeps no files of its own, nor a pupil's.
     {"player", OptionName, "NAME", 0, 0, 0, nullptr, 0, 0,
      "play as the pupil NAME, with their own settings file, kept game (--resume) and photos", "",
@@ -172,7 +158,7 @@ const CarerOption CarerOptions[] = {
     {"choose-player", OptionFlag, "", 0, 0, 0, nullptr, 0, 0,
      "after the splash screens, the pupils with a profile and \"Someone else\" light in turn, and the pupil "
      "takes their own name with the switch; their settings are then read as --player reads them",
-     "", ForDesktop, SetChoosePlayer},
+     "", ForDesktop, SetFlag<&CarerSettings::ChoosePlayer>},
     // The page's settings are its address; it has no settings file.
     {"settings", OptionFile, "FILE", 0, 0, 0, nullptr, 0, 0,
      "read the settings from FILE instead of the usual settings file (see below)", "", ForDesktop, nullptr},
