@@ -903,6 +903,10 @@ VOICES_ENGLISH = {
         + [(f"picture-{k}", f"Picture {NUMBER_WORDS[k] if k < 20 else k}") for k in range(1, 11)]
         + [(f"number-{k}", NUMBER_WORDS[k]) for k in range(20)]
         + [(f"number-{k}", word) for k, word in TENS_WORDS.items()]),
+    # Clips made after the first set, in the order they came: each takes the
+    # next serial number after the first set's, so that adding one leaves
+    # every clip before it byte for byte as it was.
+    "added": [("someone-else", "Someone else")],
 }
 
 # Quiet edges off, so that a clip cut short or ending never clicks.
@@ -932,7 +936,8 @@ def make_voices(table=VOICES_ENGLISH):
     # A little above the tick: encoding and the game's resampling to 44100 Hz
     # take up to about a decibel and a half off a short word.
     target = loud_level(tick_sound()) + VOICE_ABOVE_TICK_DB
-    for serial, (name, text) in enumerate(sorted(table["texts"].items())):
+    clips = sorted(table["texts"].items()) + table.get("added", [])
+    for serial, (name, text) in enumerate(clips):
         x = voice_clip(text, table["voice"])
         # Measured at the game's rate, as the tick is.
         x = x * 10 ** ((target - loud_level(np.repeat(x, RATE // VOICE_RATE))) / 20)

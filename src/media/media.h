@@ -216,3 +216,10 @@ void StopPlayback(Channel channel);
 void SetPlaybackRate(Channel channel, double rate);
 // How long the sound plays once at its own rate, in milliseconds; 0 for none.
 int SoundMillis(Sound sound);
+// Words said by the system's speech synthesizer (eSpeak NG on Linux, the
+// Speech API on Windows), for words no recorded clip holds. `text` is plain
+// UTF-8, never read as markup; `language` names the voice ("en-gb"; the
+// Windows voice is the system's own). The loud passages are made as loud as
+// those of `asLoudAs` when it is a sound decoded whole, never past full
+// scale. nullptr where the system has no synthesizer or it says nothing.
+Sound SynthesizeSpeech(const char* text, const char* language, Sound asLoudAs);

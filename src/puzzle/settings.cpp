@@ -157,7 +157,8 @@ const CarerOption CarerOptions[] = {
      ForDesktop, nullptr},
     {"choose-player", OptionFlag, "", 0, 0, 0, nullptr, 0, 0,
      "after the splash screens, the pupils with a profile and \"Someone else\" light in turn, and the pupil "
-     "takes their own name with the switch; their settings are then read as --player reads them",
+     "takes their own name with the switch; their settings are then read as --player reads them. With "
+     "--speak each name is said: the pupil's own recording name.ogg in their folder, else the computer's voice",
      "", ForDesktop, SetFlag<&CarerSettings::ChoosePlayer>},
     // The page's settings are its address; it has no settings file.
     {"settings", OptionFile, "FILE", 0, 0, 0, nullptr, 0, 0,

@@ -211,8 +211,9 @@ TEST_F(Assets, TheProgramHoldsEveryFileInRegistrationOrder) {
     for (const SoundCase& s : Sounds) expected.push_back(s.name);
     std::vector<std::string> voices = VoiceNames();
     // Every spoken item the game loads: the menus, rows, pictures, grids,
-    // directions, and the words of a time up to 99 hours.
-    EXPECT_EQ(voices.size(), 3u + 3 + 10 + 4 + 4 + 1 + 6 + 20 + 8);
+    // directions, the words of a time up to 99 hours, and the list of who
+    // is playing's "Someone else".
+    EXPECT_EQ(voices.size(), 3u + 3 + 10 + 4 + 4 + 1 + 6 + 20 + 8 + 1);
     expected.insert(expected.end(), voices.begin(), voices.end());
     ASSERT_EQ(EmbeddedResourceCount, static_cast<int>(expected.size()));
     for (int i = 0; i < EmbeddedResourceCount; i++) {

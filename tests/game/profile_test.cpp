@@ -282,4 +282,33 @@ TEST_F(Profiles, ThePupilTakesTheirOwnNameFromTheList) {
     }
 }
 
+// With --speak each row of the list is said as it lights: a pupil's own
+// recording where their folder has one, else their name in the system's
+// voice, then "Someone else".
+TEST_F(Profiles, TheListSaysEachNameAsItLights) {
+    WriteWhole(home + "/config/scanslide/settings", "pace=2\nspeak\n");
+    std::filesystem::create_directories(Pupil("Ann"));
+    std::filesystem::copy_file(SourcePath("tests/data/tone-44100-mono.ogg"), Pupil("Ann") + "/name.ogg");
+    std::filesystem::create_directories(Pupil("Zoë"));
+    StartProgramIn(SourcePath(""), false, SplashFrames + 1000);
+    UseCommandLine({"--choose-player"});
+    DismissSplashes();
+    harness::OnPresent([&](int frame) {
+        if (frame > SplashFrames + 3 * 120 + 10) throw StopRun{};
+    });
+    EXPECT_EQ(RunProgram(), RunEnd::Stopped);
+    std::vector<std::pair<int, std::string>> said;
+    for (const harness::SoundEvent& e : harness::SoundEvents()) {
+        if (e.kind == harness::SoundEvent::Play && e.sound.find("tick") == std::string::npos)
+            said.emplace_back(e.frame, e.sound);
+    }
+    ASSERT_GE(said.size(), 4u);
+    // The list lights Ann, Zoë, Someone else, and Ann again, 120 frames apart.
+    EXPECT_EQ(said[0].second, Pupil("Ann") + "/name.ogg");
+    EXPECT_EQ(said[1].second, "speech:Zoë");
+    EXPECT_EQ(said[2].second, "incbin::voice-someone-else.ogg");
+    EXPECT_EQ(said[3].second, said[0].second);
+    for (size_t k = 1; k < 4; k++) EXPECT_EQ(said[k].first - said[k - 1].first, 120) << k;
+}
+
 }  // namespace
