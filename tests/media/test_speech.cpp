@@ -13,6 +13,7 @@
 #include "harness_fixture.h"
 #include "media.h"
 #include "media_harness.h"
+#include "loudness.h"
 #include "paths.h"
 
 namespace {
@@ -27,25 +28,6 @@ std::vector<int16_t> Heard(Sound sound) {
         out.insert(out.end(), block, block + 2 * 1024);
     }
     return out;
-}
-
-// Loudness of the loud passages in dB below full scale, as every sound of
-// the game is measured: the 95th percentile of the RMS of 50 ms windows
-// taken every 10 ms.
-double LoudDb(const std::vector<int16_t>& stereo) {
-    const int frames = int(stereo.size() / 2), window = 2205, hop = 441;
-    std::vector<double> sums(size_t(frames) + 1, 0.0);
-    for (int i = 0; i < frames; i++)
-        sums[i + 1] = sums[i] + (double(stereo[2 * i]) * stereo[2 * i] + double(stereo[2 * i + 1]) * stereo[2 * i + 1]) / 2;
-    std::vector<double> rms;
-    for (int start = 0; start == 0 || start + window <= frames; start += hop) {
-        int end = std::min(frames, start + window);
-        rms.push_back(std::sqrt((sums[end] - sums[start]) / std::max(1, end - start)));
-    }
-    std::sort(rms.begin(), rms.end());
-    double rank = 0.95 * (rms.size() - 1);
-    size_t below = size_t(rank), above = std::min(below + 1, rms.size() - 1);
-    return 20 * std::log10(std::max(rms[below] + (rms[above] - rms[below]) * (rank - below), 1e-3) / 32767.0);
 }
 
 Sound Whole(const std::string& path) {
@@ -84,7 +66,7 @@ TEST_F(SpokenWords, ANameIsSaidAsLoudAsTheClipBesideIt) {
         size_t first = 0;
         while (first < heard.size() && std::abs(int(heard[first])) <= 327) first++;
         EXPECT_LT(first / 2, 44100u / 50) << "the first loud sample comes after " << first / 2 << " frames";
-        double clipDb = LoudDb(Heard(clip)), saidDb = LoudDb(heard);
+        double clipDb = LoudLevelDb(Heard(clip)), saidDb = LoudLevelDb(heard);
         if (c.asLoud) {
             EXPECT_NEAR(saidDb, clipDb, 1.0);
         } else {
@@ -100,7 +82,7 @@ TEST_F(SpokenWords, NothingToSayGivesNoSound) {
     // Without a clip to follow, the voice's own loudness.
     Sound said = SynthesizeSpeech("Ben", "en-gb", nullptr);
     ASSERT_NE(said, nullptr);
-    EXPECT_LT(LoudDb(Heard(said)), 0);
+    EXPECT_LT(LoudLevelDb(Heard(said)), 0);
 }
 
 }  // namespace
