@@ -138,6 +138,11 @@ void PrintNote(const char* text);
 // Whether standard output and error lead anywhere: false for a Windows
 // program started from a shortcut, which has neither.
 bool TextOutputSeen();
+// A text too long for a message box (the help), shown where the reader can
+// scroll it and resize its window: on Windows in Notepad, from a file of
+// that name in the user's temporary folder. False where the system has no
+// such viewer or it cannot be started; the caller then shows a message.
+bool ShowLongText(const char* name, const char* text);
 // Whether the program runs in a web page, whose address gives its options,
 // rather than as a desktop program.
 bool RunsInWebPage();

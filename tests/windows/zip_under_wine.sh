@@ -88,6 +88,22 @@ start refused "started as from a shortcut with --pace=99, it said why in a box a
   --says='scanslide: --pace takes seconds from 1 to 10 in steps of 0.5' --status=2 \
   message -- "$wine" start /wait /unix "$folder/ScanSlide.exe" --pace=99
 
+# The help, longer than a screen is high, goes to Notepad instead of a box:
+# written to the user's temporary folder, with Windows line ends, and no box.
+find "$WINEPREFIX/drive_c/users" -name 'ScanSlide help.txt' -delete 2>/dev/null
+WINEDEBUG=-all,trace+win "$session" --name=windows-help run -- "$wine" start /wait /unix "$folder/ScanSlide.exe" --help \
+  >"$work/help.log" 2>&1
+helpfile=$(find "$WINEPREFIX/drive_c/users" -name 'ScanSlide help.txt' | head -n 1)
+if [ -n "$helpfile" ] && grep -qF $'Usage: scanslide [OPTION]...\r' "$helpfile" &&
+  ! grep -q 'Usage: scanslide' "$work/help.log"; then
+  echo "PASS: --help from a shortcut opened the whole help in Notepad ($(wc -l <"$helpfile") lines), not in a box"
+else
+  fail "--help from a shortcut: no help file in the temporary folder, or the help went to a box"
+  grep -v ':trace:' "$work/help.log" | tail -n 10 | sed 's/^/    /'
+fi
+"$wineserver" -k 2>/dev/null
+"$wineserver" -w 2>/dev/null
+
 # The trace writes the box's text as a C string, its backslash doubled.
 mv "$folder/images/05.jpg" "$work/05.jpg"
 start missing "without images\\05.jpg it said \"images\\05.jpg is missing.\" and ended with status 1 once the box was dismissed" \

@@ -179,6 +179,12 @@ bool PutInPlace(const std::string& from, const std::string& to) {
     return true;
 }
 
+// A terminal shows the help: only a Windows program started from a shortcut
+// has nowhere to print it.
+bool ShowInTextViewer(const std::string&, const std::string&) {
+    return false;
+}
+
 #if defined(SCANSLIDE_ESPEAK)
 
 namespace {

@@ -217,6 +217,31 @@ bool PutInPlace(const std::string& from, const std::string& to) {
     return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+// The help in Notepad: a window the reader can scroll and resize, where a
+// message box would be taller than the screen. Written as UTF-8 with its
+// byte-order mark and Windows line ends, which every Notepad reads.
+bool ShowInTextViewer(const std::string& name, const std::string& text) {
+    wchar_t folder[MAX_PATH + 1];
+    DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH) return false;
+    std::string bytes = "\xEF\xBB\xBF";
+    for (char c : text) {
+        if (c == '\n') bytes += '\r';
+        bytes += c;
+    }
+    std::wstring path = folder + Widen(name);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool whole = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                 written == bytes.size();
+    CloseHandle(file);
+    if (!whole) return false;
+    std::wstring quoted = L"\"" + path + L"\"";
+    return reinterpret_cast<INT_PTR>(
+               ShellExecuteW(nullptr, L"open", L"notepad.exe", quoted.c_str(), nullptr, SW_SHOWNORMAL)) > 32;
+}
+
 // The default voice of the system says the text into a stream in memory as
 // 16-bit mono at 22050 Hz, the rate of the game's recorded clips.
 // SPF_IS_NOT_XML: nothing in a name is read as markup.
