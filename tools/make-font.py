@@ -181,7 +181,7 @@ def main():
     ]
     lines += ["// " + line if line else "//" for line in LICENCE.splitlines()]
     lines.append(f"constexpr int FontGlyphCount = {len(points)};")
-    lines.append("static const unsigned short FontCodePoints[FontGlyphCount] = {")
+    lines.append("static constexpr unsigned short FontCodePoints[FontGlyphCount] = {")
     for at in range(0, len(points), 12):
         lines.append("    " + ", ".join(f"0x{cp:04x}" for cp in points[at:at + 12]) + ",")
     lines.append("};")

@@ -463,8 +463,10 @@ TEST_F(Drawing, CharactersOutsideTheFontAreSkippedAndTakeNoRoom) {
 }
 
 // Eight pixels for every character the font has, whatever its length in
-// bytes, at any scale; nothing for the rest.
-TEST_F(Drawing, StringWidthCountsTheCharactersWithAGlyph) {
+// bytes, at any scale; nothing for the rest. Measuring needs no display.
+class TextWidth : public HarnessTest {};
+
+TEST_F(TextWidth, CountsEightForEachCharacterWithAGlyph) {
     struct Case {
         const char* what;
         const char* text;
@@ -504,9 +506,15 @@ TEST_F(Drawing, StringWidthCountsTheCharactersWithAGlyph) {
         {"a Chinese name", "李小龍", 0},
         {"a four-byte character", "\xf0\x9f\x98\x80", 0},
     };
+    auto measure = [&](const char* when) {
+        for (const Case& c : cases) EXPECT_EQ(StringWidth(c.text), c.width) << c.what << when;
+        EXPECT_EQ(StringWidth(nullptr), 0) << when;
+    };
+    measure(" before any display");
+    harness::Start();
+    OpenDisplay(640, 480, 32, 60, 0);
     SetDrawScale(2, 2);  // the width ignores the scale
-    for (const Case& c : cases) EXPECT_EQ(StringWidth(c.text), c.width) << c.what;
-    EXPECT_EQ(StringWidth(nullptr), 0);
+    measure(" on the display at scale 2");
 }
 
 // A letter beyond ASCII shows its own glyph, in the cell its place in the

@@ -26,14 +26,26 @@ namespace {
 constexpr int LargestSheetScale = 4;
 constexpr int GlyphsARow = 16;
 constexpr int SheetRows = (FontGlyphCount + GlyphsARow - 1) / GlyphsARow;
-// The font has no glyph beyond the Latin Extended-A block.
-constexpr int CodePointsCovered = 0x180;
 struct FontState {
     SDL_Texture* sheets[LargestSheetScale + 1] = {};
     SDL_Rect glyphInk[FontGlyphCount] = {};  // each glyph's lit box in font pixels; empty for a blank
-    short glyphOf[CodePointsCovered] = {};   // the glyph of each character, -1 for none
 };
 FontState Font;
+
+// The glyph of each character, -1 for none, fixed when the program is built:
+// measuring text needs no display. The font has no glyph beyond the Latin
+// Extended-A block.
+constexpr int CodePointsCovered = 0x180;
+struct GlyphIndex {
+    short of[CodePointsCovered];
+};
+constexpr GlyphIndex IndexGlyphs() {
+    GlyphIndex index = {};
+    for (short& glyph : index.of) glyph = -1;
+    for (int g = 0; g < FontGlyphCount; g++) index.of[FontCodePoints[g]] = short(g);
+    return index;
+}
+constexpr GlyphIndex GlyphOf = IndexGlyphs();
 
 // The glyph of the character that starts at `p`, or -1 when the font has
 // none, and `p` moved past it; a byte that starts no well-formed UTF-8
@@ -61,7 +73,7 @@ int NextGlyph(const char*& p) {
         codePoint = codePoint << 6 | (next & 0x3F);
     }
     p += length;
-    return codePoint < CodePointsCovered ? Font.glyphOf[codePoint] : -1;
+    return codePoint < CodePointsCovered ? GlyphOf.of[codePoint] : -1;
 }
 
 // All the glyphs in rows of GlyphsARow, each font pixel `scale` texels square.
@@ -96,9 +108,7 @@ SDL_Texture* FontSheet(int scale) {
 
 void MakeFont() {
     Font.sheets[1] = MakeFontSheet(1);
-    std::fill(std::begin(Font.glyphOf), std::end(Font.glyphOf), short(-1));
     for (int g = 0; g < FontGlyphCount; g++) {
-        Font.glyphOf[FontCodePoints[g]] = short(g);
         int x0 = 8, y0 = 16, x1 = 0, y1 = 0;
         for (int row = 0; row < 16; row++) {
             for (int bit = 0; bit < 8; bit++) {
