@@ -63,8 +63,12 @@ void SetClipRect(int x, int y, int width, int height);  // screen pixels, may li
 enum DrawKind { DrawnImage = 0, DrawnRect = 1, DrawnText = 2, DrawnClear = 3 };
 void DrawImageFrame(Image image, double x, double y, int frame);
 void FillRect(double x, double y, double width, double height);
-void DrawString(const char* text, double x, double y);  // built-in 8x16 font
-int StringWidth(const char* text);                      // 8 per drawable character
+// Text is UTF-8, drawn in the built-in 8x16 font, which has the characters
+// 32 to 127 and most of U+00A0 to U+017F (the accented letters of the Latin
+// alphabets). A character it has no glyph for, and a byte that is not part of
+// a well-formed UTF-8 character, is skipped and takes no room.
+void DrawString(const char* text, double x, double y);
+int StringWidth(const char* text);  // 8 per drawable character
 
 // Off-screen layers: a picture made of many draws, drawn once and then shown
 // in frame after frame for the cost of one draw. Layers 1 to 4 are each the

@@ -27,7 +27,7 @@ static double PreviewAlpha() {
 
 // Whose settings are in use, small in the top right corner on a dark band,
 // fading in with the preview; nothing for the plain game. The built-in font
-// has only the printable ASCII characters, and leaves out any others.
+// leaves out the characters it has no glyph for (Chinese ones, say).
 static void DrawPupilsName() {
     if (Profile.Name.empty()) return;
     int width = StringWidth(Profile.Name.c_str());
