@@ -60,6 +60,7 @@ std::string ChoosePlayerScreen(const std::vector<std::string>& pupils) {
     for (;;) {
         if (KeyPressed(EscapeKey)) ExitProgram();
         Intent intent = ReadIntent(Offer());
+        if (intent.what == IntentWoken) Front.ChooserCounter = 0;  // from the first name again
         if (intent.stepOn) {
             stepped = (stepped + 1) % count;
             PlayMenuTick();
@@ -67,6 +68,7 @@ std::string ChoosePlayerScreen(const std::vector<std::string>& pupils) {
         lit = LitItemNow(Front.ChooserCounter, Settings.MenuStepFrames, count, stepped);
         if (TimedTickDue(LightMovesAt(Front.ChooserCounter + 1, Settings.MenuStepFrames))) PlayMenuTick();
         DrawChooser(rows, lit);
+        DrawRestingLine();
         PresentFrame(1);
         ClearScreen();
         Front.ChooserCounter += 1;
