@@ -91,6 +91,8 @@ void DrawRestingLine() {
 }
 
 void StartSteppedScan(bool pauseTakesNow) {
+    // A new screen, or one come back to, starts with its light awake.
+    Scan.Resting = false;
     CountRoundsAfresh();
     Scan.PressUnderWay = false;
     Scan.PressCount = 0;

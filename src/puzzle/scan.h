@@ -77,7 +77,8 @@ struct Offer {
 };
 // A screen's scan begins: under ScanStep no pause takes anything before the
 // player's first press of it, so that a player who has gone away starts
-// nothing; `pauseTakesNow` says the player is there already.
+// nothing; `pauseTakesNow` says the player is there already. The light is
+// awake, and its rounds are counted from here.
 void StartSteppedScan(bool pauseTakesNow);
 Intent ReadIntent(const Offer& offer);
 // Where the timed scan reads its press at the end of a frame (a row's

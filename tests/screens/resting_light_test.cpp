@@ -171,4 +171,29 @@ TEST_F(RestingMenus, OptionsRowsAndValuesRestAfterTheirRounds) {
     EXPECT_EQ(drawn, saying);
 }
 
+// A screen left while its light rests does not pass the rest on: Escape
+// from the resting options screen comes back to a title whose light is
+// awake, OPTIONS still lit for the rest of its band.
+TEST_F(RestingMenus, TheTitleComesBackAwakeFromAScreenLeftAtRest) {
+    // The rows rest from options frame 300; Escape is looked at as each
+    // options frame ends, this one as frame 349 does.
+    const int escape = OptionsFrame(350);
+    const int titleResumes = escape + WipeFrames;
+    StartProgramIn(SourcePath(""), false, titleResumes + 120, nullptr, true);
+    UseCommandLine({"--scan-loops=1"});
+    DismissSplashes();
+    harness::TapAt(TitleFrame(OptionsPress), 32);
+    harness::TapAt(escape, 27);
+    Changes lit;
+    lit.Watch(titleResumes, titleResumes + 100, &Front.TitleChoice);
+    EXPECT_EQ(RunProgram(), RunEnd::Exhausted);
+    // Back at title frame 261: OPTIONS until 349, then QUIT, with its tick.
+    EXPECT_EQ(lit.at, (std::vector<int>{titleResumes, titleResumes + 89}));
+    EXPECT_EQ(lit.to, (std::vector<int>{1, 2}));
+    std::vector<int> ticks = MenuTickFrames();
+    EXPECT_EQ(ticks.back(), titleResumes + 88);
+    std::set<int> drawn = FramesSayingResting();
+    EXPECT_EQ(*drawn.rbegin(), escape - 1) << "the line goes with the screen at rest";
+}
+
 }  // namespace
