@@ -53,10 +53,6 @@ static bool ArrowTurnsNow(uint32_t now) {
     return shown >= int64_t(Settings.ArrowTurnTicks) * 1000;
 }
 
-// A tick needs more than a whole second since the last one, measured afresh
-// from the moment of each tick. The millisecond clock wraps after 49.7 days,
-// so the time since the last tick is the wrapping difference of the two
-// readings; taken plainly it would jump by four billion at the wrap.
 // The ways round the gap the arrow can show: four, less one for each edge
 // of the board the gap is on.
 static int DirectionsOpen() {
@@ -64,7 +60,11 @@ static int DirectionsOpen() {
     return 4 - (Game.GapX == 0) - (Game.GapY == 0) - (Game.GapX == last) - (Game.GapY == last);
 }
 
-// While the light rests the clock stands still: no tick, no turn, no time.
+// A tick needs more than a whole second since the last one, measured afresh
+// from the moment of each tick. The millisecond clock wraps after 49.7 days,
+// so the time since the last tick is the wrapping difference of the two
+// readings; taken plainly it would jump by four billion at the wrap. While
+// the light rests the clock stands still: no tick, no turn, no time.
 void UpdateClock() {
     if (LightRests()) return;
     uint32_t now = Millis();
