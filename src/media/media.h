@@ -223,6 +223,10 @@ Sound LoadSoundFile(const char* url, int flags);  // Ogg Vorbis; LoopingSound lo
 Channel PlaySoundOn(Sound sound, Channel channel);  // channel 0: a new one
 void StopPlayback(Channel channel);
 void SetPlaybackRate(Channel channel, double rate);
+// How loud `sound` plays, on every channel, those playing it now included:
+// a share of its own loudness, clamped to 0 (silent) .. 1 (as it was
+// recorded, which every sound plays at until told otherwise).
+void SetSoundVolume(Sound sound, double volume);
 // How long the sound plays once at its own rate, in milliseconds; 0 for none.
 int SoundMillis(Sound sound);
 // Words said by the system's speech synthesizer (eSpeak NG on Linux, the
