@@ -80,8 +80,12 @@ void UpdateClock() {
         CountTimePlayed();
         return;
     }
-    Scan.EffectChannel = PlaySoundOn(TickSound, 0);
-    SetPlaybackRate(Scan.EffectChannel, 0.8);
+    // Where time moves nothing (the stepped styles) the clock counts in
+    // silence: a tick would sound like a step the player never made.
+    if (LightMovesByTime()) {
+        Scan.EffectChannel = PlaySoundOn(TickSound, 0);
+        SetPlaybackRate(Scan.EffectChannel, 0.8);
+    }
     // Ticks that leave the arrow sound low; the tick that moves it on to the
     // next way round the gap sounds normal (every even tick at the game's
     // own pace).
@@ -143,6 +147,15 @@ static void StepArrow() {
     NoteStepByPlayer();
 }
 
+// The player lit the arrow again where it was, after the pause moved a tile
+// that way: the tick of a step, and the way said afresh.
+static void RelightArrow() {
+    Scan.EffectChannel = PlaySoundOn(TickSound, 0);
+    SetPlaybackRate(Scan.EffectChannel, 1.0);
+    SayLit(nullptr);
+    NoteStepByPlayer();
+}
+
 // The tile on the `direction` side of the gap slides into it. The arrow
 // stays as it is, turned on only where the new gap has no tile that way.
 static void MoveTile(int direction) {
@@ -194,8 +207,10 @@ static void HandleSpacePress(int shownAtPress, bool atOnce) {
         // The move was made as the press counted.
     } else if (Scan.HoldCounter <= Settings.ShortPressLimit && ShortPressSteps()) {
         // One switch stepping: a short press turns the arrow on, and the
-        // pause after it moves the tile.
-        StepArrow();
+        // pause after it moves the tile. The first press after a move lights
+        // that way again: the same move once more is one press away.
+        if (PressRelightsTaken()) RelightArrow();
+        else StepArrow();
         NoteStep();
     } else if (Scan.HoldCounter <= Settings.ShortPressLimit) {
         // The gap has not moved since the press, so the direction shown then

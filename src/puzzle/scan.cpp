@@ -98,6 +98,13 @@ void StartSteppedScan(bool pauseTakesNow) {
     Scan.PressCount = 0;
     Scan.PauseCounts = pauseTakesNow;
     Scan.PausedFrames = 0;
+    Scan.RelightTaken = false;
+}
+
+bool PressRelightsTaken() {
+    bool relight = Scan.RelightTaken;
+    Scan.RelightTaken = false;
+    return relight;
 }
 
 void NoteStep() {
@@ -181,7 +188,10 @@ static Intent ReadSwitches(const Offer& offer) {
         if (!offer.screenTimesHold) return StepSwitchIntent(offer.pauseMayTake);
         // The board times the press itself, and moves the tile at a pause.
         if (KeyPressed(SpaceKey) > 0) intent.what = IntentPressed;
-        else if (PauseTakes()) intent.what = IntentTake;
+        else if (PauseTakes()) {
+            intent.what = IntentTake;
+            Scan.RelightTaken = true;
+        }
         return intent;
     }
     if (Settings.ScanStyle == ScanTwoSwitch && offer.screenTimesHold) {

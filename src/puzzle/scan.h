@@ -24,6 +24,10 @@ struct ScanState {
     int PressCount = 0;
     bool PauseCounts = false;
     int PausedFrames = 0;
+    // The pause has just moved a tile: the next press lights the same way
+    // again rather than the next, so that a move made twice running costs
+    // one press, not a whole round.
+    bool RelightTaken = false;
     // The voice of the lit item (--speak): the one said last, its channel,
     // and those still to say one after another, the next one from NextSayingAt.
     Sound LastSaid = nullptr;
@@ -101,6 +105,10 @@ bool LightMovesByTime();
 bool ShortPressSteps();
 // On the board, a step was made: the pause counts afresh from now.
 void NoteStep();
+// On the board under ScanStep, whether this short press lights again the
+// way the pause has just moved (true once after each such move) instead of
+// stepping on.
+bool PressRelightsTaken();
 
 // ---- The light at rest (--scan-loops) ----
 // Under the timed scan, once the light has gone ScanLoops whole rounds with

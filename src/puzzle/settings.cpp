@@ -134,7 +134,8 @@ const CarerOption CarerOptions[] = {
      "with --scan=two-switch, the inputs that move the light on", "None of them may be one of the --switch's.", ForBoth,
      SetStepSwitch},
     {"dwell", OptionSeconds, "SECONDS", 1, 10, 0, nullptr, 0, 2,
-     "with --scan=step, how long a pause after a press takes the lit item", "", ForBoth, SetDwell},
+     "with --scan=step, how long a pause after a press takes the lit item",
+     "On the board the first press after a move lights the same way again.", ForBoth, SetDwell},
     {"scan-loops", OptionCountOrOff, "N", 1, 20, 0, nullptr, 0, 0,
      "with --scan=auto, after N whole rounds of the light with no press the light rests: nothing is lit, "
      "nothing ticks, the board's clock stops and the screen says so, until a press, which only wakes the light "

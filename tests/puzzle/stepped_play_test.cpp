@@ -52,7 +52,8 @@ protected:
 
 // Each style: the presses a player makes to solve the nearly solved board,
 // and where the arrow turns and the tile moves. Nothing turns in the ten
-// seconds before the first press, and the clock still ticks (low) each second.
+// seconds before the first press, and the clock counts them in silence: a
+// tick would sound like a step the player never made.
 TEST_F(SteppedPlay, EachStyleSolvesTheBoardByStepsAlone) {
     struct Row {
         const char* option;
@@ -95,8 +96,8 @@ TEST_F(SteppedPlay, EachStyleSolvesTheBoardByStepsAlone) {
         EXPECT_EQ(directionChanges, shownAt) << row.option;
         EXPECT_EQ(Frames("tick.ogg", harness::SoundEvent::Rate, 1.0), shownAt) << row.option;
         EXPECT_EQ(Frames("move.ogg", harness::SoundEvent::Play), std::vector<int>{start + row.take}) << row.option;
-        // The clock ticked every second before the steps, each time low.
-        EXPECT_GE(Frames("tick.ogg", harness::SoundEvent::Rate, 0.8).size(), 10u) << row.option;
+        EXPECT_TRUE(Frames("tick.ogg", harness::SoundEvent::Rate, 0.8).empty()) << row.option;
+        EXPECT_GE(Clock.Seconds, 10) << row.option;
     }
 }
 
@@ -122,6 +123,40 @@ TEST_F(SteppedPlay, APauseMovesOnceAndAHoldStillGivesUp) {
         std::vector<int> moves = Frames("move.ogg", harness::SoundEvent::Play);
         EXPECT_EQ(moves, step ? std::vector<int>{start + 12 + 120} : std::vector<int>{}) << style;
     }
+}
+
+// One switch: the first press after the pause has moved a tile lights the
+// same way again, with the tick of a step, so that the same move once more
+// costs one press and the pause, wherever the edge rule has turned it.
+TEST_F(SteppedPlay, AfterAMoveOnePressLightsTheSameWayAgain) {
+    Restart(harness::Options());
+    UseCommandLine({"--scan=step"});
+    NewGame(0);
+    Slide({0, 1});  // gap at (2, 2): every way open
+    Game.Direction = DirectionLeft;
+    StartClock();
+    int start = harness::PresentedFrames();
+    directionChanges.clear();
+    WatchTheArrow();
+    harness::TapAt(start + 10, Space, 2);   // steps to up, shown at the release
+    harness::TapAt(start + 300, Space, 2);  // lights up again
+    harness::TapAt(start + 600, Space, 2);  // lights again the way the edge rule turned it to
+    harness::KeyDownAt(start + 800, Escape);
+    PlayLoop();
+    onFrame = nullptr;
+    EXPECT_EQ(Game.GameResult, 2);
+    // Up twice, the gap from (2, 2) to (2, 0), then right to (3, 0).
+    EXPECT_EQ(Frames("move.ogg", harness::SoundEvent::Play),
+              (std::vector<int>{start + 132, start + 422, start + 722}));
+    EXPECT_EQ(Game.GapX, 3);
+    EXPECT_EQ(Game.GapY, 0);
+    // Every press ticks as a step.
+    EXPECT_EQ(Frames("tick.ogg", harness::SoundEvent::Rate, 1.0),
+              (std::vector<int>{start + 12, start + 302, start + 602}));
+    // The arrow turned at the first press only; the moves that closed its
+    // side turned it on (to the right, then down).
+    EXPECT_EQ(directionChanges, (std::vector<int>{start + 12, start + 422, start + 722}));
+    EXPECT_EQ(Game.Direction, DirectionDown);
 }
 
 }  // namespace
