@@ -15,6 +15,7 @@
 
 #include "paths.h"
 #include "profile.h"
+#include "puzzle.h"
 #include "report.h"
 
 namespace {
@@ -67,6 +68,22 @@ TEST(ReportGames, ReadsEachFieldOfAGoodLine) {
     EXPECT_NEAR(game.Day, 20151 + 545 / 1440.0, 1e-9);
     EXPECT_FALSE(read.Games[1].Timed) << "a game with no moves by a press has no press times";
     EXPECT_EQ(read.Games[1].Scan, "step");
+}
+
+// A pupil's record holds games on every grid a carer may offer, whatever the
+// list is when the report is made; a size that is no grid is not a game.
+TEST(ReportGames, GamesOnEveryGridTheGameHasAreRead) {
+    for (int tiles : GridSizes) {
+        GamesRead read = ReadGames(std::string(Header) + "2025-03-04 09:05,7," + std::to_string(tiles) +
+                                   ",auto,1.67,solved,754,88,95,410,6,1420,1503,388\n");
+        ASSERT_EQ(read.Games.size(), 1u) << tiles;
+        EXPECT_EQ(read.Games[0].Grid, tiles);
+    }
+    for (const char* size : {"1", "7", "9", "11", "03"}) {
+        GamesRead read = ReadGames(std::string(Header) + "2025-03-04 09:05,7," + size +
+                                   ",auto,1.67,solved,754,88,95,410,6,1420,1503,388\n");
+        EXPECT_EQ(read.Skipped, 1) << size;
+    }
 }
 
 // Each of these is one line the report cannot trust: it is left out and
