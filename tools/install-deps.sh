@@ -11,6 +11,8 @@ set -euo pipefail
 wanted=(
   g++ cmake make pkg-config
   libsdl2-dev libpng-dev libogg-dev libvorbis-dev
+  # eSpeak NG says a pupil's name, which no recorded clip holds.
+  libespeak-ng-dev
 )
 # Debian calls the JPEG library libjpeg62-turbo-dev, Ubuntu libjpeg-turbo8-dev;
 # libjpeg-dev names whichever the system has.

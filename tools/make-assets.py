@@ -925,10 +925,10 @@ VOICES_ENGLISH = {
         + [(f"picture-{k}", f"Picture {NUMBER_WORDS[k] if k < 20 else k}") for k in range(1, 11)]
         + [(f"number-{k}", NUMBER_WORDS[k]) for k in range(20)]
         + [(f"number-{k}", word) for k, word in TENS_WORDS.items()]),
-    # Clips added since the first recording, in the order they were added:
-    # their Ogg serial numbers follow those of the first, so that every clip
-    # made before keeps its bytes.
-    "added": [("grid-2", "2 by 2"), ("grid-3", "3 by 3"), ("grid-6", "6 by 6")],
+    # Clips made after the first set, in the order they came: each takes the
+    # next serial number after the first set's, so that adding one leaves
+    # every clip before it byte for byte as it was.
+    "added": [("someone-else", "Someone else"), ("grid-2", "2 by 2"), ("grid-3", "3 by 3"), ("grid-6", "6 by 6")],
 }
 
 # Quiet edges off, so that a clip cut short or ending never clicks.
@@ -958,7 +958,8 @@ def make_voices(table=VOICES_ENGLISH):
     # A little above the tick: encoding and the game's resampling to 44100 Hz
     # take up to about a decibel and a half off a short word.
     target = loud_level(tick_sound()) + VOICE_ABOVE_TICK_DB
-    for serial, (name, text) in enumerate(sorted(table["texts"].items()) + table.get("added", [])):
+    clips = sorted(table["texts"].items()) + table.get("added", [])
+    for serial, (name, text) in enumerate(clips):
         x = voice_clip(text, table["voice"])
         # Measured at the game's rate, as the tick is.
         x = x * 10 ** ((target - loud_level(np.repeat(x, RATE // VOICE_RATE))) / 20)

@@ -27,10 +27,17 @@ static void LoadSplashImages() {
         Settings.PromptNamesSwitch ? "incbin::press-the-switch.png" : "incbin::press-a-key.png", AutomaticLoad);
 }
 
+// The carer's volumes are percentages of each sound's own loudness.
+static double VolumeShare(int percent) {
+    return percent / 100.0;
+}
+
 // The music is a treat, not a need: without the file the game is silent
-// apart from its effects. Its channel is never touched again, so it is not kept.
+// apart from its effects. Its channel is never touched again, so it is not
+// kept. It starts at the carer's volume, never louder for a moment.
 static void StartMusic() {
     MusicSound = LoadSoundFile("music.ogg", 3);  // LoopingSound, and a bit that does nothing
+    SetSoundVolume(MusicSound, VolumeShare(Settings.MusicVolume));
     if (MusicSound) PlaySoundOn(MusicSound, 0);
 }
 
@@ -139,6 +146,21 @@ static void LoadVoices() {
     for (int k = 0; k < 6; k++) UnitVoices[k] = Voice(units[k]);
 }
 
+// Every sound but the music plays at the effects' volume, the voice of
+// --speak with them; a sound not loaded is passed over.
+static void SetEffectVolumes() {
+    double share = VolumeShare(Settings.EffectsVolume);
+    for (Sound effect : {TickSound, FanfareSound, MoveSound, ShuffleSound, SolvedVoice}) SetSoundVolume(effect, share);
+    for (Sound voice : EntryVoices) SetSoundVolume(voice, share);
+    for (Sound voice : RowVoices) SetSoundVolume(voice, share);
+    for (Sound voice : PictureVoices) SetSoundVolume(voice, share);
+    for (Sound voice : GridVoices) SetSoundVolume(voice, share);
+    for (Sound voice : DirectionVoices) SetSoundVolume(voice, share);
+    for (Sound voice : NumberVoices) SetSoundVolume(voice, share);
+    for (Sound voice : TensVoices) SetSoundVolume(voice, share);
+    for (Sound voice : UnitVoices) SetSoundVolume(voice, share);
+}
+
 // Who is playing, taken from the list of pupils with their own switch; the
 // program's options are then read again as that pupil's. A pupil whose own
 // settings file is refused is told of with its line, and the list comes
@@ -171,6 +193,7 @@ void StartUp() {
     if (choosing) {
         LoadScreenImages();
         LoadSounds();
+        SetEffectVolumes();
         ChooseThePlayer();
     }
     StartMusic();
@@ -181,5 +204,7 @@ void StartUp() {
     LoadThumbnails();
     if (!choosing) LoadSounds();
     if (Settings.SpeakItems) LoadVoices();
+    // The pupil chosen may have volumes of their own.
+    SetEffectVolumes();
     if (Settings.KeepGame) FindKeptGame();
 }

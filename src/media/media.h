@@ -63,8 +63,12 @@ void SetClipRect(int x, int y, int width, int height);  // screen pixels, may li
 enum DrawKind { DrawnImage = 0, DrawnRect = 1, DrawnText = 2, DrawnClear = 3 };
 void DrawImageFrame(Image image, double x, double y, int frame);
 void FillRect(double x, double y, double width, double height);
-void DrawString(const char* text, double x, double y);  // built-in 8x16 font
-int StringWidth(const char* text);                      // 8 per drawable character
+// Text is UTF-8, drawn in the built-in 8x16 font, which has the characters
+// 32 to 127 and most of U+00A0 to U+017F (the accented letters of the Latin
+// alphabets). A character it has no glyph for, and a byte that is not part of
+// a well-formed UTF-8 character, is skipped and takes no room.
+void DrawString(const char* text, double x, double y);
+int StringWidth(const char* text);  // 8 per drawable character
 
 // Off-screen layers: a picture made of many draws, drawn once and then shown
 // in frame after frame for the cost of one draw. Layers 1 to 4 are each the
@@ -138,6 +142,11 @@ void PrintNote(const char* text);
 // Whether standard output and error lead anywhere: false for a Windows
 // program started from a shortcut, which has neither.
 bool TextOutputSeen();
+// A text too long for a message box (the help), shown where the reader can
+// scroll it and resize its window: on Windows in Notepad, from a file of
+// that name in the user's temporary folder. False where the system has no
+// such viewer or it cannot be started; the caller then shows a message.
+bool ShowLongText(const char* name, const char* text);
 // Whether the program runs in a web page, whose address gives its options,
 // rather than as a desktop program.
 bool RunsInWebPage();
@@ -214,5 +223,16 @@ Sound LoadSoundFile(const char* url, int flags);  // Ogg Vorbis; LoopingSound lo
 Channel PlaySoundOn(Sound sound, Channel channel);  // channel 0: a new one
 void StopPlayback(Channel channel);
 void SetPlaybackRate(Channel channel, double rate);
+// How loud `sound` plays, on every channel, those playing it now included:
+// a share of its own loudness, clamped to 0 (silent) .. 1 (as it was
+// recorded, which every sound plays at until told otherwise).
+void SetSoundVolume(Sound sound, double volume);
 // How long the sound plays once at its own rate, in milliseconds; 0 for none.
 int SoundMillis(Sound sound);
+// Words said by the system's speech synthesizer (eSpeak NG on Linux, the
+// Speech API on Windows), for words no recorded clip holds. `text` is plain
+// UTF-8, never read as markup; `language` names the voice ("en-gb"; the
+// Windows voice is the system's own). The loud passages are made as loud as
+// those of `asLoudAs` when it is a sound decoded whole, never past full
+// scale. nullptr where the system has no synthesizer or it says nothing.
+Sound SynthesizeSpeech(const char* text, const char* language, Sound asLoudAs);

@@ -55,3 +55,11 @@ std::vector<std::string> KnownPupils() {
     pupils.erase(std::unique(pupils.begin(), pupils.end()), pupils.end());
     return pupils;
 }
+
+Sound PupilNameVoice(const std::string& name, Sound asLoudAs) {
+    std::string players = PupilsFolder();
+    if (!players.empty()) {
+        if (Sound recorded = LoadSoundFile((players + "/" + name + "/name.ogg").c_str(), 0)) return recorded;
+    }
+    return SynthesizeSpeech(name.c_str(), "en-gb", asLoudAs);
+}

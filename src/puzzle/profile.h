@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "media.h"
+
 struct ProfileState {
     std::string Name;  // "" for the plain game
 };
@@ -31,3 +33,9 @@ std::string ProfileSettingsFile(const std::string& name);
 // Every pupil with a profile on this login, a settings file or a folder of
 // their own, by name in order; names that are not plain are passed over.
 std::vector<std::string> KnownPupils();
+// Pupil `name` said aloud (--speak, the list of who is playing): their own
+// recording when their folder has one (name.ogg, Ogg Vorbis, which a carer
+// can record with any phone or computer and so say the name as the pupil
+// knows it), else the name said by the system's voice as loud as
+// `asLoudAs`; nullptr where neither can be had.
+Sound PupilNameVoice(const std::string& name, Sound asLoudAs);

@@ -40,6 +40,11 @@ void NoteArrowDrawn(int direction) {
     Record.ShownSince = Millis();
 }
 
+// Whatever the arrow shows when it comes back is new to the player.
+void NoteArrowHidden() {
+    Record.ShownDirection = Record.EarlierDirection = -1;
+}
+
 // The press is on the arrow that was on the screen, which the clock may
 // have turned on since, in the frame that read the press.
 void NoteSwitchDown(int shownAtPress) {

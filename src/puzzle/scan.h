@@ -30,6 +30,14 @@ struct ScanState {
     Channel VoiceChannel = 0;
     std::vector<Sound> StillToSay;
     uint32_t NextSayingAt = 0;
+    // The timed light's rounds with no press (--scan-loops): the times it
+    // has moved on since the last press or the screen's start, the item lit
+    // last and how many the screen has, and whether it rests, since when.
+    int MovesUnanswered = 0;
+    int LastLit = -1;
+    int ItemsLit = 0;
+    bool Resting = false;
+    uint32_t RestingSince = 0;
 };
 extern ScanState Scan;
 
@@ -51,9 +59,14 @@ constexpr int IntentTake = 1;      // the lit item is taken
 constexpr int IntentPressed = 2;   // the switch went down, on a screen that times the hold itself (the board)
 constexpr int IntentHolding = 3;   // the switch is down past a short press, a hold rather than a step (Scan.PressCount)
 constexpr int IntentReleased = 4;  // a hold was let go: nothing is stepped or taken
+constexpr int IntentWoken = 5;     // a press woke the resting light: the screen lights its first item again
 struct Intent {
     bool stepOn = false;  // the light moves on to the next item, with the tick
     int what = IntentNothing;
+    // With IntentPressed: the press takes the moment it counts, not at its
+    // release, since no hold could give anything up; the rest of the hold
+    // does nothing.
+    bool takesAtOnce = false;
 };
 // What a screen offers on this frame.
 struct Offer {
@@ -64,7 +77,8 @@ struct Offer {
 };
 // A screen's scan begins: under ScanStep no pause takes anything before the
 // player's first press of it, so that a player who has gone away starts
-// nothing; `pauseTakesNow` says the player is there already.
+// nothing; `pauseTakesNow` says the player is there already. The light is
+// awake, and its rounds are counted from here.
 void StartSteppedScan(bool pauseTakesNow);
 Intent ReadIntent(const Offer& offer);
 // Where the timed scan reads its press at the end of a frame (a row's
@@ -72,11 +86,12 @@ Intent ReadIntent(const Offer& offer);
 // came. The stepped styles take through ReadIntent.
 bool PressEndsFrame();
 // The item lit: under the timed scan the one the screen's `count` gives,
-// (count / period) mod items; stepped by the player, `stepped`.
+// (count / period) mod items, or -1 while the light rests; stepped by the
+// player, `stepped`.
 int LitItemNow(int count, int period, int items, int stepped);
 // Under the timed scan, whether the tick sounds on this frame: when the
-// screen says its light moves on next. A step by the player ticks as it
-// lights the next item.
+// screen says its light moves on next, unless it is to rest instead. A step
+// by the player ticks as it lights the next item.
 bool TimedTickDue(bool lightMovesNext);
 // Whether the light moves by time: the arrow's clock turns it, and the
 // carer's restart of the scan after a press applies.
@@ -86,6 +101,19 @@ bool LightMovesByTime();
 bool ShortPressSteps();
 // On the board, a step was made: the pause counts afresh from now.
 void NoteStep();
+
+// ---- The light at rest (--scan-loops) ----
+// Under the timed scan, once the light has gone ScanLoops whole rounds with
+// no press it rests instead of lighting the first item again: nothing is
+// lit, nothing ticks, the board's clock stands still and the screen says so.
+// The next press only wakes it (IntentWoken) and the screen starts its
+// light from the first item. LitItemNow and TimedTickDue follow this for
+// the menus; the board asks RestsInsteadOfMoving as its arrow turns.
+bool LightRests();
+// The timed light is to move on, round `items` items: whether it rests instead.
+bool RestsInsteadOfMoving(int items);
+// The line that says the light rests, over whatever screen, while it does.
+void DrawRestingLine();
 
 // ---- Speaking the lit item (--speak) ----
 // Each item is said as it lights, and cut short when the light moves on.
@@ -122,8 +150,11 @@ constexpr int HoldStep = 5;
 // frames of holding, about 1.7 seconds, the game is given up or, on the
 // title's QUIT, the program ends.
 constexpr int QuitBarFull = 512;
-// The limit a hold on the title's QUIT must pass to end the program.
+// The limit a hold on the title's QUIT must pass to end the program: the
+// carer's quit hold, otherwise the give-up hold, otherwise the full bar.
 int QuitLimit();
+// Whether the title offers QUIT at all (not with --quit-hold=off).
+bool QuitOffered();
 bool HoldGivesUpGame();     // HoldCounter has passed GiveUpLimit (never when it is 0)
 bool HoldEndsProgram();     // HoldCounter has passed QuitLimit()
 // The quit panel with the red bar across it, as far along as HoldCounter is

@@ -73,6 +73,24 @@ void SetGiveUpHold(CarerSettings& s, double seconds) {
     s.GiveUpLimit = seconds == 0 ? 0 : HoldCountFor(seconds) + 2;
 }
 
+// As a give-up hold is counted; below 0 (not given) QUIT takes as long as
+// a hold gives up a game, and 0 leaves it out.
+void SetQuitHold(CarerSettings& s, double seconds) {
+    s.QuitHoldLimit = seconds < 0 ? -1 : seconds == 0 ? 0 : HoldCountFor(seconds) + 2;
+}
+
+void SetScanLoops(CarerSettings& s, double rounds) {
+    s.ScanLoops = static_cast<int>(rounds);
+}
+
+void SetMusicVolume(CarerSettings& s, double percent) {
+    s.MusicVolume = static_cast<int>(percent);
+}
+
+void SetEffectsVolume(CarerSettings& s, double percent) {
+    s.EffectsVolume = static_cast<int>(percent);
+}
+
 void SetPicture(CarerSettings& s, double number) {
     s.FirstPicture = static_cast<int>(number) - 1;
 }
@@ -147,6 +165,11 @@ const CarerOption CarerOptions[] = {
      SetStepSwitch},
     {"dwell", OptionSeconds, "SECONDS", 1, 10, 0, nullptr, 0, 2,
      "with --scan=step, how long a pause after a press takes the lit item", "", ForBoth, SetDwell},
+    {"scan-loops", OptionCountOrOff, "N", 1, 20, 0, nullptr, 0, 0,
+     "with --scan=auto, after N whole rounds of the light with no press the light rests: nothing is lit, "
+     "nothing ticks, the board's clock stops and the screen says so, until a press, which only wakes the light "
+     "and starts it again from the first item",
+     "", ForBoth, SetScanLoops},
     {"restart-scan", OptionFlag, "", 0, 0, 0, nullptr, 0, 0,
      "after every press and every new screen, the first item shown stays lit for a whole step", "", ForBoth,
      SetFlag<&CarerSettings::RestartScan>},
@@ -162,8 +185,15 @@ const CarerOption CarerOptions[] = {
      "The quit bar shows only after it.", ForBoth, SetLongPress},
     {"give-up-hold", OptionSecondsOrOff, "SECONDS|off", 1, 10, 0, nullptr, 0, 1.7,
      "how long a hold gives up a game or, on the title's QUIT, ends the game",
-     "off: a hold in a game gives nothing up (Escape still does) and QUIT keeps the game's own time.", ForBoth,
-     SetGiveUpHold},
+     "off: a hold in a game gives nothing up (Escape still does), a press moves the tile as soon as it counts, "
+     "so that a hand left resting on the switch still moves it, and QUIT keeps the game's own time unless "
+     "--quit-hold sets it.",
+     ForBoth, SetGiveUpHold},
+    {"quit-hold", OptionSecondsOrOff, "SECONDS|off", 0.5, 10, 0, nullptr, 0, -1,
+     "how long the switch must be held on the title's QUIT to end the game; a shorter hold does nothing",
+     "off: QUIT is left out of the title, whose light goes PLAY, OPTIONS, PLAY (Escape still ends the game). "
+     "Without it QUIT takes as long as --give-up-hold, 1.7 seconds when that is off.",
+     ForBoth, SetQuitHold},
     {"picture", OptionPicture, "NUMBER", 1, 10, 0, nullptr, 0, 0,
      "the first game's picture", "The options screen still changes it.", ForBoth, SetPicture},
     // A beginner starts where success is near certain: a small grid, a few
@@ -185,6 +215,12 @@ const CarerOption CarerOptions[] = {
      "say each item as it lights: the menu entries, the options' rows, pictures and grid sizes, the arrow's "
      "direction, and the time when a picture is solved",
      "", ForBoth, SetFlag<&CarerSettings::SpeakItems>},
+    {"music-volume", OptionPercent, "PERCENT", 0, 100, 0, nullptr, 0, 100,
+     "how loud the music plays, in percent of its own loudness (0 is silent)", "", ForBoth, SetMusicVolume},
+    {"effects-volume", OptionPercent, "PERCENT", 0, 100, 0, nullptr, 0, 100,
+     "how loud the ticks, the moves, the shuffle, the fanfare and the voice of --speak play, in percent of "
+     "their own loudness (0 is silent)",
+     "", ForBoth, SetEffectsVolume},
     // A page forgets its files when it is closed: nothing would be kept.
     {"resume", OptionFlag, "", 0, 0, 0, nullptr, 0, 0,
      "keep the game in progress after every move, and carry on with it, time and all, at the next PLAY, also "
@@ -196,7 +232,8 @@ const CarerOption CarerOptions[] = {
      ForDesktop, nullptr},
     {"choose-player", OptionFlag, "", 0, 0, 0, nullptr, 0, 0,
      "after the splash screens, the pupils with a profile and \"Someone else\" light in turn, and the pupil "
-     "takes their own name with the switch; their settings are then read as --player reads them",
+     "takes their own name with the switch; their settings are then read as --player reads them. With "
+     "--speak each name is said: the pupil's own recording name.ogg in their folder, else the computer's voice",
      "", ForDesktop, SetFlag<&CarerSettings::ChoosePlayer>},
     // The page's settings are its address; it has no settings file.
     {"settings", OptionFile, "FILE", 0, 0, 0, nullptr, 0, 0,
@@ -404,6 +441,14 @@ bool ReadValue(const CarerOption& option, const std::string& text, double& value
                 return true;
             }
             return ReadNumber(text, value) && InRange(option, value);
+        case OptionPercent:
+            return ReadNumber(text, value) && InRange(option, value) && IsWhole(value);
+        case OptionCountOrOff:
+            if (text == "off") {
+                value = 0;
+                return true;
+            }
+            return ReadNumber(text, value) && InRange(option, value) && IsWhole(value);
         case OptionGridList:
             return ReadGrids(text, value);
         case OptionWhole:
@@ -432,6 +477,10 @@ std::string OptionTakes(const CarerOption& option) {
             return GridTakes(DefaultSettings().Grids);
         case OptionSecondsOrOff:
             return "seconds from " + range + ", or off";
+        case OptionPercent:
+            return "a whole percentage from " + range;
+        case OptionCountOrOff:
+            return "a whole number from " + range + ", or off";
         case OptionFile:
             return "the name of a file";
         case OptionName:
@@ -467,7 +516,11 @@ std::string OptionDefaultShown(const CarerOption& option) {
         case OptionPicture:
             return option.Default == 0 ? "random" : Shown(option.Default);
         case OptionSecondsOrOff:
+        case OptionCountOrOff:
+            if (option.Default < 0) return "";  // no default of its own: its help says what then
             return option.Default == 0 ? "off" : Shown(option.Default);
+        case OptionPercent:
+            return Shown(option.Default);
         default:
             return "";
     }

@@ -34,6 +34,17 @@ struct CarerSettings {
     // Past this hold count a hold in a game gives it up; 0: a hold in a game
     // gives nothing up, and only Escape does.
     int GiveUpLimit;
+    // Past this hold count a hold on the title's QUIT ends the program; 0:
+    // QUIT is not on the title at all; -1: as a hold gives up a game
+    // (QuitLimit in scan.h).
+    int QuitHoldLimit;
+    // Under the timed scan, the light rests after this many whole rounds
+    // with no press; 0: it never rests.
+    int ScanLoops;
+    // How loud the music and the effects (the voice with them) play, in
+    // percent of their own loudness.
+    int MusicVolume;
+    int EffectsVolume;
     // Each item is said as it lights.
     bool SpeakItems;
     // The game in progress is kept between runs.
@@ -91,8 +102,10 @@ constexpr int OptionSecondsOrOff = 7;  // as OptionSeconds, or off (0)
 constexpr int OptionFile = 8;          // the name of a file
 constexpr int OptionAnswer = 9;        // --help, --version: answered at once, and no game starts
 constexpr int OptionName = 10;         // a pupil's plain name (profile.h)
-constexpr int OptionGridList = 11;     // a comma-separated list of GridSizes, each once
-constexpr int OptionWhole = 12;        // a whole number from Low to High
+constexpr int OptionPercent = 11;      // a whole percentage from Low to High
+constexpr int OptionCountOrOff = 12;   // a whole number from Low to High, or off (0)
+constexpr int OptionGridList = 13;     // a comma-separated list of GridSizes, each once
+constexpr int OptionWhole = 14;        // a whole number from Low to High
 
 // Where an option means something: the desktop program, the web page (whose
 // options come from its address), or both.
@@ -117,8 +130,10 @@ struct CarerOption {
     int WordCount;
     // The game's own value, in the option's terms: seconds, milliseconds,
     // the inputs, a word's Value, the picture's number (0: random), tiles a
-    // side (0: none named), seconds (0: off), 1 for a flag that is on, the
-    // grids (bit k for GridSizes[k]), a whole number (0: the game's own).
+    // side (0: none named), seconds (0: off; below 0: none, and the help
+    // says what then), a percentage, a count (0: off), 1 for a flag that is
+    // on, the grids (bit k for GridSizes[k]), a whole number (0: the game's
+    // own).
     double Default;
     const char* Help;  // what it does, to which the help adds what it takes and the default
     const char* Also;  // a last sentence of the help, or ""

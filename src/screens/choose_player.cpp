@@ -1,11 +1,13 @@
 // Who is playing (--choose-player): after the splash screens, the pupils who
 // have a profile on this login and "Someone else" light in turn, scanned as
 // the menus are in the carer's style, and the pupil takes their own name
-// with their own switch. Escape ends the program, as on the title.
+// with their own switch. Escape ends the program, as on the title. With
+// --speak each row is said as it lights.
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "profile.h"
 #include "screens.h"
 
 namespace {
@@ -46,6 +48,18 @@ void DrawChooser(const std::vector<std::string>& rows, int lit) {
     SetDrawAlpha(1);
 }
 
+// Each row said as it lights (--speak): the pupils' names, each as their
+// profile has it, and "Someone else" from the game's own voice, whose
+// loudness the made names follow.
+std::vector<Sound> NameVoices(const std::vector<std::string>& pupils) {
+    std::vector<Sound> voices;
+    if (!Settings.SpeakItems) return voices;
+    Sound someoneElse = LoadSoundFile("incbin::voice-someone-else.ogg", 0);
+    for (const std::string& pupil : pupils) voices.push_back(PupilNameVoice(pupil, someoneElse));
+    voices.push_back(someoneElse);
+    return voices;
+}
+
 }  // namespace
 
 std::string ChoosePlayerScreen(const std::vector<std::string>& pupils) {
@@ -54,19 +68,23 @@ std::string ChoosePlayerScreen(const std::vector<std::string>& pupils) {
     const int count = static_cast<int>(rows.size());
     Front.ChooserCounter = 0;
     int stepped = 0, lit = 0;
+    const std::vector<Sound> voices = NameVoices(pupils);
     StartSteppedScan(false);
     SayLit(nullptr);
     ClearKeys();
     for (;;) {
         if (KeyPressed(EscapeKey)) ExitProgram();
         Intent intent = ReadIntent(Offer());
+        if (intent.what == IntentWoken) Front.ChooserCounter = 0;  // from the first name again
         if (intent.stepOn) {
             stepped = (stepped + 1) % count;
             PlayMenuTick();
         }
         lit = LitItemNow(Front.ChooserCounter, Settings.MenuStepFrames, count, stepped);
         if (TimedTickDue(LightMovesAt(Front.ChooserCounter + 1, Settings.MenuStepFrames))) PlayMenuTick();
+        if (!voices.empty()) SayLit(voices[lit]);
         DrawChooser(rows, lit);
+        DrawRestingLine();
         PresentFrame(1);
         ClearScreen();
         Front.ChooserCounter += 1;

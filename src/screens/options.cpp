@@ -43,11 +43,15 @@ static void SayValue(int row, int value) {
 // Stepped by the player the values light from the current one on, and a
 // pause (one switch) or the switch (two) fixes the one lit; the player has
 // just taken the row, so a pause keeps the current value.
+// Where the light rests after rounds of the values, it has come round to the
+// value the row began with, which stays chosen, the row and the value unlit;
+// woken, that value is lit again for a whole step.
 static void CycleRowValues() {
     int row = Front.Action;
     int& value = row == 0 ? Chosen.PictureIndex : Chosen.Difficulty;
     int values = row == 0 ? 10 : static_cast<int>(Settings.Grids.size());
     int step = Settings.MenuStepFrames;
+    const int first = value;
     Front.OptionsCounter = value * step + (Settings.RestartScan ? 0 : step - step / 4);
     Front.CyclingRow = row;
     StartSteppedScan(true);
@@ -56,10 +60,16 @@ static void CycleRowValues() {
     Intent intent;
     do {
         intent = ReadIntent(offer);
-        value = LitItemNow(Front.OptionsCounter, step, values, intent.stepOn ? (value + 1) % values : value);
+        if (intent.what == IntentWoken) Front.OptionsCounter = first * step;
+        int lit = LitItemNow(Front.OptionsCounter, step, values, intent.stepOn ? (value + 1) % values : value);
+        value = lit >= 0 ? lit : first;
+        Front.CyclingRow = lit >= 0 ? row : -1;
+        Front.OptionsChoice = lit >= 0 ? row : -1;
         if (intent.stepOn || TimedTickDue(LightMovesAt(Front.OptionsCounter + 1, step))) PlayMenuTick();
-        SayValue(row, value);
+        if (lit >= 0) SayValue(row, value);
+        else SayLit(nullptr);
         DrawOptionsScreen();
+        DrawRestingLine();
         PresentFrame(1);
         ClearScreen();
         Front.OptionsCounter += 1;
@@ -82,13 +92,16 @@ void OptionsScreen() {
         SetDrawAlpha(1);
         Front.Action = -1;
         Intent intent = ReadIntent(Offer());
+        // Woken from its rest, the light starts again from the picture row.
+        if (intent.what == IntentWoken) Front.OptionsCounter = 0;
         Front.OptionsChoice = LitItemNow(Front.OptionsCounter, Settings.MenuStepFrames, 3,
                                          intent.stepOn ? (Front.OptionsChoice + 1) % 3 : Front.OptionsChoice);
         if (intent.stepOn) PlayMenuTick();
-        SayLit(RowVoices[Front.OptionsChoice]);
+        SayLit(Front.OptionsChoice >= 0 ? RowVoices[Front.OptionsChoice] : nullptr);
         if (TimedTickDue(LightMovesAt(Front.OptionsCounter + 1, Settings.MenuStepFrames))) PlayMenuTick();
         if (intent.what == IntentTake) Front.Action = Front.OptionsChoice;
         DrawOptionsScreen();
+        DrawRestingLine();
         PresentFrame(1);
         ClearScreen();
         if (Front.Action == 0 || Front.Action == 1) CycleRowValues();

@@ -32,7 +32,7 @@ void DrawOptionsScreen() {
         DrawImageFrame(OptionsImage, 320, RowY[row], row);
     }
     // Rows are 640 x 64, drawn by their centres.
-    if (Settings.BoldCues) DrawLitBox(2, RowY[Front.OptionsChoice] - 32, 636, 64);
+    if (Settings.BoldCues && Front.OptionsChoice >= 0) DrawLitBox(2, RowY[Front.OptionsChoice] - 32, 636, 64);
 
     // Two rows of five thumbnails, each 112 x 84 at this scale.
     SetDrawScale(0.7, 0.7);

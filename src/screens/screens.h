@@ -61,6 +61,7 @@ void DrawLitBox(int x, int y, int width, int height);
 void PlaySplash();
 
 int TitleBand();  // counter values each title entry stays lit: the title's counter moves 2 a frame
+int TitleEntries();  // the entries the title offers and its light goes round: PLAY, OPTIONS and, unless left out, QUIT
 void TitleIntro();
 void TitleScreen();  // returns when the play entry is taken
 void DrawTitleScreen();

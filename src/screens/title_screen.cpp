@@ -9,6 +9,11 @@ int TitleBand() {
     return 2 * Settings.MenuStepFrames;
 }
 
+// PLAY, OPTIONS and QUIT; where the carer left QUIT out, the first two.
+int TitleEntries() {
+    return QuitOffered() ? 3 : 2;
+}
+
 // Each entry comes in from the left at 2 pixels a frame and rests at x = 170
 // once the counter reaches 200, 400 and 600 for entries 0, 1 and 2.
 static int EntryX(int entry) {
@@ -27,7 +32,7 @@ static double PreviewAlpha() {
 
 // Whose settings are in use, small in the top right corner on a dark band,
 // fading in with the preview; nothing for the plain game. The built-in font
-// has only the printable ASCII characters, and leaves out any others.
+// leaves out the characters it has no glyph for (Chinese ones, say).
 static void DrawPupilsName() {
     if (Profile.Name.empty()) return;
     int width = StringWidth(Profile.Name.c_str());
@@ -47,7 +52,7 @@ void DrawTitleScreen() {
 
     DrawImageFrame(TitleImage, 240, Front.TitleCounter < 0 ? Front.TitleCounter + 140 : 140, 0);
 
-    for (int entry = 0; entry < 3; entry++) {
+    for (int entry = 0; entry < TitleEntries(); entry++) {
         SetDrawAlpha(entry == Front.TitleChoice ? 1 : 0.4);
         DrawImageFrame(TitleOptionsImage, EntryX(entry), 320 + 40 * entry, entry);
         SetDrawAlpha(1);

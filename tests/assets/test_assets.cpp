@@ -19,6 +19,7 @@
 #include "harness_fixture.h"
 #include "media.h"
 #include "media_harness.h"
+#include "loudness.h"
 #include "paths.h"
 #include "puzzle.h"
 
@@ -223,8 +224,9 @@ TEST_F(Assets, TheProgramHoldsEveryFileInRegistrationOrder) {
     for (const SoundCase& s : Sounds) expected.push_back(s.name);
     std::vector<std::string> voices = VoiceNames();
     // Every spoken item the game loads: the menus, rows, pictures, grids,
-    // directions, and the words of a time up to 99 hours.
-    EXPECT_EQ(voices.size(), 3u + 3 + 10 + GridSizeCount + 4 + 1 + 6 + 20 + 8);
+    // directions, the words of a time up to 99 hours, and the list of who
+    // is playing's "Someone else".
+    EXPECT_EQ(voices.size(), 3u + 3 + 10 + GridSizeCount + 4 + 1 + 6 + 20 + 8 + 1);
     expected.insert(expected.end(), voices.begin(), voices.end());
     ASSERT_EQ(EmbeddedResourceCount, static_cast<int>(expected.size()));
     for (int i = 0; i < EmbeddedResourceCount; i++) {
@@ -505,31 +507,6 @@ std::vector<int16_t> MixedStereo(Sound sound) {
     std::vector<int16_t> stereo(static_cast<size_t>(frames) * 2);
     harness::MixInto(stereo.data(), frames);
     return stereo;
-}
-
-// How loud the loud passages of a stereo stream at 44100 Hz are: the 95th
-// percentile of the RMS of 50 ms windows taken every 10 ms, over both
-// channels, in dB below full scale. Every sound is measured so.
-double LoudLevelDb(const std::vector<int16_t>& stereo) {
-    const int frames = static_cast<int>(stereo.size() / 2);
-    const int window = 2205, hop = 441;
-    std::vector<double> sums(static_cast<size_t>(frames) + 1, 0.0);
-    for (int i = 0; i < frames; i++) {
-        const double l = stereo[2 * i], r = stereo[2 * i + 1];
-        sums[i + 1] = sums[i] + (l * l + r * r) / 2;
-    }
-    std::vector<double> rms;
-    for (int start = 0; start == 0 || start + window <= frames; start += hop) {
-        const int end = std::min(frames, start + window);
-        rms.push_back(std::sqrt((sums[end] - sums[start]) / std::max(1, end - start)));
-    }
-    std::sort(rms.begin(), rms.end());
-    // Linear interpolation between ranks, as percentiles usually are taken.
-    const double rank = 0.95 * (rms.size() - 1);
-    const size_t below = static_cast<size_t>(rank);
-    const size_t above = std::min(below + 1, rms.size() - 1);
-    const double value = rms[below] + (rms[above] - rms[below]) * (rank - below);
-    return 20 * std::log10(std::max(value, 1e-3) / 32767.0);
 }
 
 TEST(LoudLevel, MeasuresTheLoudPassagesInDecibelsBelowFullScale) {

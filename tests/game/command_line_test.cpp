@@ -109,6 +109,54 @@ TEST_F(CommandLine, HoldTimingsSetTheirLimits) {
     }
 }
 
+// QUIT's own hold (a hold count as the give-up hold's, 0 for QUIT left
+// out, -1 for none of its own), the rounds before the light rests (0
+// never) and the two volumes in percent; a refused value changes nothing.
+TEST_F(CommandLine, QuitHoldScanLoopsAndVolumesSetTheirSettings) {
+    struct Row {
+        std::vector<std::string> options;
+        int status;
+        int quitHold, scanLoops, music, effects;
+    };
+    const Row table[] = {
+        {{}, -1, -1, 0, 100, 100},
+        {{"--quit-hold=1.7"}, -1, 512, 0, 100, 100},
+        {{"--quit-hold=0.5"}, -1, 152, 0, 100, 100},
+        {{"--quit-hold=10"}, -1, 3002, 0, 100, 100},
+        {{"--quit-hold=off"}, -1, 0, 0, 100, 100},
+        {{"--quit-hold=3", "--give-up-hold=off"}, -1, 902, 0, 100, 100},
+        {{"--scan-loops=1"}, -1, -1, 1, 100, 100},
+        {{"--scan-loops=20", "--scan-loops=off"}, -1, -1, 0, 100, 100},
+        {{"--music-volume=0", "--effects-volume=50"}, -1, -1, 0, 0, 50},
+        {{"--music-volume=100", "--effects-volume=0"}, -1, -1, 0, 100, 0},
+        {{"--quit-hold=0.4"}, 2, -1, 0, 100, 100},
+        {{"--quit-hold=10.5"}, 2, -1, 0, 100, 100},
+        {{"--quit-hold=never"}, 2, -1, 0, 100, 100},
+        {{"--quit-hold="}, 2, -1, 0, 100, 100},
+        {{"--quit-hold"}, 2, -1, 0, 100, 100},
+        {{"--scan-loops=0"}, 2, -1, 0, 100, 100},
+        {{"--scan-loops=21"}, 2, -1, 0, 100, 100},
+        {{"--scan-loops=2.5"}, 2, -1, 0, 100, 100},
+        {{"--scan-loops=-1"}, 2, -1, 0, 100, 100},
+        {{"--music-volume=101"}, 2, -1, 0, 100, 100},
+        {{"--music-volume=50%"}, 2, -1, 0, 100, 100},
+        {{"--music-volume=off"}, 2, -1, 0, 100, 100},
+        {{"--effects-volume=-5"}, 2, -1, 0, 100, 100},
+        {{"--effects-volume=12.5"}, 2, -1, 0, 100, 100},
+        {{"--effects-volume"}, 2, -1, 0, 100, 100},
+        {{"--music-volume=20", "--effects-volume=200"}, 2, -1, 0, 100, 100},
+    };
+    for (const Row& row : table) {
+        std::string what = ::testing::PrintToString(row.options);
+        ASSERT_EQ(Read({}), -1);
+        EXPECT_EQ(Read(row.options), row.status) << what;
+        EXPECT_EQ(Settings.QuitHoldLimit, row.quitHold) << what;
+        EXPECT_EQ(Settings.ScanLoops, row.scanLoops) << what;
+        EXPECT_EQ(Settings.MusicVolume, row.music) << what;
+        EXPECT_EQ(Settings.EffectsVolume, row.effects) << what;
+    }
+}
+
 TEST_F(CommandLine, FirstPictureAndGridTakeOnlyWhatTheGameHas) {
     for (const char* good : {"--picture=1", "--picture=10", "--picture=random", "--grid=4", "--grid=5", "--grid=8",
                              "--grid=10"})
@@ -409,7 +457,7 @@ TEST_F(CommandLine, NoOptionGivesTheGamesOwnSettings) {
     ASSERT_EQ(Read({"--switch=mouse", "--pace=7", "--scan=two-switch", "--step-switch=touch", "--dwell=5",
                     "--restart-scan", "--ignore-repeat=300", "--accept=200", "--long-press=2", "--give-up-hold=off",
                     "--picture=3", "--grids=2,3,8", "--grid=8", "--shuffle=20", "--bold-cues", "--speak",
-                    "--resume"}),
+                    "--resume", "--quit-hold=off", "--scan-loops=3", "--music-volume=10", "--effects-volume=20"}),
               -1);
     ASSERT_EQ(Read({}), -1);
     struct Row {
@@ -437,9 +485,15 @@ TEST_F(CommandLine, NoOptionGivesTheGamesOwnSettings) {
         {"--bold-cues", Settings.BoldCues, false},
         {"--speak", Settings.SpeakItems, false},
         {"--resume", Settings.KeepGame, false},
+        {"--quit-hold", Settings.QuitHoldLimit, -1},
+        {"--scan-loops", Settings.ScanLoops, 0},
+        {"--music-volume", Settings.MusicVolume, 100},
+        {"--effects-volume", Settings.EffectsVolume, 100},
     };
     for (const Row& row : table) EXPECT_EQ(row.seen, row.expected) << row.option;
     EXPECT_EQ(HoldStep * 102 + 2, QuitBarFull) << "the give-up hold fills the quit bar as it always has";
+    EXPECT_EQ(QuitLimit(), QuitBarFull) << "QUIT as it always was";
+    EXPECT_TRUE(QuitOffered());
 }
 
 // Each refusal says what the option takes, made from the same words the
@@ -459,6 +513,10 @@ TEST_F(CommandLine, RefusalsSayWhatTheOptionTakes) {
         {"--dwell=0.5", "scanslide: --dwell takes seconds from 1 to 10\n"},
         {"--long-press=4", "scanslide: --long-press takes seconds from 0.2 to 3\n"},
         {"--accept=1001", "scanslide: --accept takes whole milliseconds from 0 to 1000\n"},
+        {"--quit-hold=0.2", "scanslide: --quit-hold takes seconds from 0.5 to 10, or off\n"},
+        {"--scan-loops=0", "scanslide: --scan-loops takes a whole number from 1 to 20, or off\n"},
+        {"--music-volume=101", "scanslide: --music-volume takes a whole percentage from 0 to 100\n"},
+        {"--effects-volume=loud", "scanslide: --effects-volume takes a whole percentage from 0 to 100\n"},
         {"--settings=", "scanslide: --settings takes the name of a file\n"},
         {"--speak=yes", "scanslide: unknown option --speak=yes (see scanslide --help)\n"},
         {"--settings", "scanslide: unknown option --settings (see scanslide --help)\n"},

@@ -93,6 +93,15 @@ void WaitForHostFrame();
 // a picture loading holds that thread for a while: bigger blocks keep the
 // sound from running dry then, at the cost of a later start.
 int AudioBlockFrames();
+// Writes `text` to the file `name` in the user's temporary folder and opens
+// it in the system's text viewer (Notepad); false where there is none.
+bool ShowInTextViewer(const std::string& name, const std::string& text);
+// The text said by the system's speech synthesizer into `samples`, 16-bit
+// mono at `rate` Hz: eSpeak NG on Linux, the Speech API's default voice on
+// Windows. `text` is plain UTF-8 words, never markup; `language` names an
+// eSpeak voice ("en-gb"). False where the system has none (a web page) or
+// it fails.
+bool SayInSystemVoice(const char* text, const char* language, std::vector<int16_t>& samples, int& rate);
 // The program's own end, with everything closed: the process ends with
 // `status` on the desktop; a page shows its "Play again" state instead.
 [[noreturn]] void EndProgram(int status);

@@ -10,8 +10,13 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform.h"
+
+#if defined(SCANSLIDE_ESPEAK)
+#include <espeak-ng/speak_lib.h>
+#endif
 
 namespace platform {
 
@@ -173,5 +178,54 @@ bool PutInPlace(const std::string& from, const std::string& to) {
     }
     return true;
 }
+
+// A terminal shows the help: only a Windows program started from a shortcut
+// has nowhere to print it.
+bool ShowInTextViewer(const std::string&, const std::string&) {
+    return false;
+}
+
+#if defined(SCANSLIDE_ESPEAK)
+
+namespace {
+
+std::vector<int16_t>* Collected = nullptr;
+
+int CollectSpeech(short* wave, int count, espeak_EVENT*) {
+    if (wave && count > 0 && Collected) Collected->insert(Collected->end(), wave, wave + count);
+    return 0;
+}
+
+}  // namespace
+
+// Said in the calling thread (synchronous output): nothing of eSpeak runs
+// beside the game, and a name takes a few milliseconds.
+bool SayInSystemVoice(const char* text, const char* language, std::vector<int16_t>& samples, int& rate) {
+    static const int Rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+    if (Rate <= 0) return false;
+    espeak_SetSynthCallback(CollectSpeech);
+    // The voice of the language, as the espeak-ng command's -v finds it.
+    espeak_VOICE wanted = {};
+    wanted.languages = language && *language ? language : "en-gb";
+    if (espeak_SetVoiceByProperties(&wanted) != EE_OK) return false;
+    // The pace of the game's recorded clips.
+    espeak_SetParameter(espeakRATE, 150, 0);
+    Collected = &samples;
+    // Plain UTF-8 text: without espeakSSML nothing in a name is read as markup.
+    espeak_ERROR said = espeak_Synth(text, std::strlen(text) + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+    espeak_Synchronize();
+    Collected = nullptr;
+    rate = Rate;
+    return said == EE_OK;
+}
+
+#else
+
+// A web page has no synthesizer the game can read samples from.
+bool SayInSystemVoice(const char*, const char*, std::vector<int16_t>&, int&) {
+    return false;
+}
+
+#endif
 
 }  // namespace platform

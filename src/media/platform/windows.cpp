@@ -1,10 +1,11 @@
 // The Windows side of what differs between systems: console control events
 // instead of signals, unhandled exceptions instead of crash signals, files
-// opened by their UTF-16 names.
+// opened by their UTF-16 names, the Speech API's voice.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
 #include <shellapi.h>
+#include <sapi.h>
 #include <fcntl.h>
 #include <io.h>
 
@@ -214,6 +215,81 @@ bool PutInPlace(const std::string& from, const std::string& to) {
     std::wstring source = Widen(from), target = Widen(to);
     if (source.empty() || target.empty()) return false;
     return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+// The help in Notepad: a window the reader can scroll and resize, where a
+// message box would be taller than the screen. Written as UTF-8 with its
+// byte-order mark and Windows line ends, which every Notepad reads.
+bool ShowInTextViewer(const std::string& name, const std::string& text) {
+    wchar_t folder[MAX_PATH + 1];
+    DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH) return false;
+    std::string bytes = "\xEF\xBB\xBF";
+    for (char c : text) {
+        if (c == '\n') bytes += '\r';
+        bytes += c;
+    }
+    std::wstring path = folder + Widen(name);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool whole = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                 written == bytes.size();
+    CloseHandle(file);
+    if (!whole) return false;
+    std::wstring quoted = L"\"" + path + L"\"";
+    return reinterpret_cast<INT_PTR>(
+               ShellExecuteW(nullptr, L"open", L"notepad.exe", quoted.c_str(), nullptr, SW_SHOWNORMAL)) > 32;
+}
+
+// The default voice of the system says the text into a stream in memory as
+// 16-bit mono at 22050 Hz, the rate of the game's recorded clips.
+// SPF_IS_NOT_XML: nothing in a name is read as markup.
+bool SayInSystemVoice(const char* text, const char*, std::vector<int16_t>& samples, int& rate) {
+    // SPDFID_WaveFormatEx, the format of a stream of WAVEFORMATEX samples,
+    // which MinGW's sapi library declares but does not hold.
+    static const GUID WaveFormatStream = {0xc31adbae, 0x527f, 0x4ff5, {0xa2, 0x30, 0xf6, 0x2b, 0xb6, 0x1f, 0xf7, 0x0c}};
+    int wide = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, nullptr, 0);
+    if (wide <= 0) return false;
+    std::wstring words(size_t(wide), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, &words[0], wide);
+    bool initialised = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    bool said = false;
+    ISpVoice* voice = nullptr;
+    ISpStream* stream = nullptr;
+    IStream* memory = nullptr;
+    WAVEFORMATEX format = {};
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = 1;
+    format.nSamplesPerSec = 22050;
+    format.wBitsPerSample = 16;
+    format.nBlockAlign = 2;
+    format.nAvgBytesPerSec = 2 * 22050;
+    if (SUCCEEDED(CoCreateInstance(CLSID_SpVoice, nullptr, CLSCTX_ALL, IID_ISpVoice, reinterpret_cast<void**>(&voice))) &&
+        SUCCEEDED(CoCreateInstance(CLSID_SpStream, nullptr, CLSCTX_ALL, IID_ISpStream,
+                                   reinterpret_cast<void**>(&stream))) &&
+        SUCCEEDED(CreateStreamOnHGlobal(nullptr, TRUE, &memory)) &&
+        SUCCEEDED(stream->SetBaseStream(memory, WaveFormatStream, &format)) &&
+        SUCCEEDED(voice->SetOutput(stream, FALSE)) &&
+        SUCCEEDED(voice->Speak(words.c_str(), SPF_DEFAULT | SPF_IS_NOT_XML, nullptr)) &&
+        SUCCEEDED(voice->WaitUntilDone(10000))) {
+        HGLOBAL global = nullptr;
+        STATSTG stat = {};
+        if (SUCCEEDED(GetHGlobalFromStream(memory, &global)) && SUCCEEDED(memory->Stat(&stat, STATFLAG_NONAME))) {
+            if (const void* data = GlobalLock(global)) {
+                const auto* first = static_cast<const int16_t*>(data);
+                samples.assign(first, first + size_t(stat.cbSize.QuadPart) / 2);
+                GlobalUnlock(global);
+                said = !samples.empty();
+            }
+        }
+    }
+    if (voice) voice->Release();
+    if (stream) stream->Release();
+    if (memory) memory->Release();
+    if (initialised) CoUninitialize();
+    rate = 22050;
+    return said;
 }
 
 }  // namespace platform
