@@ -1,7 +1,7 @@
 // One frame of the options screen: the picture row with its ten thumbnails,
-// the grid-size row with a label for each grid offered and the row back to the menu, the
-// lit row bright over a green background turning the other way from the
-// title's. The options loop and the wipes draw it alike.
+// the grid-size row with a label for each grid offered and the row back to
+// the menu, the lit row bright over a green background turning the other
+// way from the title's. The options loop and the wipes draw it alike.
 #include "screens.h"
 
 // The grid-size labels, 128 x 64 cells, lie 120 pixels apart about x = 315,
