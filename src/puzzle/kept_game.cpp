@@ -7,12 +7,13 @@
 //     ScanSlide kept game 1
 //     picture 3            the picture's index, 0..9
 //     fingerprint 1f2e...  a checksum of that picture's file
-//     grid 1               the index into GridSizes
+//     grid 1               the grid's number in KeptGridNumbers
 //     seconds 321
 //     direction 2
 //     board 0 1 2 ...      the tile in each cell, row by row
-// A file that cannot be read as that, or whose picture has changed since, is
-// set aside (renamed with ".bad" after it) with a line on standard error.
+// A file that cannot be read as that, whose picture has changed since or
+// whose grid is not offered now (--grids), is set aside (renamed with ".bad"
+// after it) with a line on standard error.
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
@@ -23,6 +24,18 @@
 #include "puzzle.h"
 
 static const char* const KeptGameHeading = "ScanSlide kept game 1";
+
+// The file names its grid, tiles a side, by a number that never changes its
+// meaning: the game's first four grids keep the numbers they were written
+// with, and the grids added since follow them.
+static const int KeptGridNumbers[] = {4, 5, 8, 10, 2, 3, 6};
+static const int KeptGridCount = sizeof KeptGridNumbers / sizeof KeptGridNumbers[0];
+
+static int KeptGridNumber(int tiles) {
+    int number = 0;
+    while (KeptGridNumbers[number] != tiles) number++;
+    return number;
+}
 
 KeptGameState Kept;
 
@@ -61,15 +74,17 @@ static void SetKeptGameAside(const std::string& path, const std::string& why) {
 static std::string ReadKeptGame(const std::string& text) {
     std::istringstream in(text);
     std::string heading, word, fingerprint;
+    int grid = 0;
     std::getline(in, heading);
     if (heading != KeptGameHeading) return "is not a kept game of this version";
     if (!(in >> word) || word != "picture" || !(in >> Kept.Picture) || Kept.Picture < 0 || Kept.Picture > 9 ||
         !(in >> word) || word != "fingerprint" || !(in >> fingerprint) || !(in >> word) || word != "grid" ||
-        !(in >> Kept.Difficulty) || Kept.Difficulty < 0 || Kept.Difficulty > 3 || !(in >> word) || word != "seconds" ||
+        !(in >> grid) || grid < 0 || grid >= KeptGridCount || !(in >> word) || word != "seconds" ||
         !(in >> Kept.Seconds) || Kept.Seconds < 0 || !(in >> word) || word != "direction" || !(in >> Kept.Direction) ||
         Kept.Direction < DirectionLeft || Kept.Direction > DirectionDown || !(in >> word) || word != "board")
         return "is damaged";
-    int n = GridSizes[Kept.Difficulty];
+    Kept.Grid = KeptGridNumbers[grid];
+    int n = Kept.Grid;
     Kept.Tiles.assign(n * n, -1);
     std::vector<bool> seen(n * n, false);
     for (int& tile : Kept.Tiles) {
@@ -80,6 +95,10 @@ static std::string ReadKeptGame(const std::string& text) {
     std::string now;
     if (!PictureFileFingerprint(Kept.Picture, now) || now != fingerprint)
         return "was played on a picture that has changed since";
+    // A game the options screen could not show as chosen; kept aside, it is
+    // there for the carer to offer its grid again.
+    if (OfferedAt(Settings, Kept.Grid) < 0)
+        return "is on a " + std::to_string(n) + " x " + std::to_string(n) + " grid, which --grids leaves out";
     return "";
 }
 
@@ -97,7 +116,7 @@ void FindKeptGame() {
     // The title shows the kept game's picture and grid, and PLAY goes on with it.
     Kept.Waiting = true;
     Chosen.PictureIndex = Kept.Picture;
-    Chosen.Difficulty = Kept.Difficulty;
+    Chosen.Difficulty = OfferedAt(Settings, Kept.Grid);
 }
 
 bool ContinueKeptGame() {
@@ -105,7 +124,7 @@ bool ContinueKeptGame() {
     Kept.Waiting = false;
     // Another picture or grid chosen since: a new game, which takes the
     // kept one's place at its first move.
-    Kept.Playing = waiting && Kept.Picture == Chosen.PictureIndex && Kept.Difficulty == Chosen.Difficulty;
+    Kept.Playing = waiting && Kept.Picture == Chosen.PictureIndex && Kept.Grid == ChosenGrid();
     if (!Kept.Playing) return false;
     int n = Game.GridSize;
     for (int cell = 0; cell < n * n; cell++) {
@@ -136,8 +155,9 @@ void KeepGameInProgress() {
     std::string fingerprint = Hex(Game.PictureFingerprint);
     CountTimePlayed();
     std::string text = std::string(KeptGameHeading) + "\npicture " + std::to_string(Chosen.PictureIndex) +
-                       "\nfingerprint " + fingerprint + "\ngrid " + std::to_string(Chosen.Difficulty) + "\nseconds " +
-                       std::to_string(Clock.PlayedSeconds) + "\ndirection " + std::to_string(Game.Direction) + "\nboard";
+                       "\nfingerprint " + fingerprint + "\ngrid " + std::to_string(KeptGridNumber(ChosenGrid())) +
+                       "\nseconds " + std::to_string(Clock.PlayedSeconds) + "\ndirection " +
+                       std::to_string(Game.Direction) + "\nboard";
     for (int row = 0; row < Game.GridSize; row++) {
         for (int column = 0; column < Game.GridSize; column++) {
             text += ' ';

@@ -128,7 +128,7 @@ static std::string PressTimesText() {
 
 std::string GameRecordLine() {
     return Record.Started + "," + std::to_string(Chosen.PictureIndex + 1) + "," +
-           std::to_string(GridSizes[Chosen.Difficulty]) + "," + ScanText() + "," + PaceText() + "," +
+           std::to_string(ChosenGrid()) + "," + ScanText() + "," + PaceText() + "," +
            ResultText() + "," + std::to_string(Clock.PlayedSeconds) + "," + std::to_string(Record.Moves) + "," +
            std::to_string(Record.Presses) + "," + std::to_string(Record.Steps) + "," +
            std::to_string(Record.UndoingMoves) + "," + PressTimesText() + "\n";

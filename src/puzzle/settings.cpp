@@ -95,10 +95,40 @@ void SetPicture(CarerSettings& s, double number) {
     s.FirstPicture = static_cast<int>(number) - 1;
 }
 
-void SetGrid(CarerSettings& s, double tiles) {
-    for (int k = 0; k < 4; k++) {
-        if (GridSizes[k] == static_cast<int>(tiles)) s.FirstDifficulty = k;
+// The first game's grid among those offered, whichever of --grid and
+// --grids was read last: with none named the usual grid, or the smallest
+// offered where the usual one is not.
+void FindFirstDifficulty(CarerSettings& s) {
+    if (s.FirstGrid != 0) {
+        s.FirstDifficulty = OfferedAt(s, s.FirstGrid);
+    } else {
+        s.FirstDifficulty = OfferedAt(s, UsualGrid) >= 0 ? OfferedAt(s, UsualGrid) : 0;
     }
+}
+
+void SetGrid(CarerSettings& s, double tiles) {
+    s.FirstGrid = static_cast<int>(tiles);
+    FindFirstDifficulty(s);
+}
+
+// A list of grids as the table holds it: bit k for GridSizes[k].
+constexpr int GridBit(int tiles) {
+    for (int k = 0; k < GridSizeCount; k++) {
+        if (GridSizes[k] == tiles) return 1 << k;
+    }
+    return 0;
+}
+
+void SetGrids(CarerSettings& s, double bits) {
+    s.Grids.clear();
+    for (int k = 0; k < GridSizeCount; k++) {
+        if (static_cast<int>(bits) & (1 << k)) s.Grids.push_back(GridSizes[k]);
+    }
+    FindFirstDifficulty(s);
+}
+
+void SetShuffle(CarerSettings& s, double slides) {
+    s.ShuffleSlides = static_cast<int>(slides);
 }
 
 // Both switches are named from the same inputs; the media layer takes any of
@@ -167,8 +197,17 @@ const CarerOption CarerOptions[] = {
      ForBoth, SetQuitHold},
     {"picture", OptionPicture, "NUMBER", 1, 10, 0, nullptr, 0, 0,
      "the first game's picture", "The options screen still changes it.", ForBoth, SetPicture},
-    {"grid", OptionGrid, "SIZE", 0, 0, 0, nullptr, 0, 4, "the first game's grid",
-     "The options screen still changes it.", ForBoth, SetGrid},
+    // A beginner starts where success is near certain: a small grid, a few
+    // slides from the picture.
+    {"grids", OptionGridList, "LIST", 0, 0, 0, nullptr, 0, GridBit(4) | GridBit(5) | GridBit(8) | GridBit(10),
+     "the grid sizes the options screen offers and --grid may name, shown smallest first", "", ForBoth,
+     SetGrids},
+    {"grid", OptionGrid, "SIZE", 0, 0, 0, nullptr, 0, 0, "the first game's grid, one of --grids (given before it)",
+     "Without it, where --grids leaves out 4, the smallest of them. The options screen still changes it.",
+     ForBoth, SetGrid},
+    {"shuffle", OptionWhole, "MOVES", 1, 1000, 0, nullptr, 0, 0,
+     "every game starts MOVES random slides from the solved picture, no slide undoing the one before",
+     "Without it, the game's own shuffle: ten slides a tile, which may undo each other.", ForBoth, SetShuffle},
     {"bold-cues", OptionFlag, "", 0, 0, 0, nullptr, 0, 0,
      "a thick outline on the tile a press would move, the arrow opaque and full size, a box round the lit menu "
      "entry, a tick on tiles at home, numbers on a dark badge",
@@ -209,6 +248,13 @@ const CarerOption CarerOptions[] = {
     {"version", OptionAnswer, "", 0, 0, 0, nullptr, 0, 0, "show the version and exit", "", ForDesktop, nullptr},
 };
 const int CarerOptionCount = sizeof CarerOptions / sizeof CarerOptions[0];
+
+int OfferedAt(const CarerSettings& settings, int tiles) {
+    for (size_t k = 0; k < settings.Grids.size(); k++) {
+        if (settings.Grids[k] == tiles) return static_cast<int>(k);
+    }
+    return -1;
+}
 
 CarerSettings DefaultSettings() {
     CarerSettings settings{};
@@ -254,12 +300,27 @@ std::string WordList(const CarerOption& option, const char* between, const char*
     return list;
 }
 
-std::string GridList() {
+// "4, 5, 8 or 10", or with `last` " and ".
+std::string GridList(const std::vector<int>& grids, const char* last = " or ") {
     std::string list;
-    for (int k = 0; k < 4; k++) {
-        if (k > 0) list += k == 3 ? " or " : ", ";
-        list += std::to_string(GridSizes[k]);
+    for (size_t k = 0; k < grids.size(); k++) {
+        if (k > 0) list += k + 1 == grids.size() ? last : ", ";
+        list += std::to_string(grids[k]);
     }
+    return list;
+}
+
+// What --grid takes while these grids are offered.
+std::string GridTakes(const std::vector<int>& grids) {
+    return GridList(grids) + " tiles a side";
+}
+
+// The grids of a list as the table holds it, "4,5,8,10".
+std::string GridsShown(int bits) {
+    CarerSettings settings{};
+    SetGrids(settings, bits);
+    std::string list;
+    for (int tiles : settings.Grids) list += (list.empty() ? "" : ",") + std::to_string(tiles);
     return list;
 }
 
@@ -319,8 +380,28 @@ bool ReadInputs(const CarerOption& option, const std::string& list, double& valu
     return true;
 }
 
+// Every word of the list a grid's size, as plain digits, and none twice:
+// a size given twice is a slip a carer would want told of.
+bool ReadGrids(const std::string& list, double& value) {
+    int bits = 0;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = list.find(',', start);
+        std::string size = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        int k = 0;
+        while (k < GridSizeCount && size != std::to_string(GridSizes[k])) k++;
+        if (k == GridSizeCount || (bits & (1 << k))) return false;
+        bits |= 1 << k;
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    value = bits;
+    return true;
+}
+
 // The value in the option's terms (see CarerOption::Default); false when
-// the option does not take it.
+// the option does not take it. A grid is any the game has; whether it is
+// offered is for the list read so far to say.
 bool ReadValue(const CarerOption& option, const std::string& text, double& value) {
     switch (option.Kind) {
         case OptionFlag:
@@ -369,6 +450,10 @@ bool ReadValue(const CarerOption& option, const std::string& text, double& value
                 return true;
             }
             return ReadNumber(text, value) && InRange(option, value) && IsWhole(value);
+        case OptionGridList:
+            return ReadGrids(text, value);
+        case OptionWhole:
+            return ReadNumber(text, value) && InRange(option, value) && IsWhole(value);
         default:
             return false;
     }
@@ -390,7 +475,7 @@ std::string OptionTakes(const CarerOption& option) {
         case OptionPicture:
             return "a picture's number from " + range + ", or random";
         case OptionGrid:
-            return GridList() + " tiles a side";
+            return GridTakes(DefaultSettings().Grids);
         case OptionSecondsOrOff:
             return "seconds from " + range + ", or off";
         case OptionPercent:
@@ -402,6 +487,12 @@ std::string OptionTakes(const CarerOption& option) {
         case OptionName:
             return "a plain name: 1 to 40 letters of any language, digits or marks, with none of / \\ : * ? \" < > | "
                    "and no .., not beginning with a blank or ending with a blank or a dot";
+        case OptionGridList:
+            return "a comma-separated list of " +
+                   GridList(std::vector<int>(GridSizes, GridSizes + GridSizeCount), " and ") +
+                   " tiles a side, each at most once";
+        case OptionWhole:
+            return "a whole number from " + range;
         default:
             return "";
     }
@@ -411,8 +502,11 @@ std::string OptionDefaultShown(const CarerOption& option) {
     switch (option.Kind) {
         case OptionSeconds:
         case OptionMilliseconds:
-        case OptionGrid:
             return Shown(option.Default);
+        case OptionGrid:
+            return Shown(option.Default == 0 ? UsualGrid : option.Default);
+        case OptionGridList:
+            return GridsShown(static_cast<int>(option.Default));
         case OptionInputs:
             return InputsShown(option, static_cast<int>(option.Default));
         case OptionOneWord:
@@ -452,8 +546,12 @@ std::string ReadCarerOption(const std::string& argument, int where, CarerSetting
     std::string elsewhere = NotMeantHere(*option, where);
     if (!elsewhere.empty()) return elsewhere;
     double value = 0;
-    if (!ReadValue(*option, hasValue ? argument.substr(equals + 1) : "", value))
-        return name + " takes " + OptionTakes(*option);
+    bool read = ReadValue(*option, hasValue ? argument.substr(equals + 1) : "", value);
+    // The grid named must be one of those offered as the list stands when
+    // it is read, so --grids comes before it.
+    if (option->Kind == OptionGrid && (!read || OfferedAt(settings, static_cast<int>(value)) < 0))
+        return name + " takes " + GridTakes(settings.Grids);
+    if (!read) return name + " takes " + OptionTakes(*option);
     option->Set(settings, value);
     return "";
 }
@@ -463,6 +561,10 @@ std::string SettingsClash(const CarerSettings& settings) {
     // that does either.
     if (settings.GiveUpLimit > 0 && settings.GiveUpLimit <= settings.ShortPressLimit + 2)
         return "--give-up-hold must be longer than --long-press";
+    // A --grids read after --grid that leaves its grid out.
+    if (settings.FirstDifficulty < 0)
+        return "--grid=" + std::to_string(settings.FirstGrid) + " is not one of --grids, which offers " +
+               GridList(settings.Grids, " and ");
     // An input that both stepped and took would do only one of them.
     if (settings.ScanStyle == ScanTwoSwitch && (settings.SwitchInputs & settings.StepInputs))
         return "--step-switch and --switch must not share an input (the step switch is " +

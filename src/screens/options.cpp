@@ -2,14 +2,16 @@
 // The highlight walks the three rows; a press on the picture or grid-size row
 // makes that row's values light up in turn until a second press fixes the one
 // that is lit; a press on the last row, or Escape, goes back to the title.
+#include <numeric>
+
 #include "screens.h"
 
 // Every period the counter is read by (rows, pictures and grid sizes: 3, 10
-// and 4 steps, all dividing 60 steps) divides this, so bringing it back by
-// this much changes nothing on the screen and keeps a screen left open for
-// years from overflowing.
+// and as many steps as grids offered, 4 unless told) divides this, so
+// bringing it back by this much changes nothing on the screen and keeps a
+// screen left open for years from overflowing.
 static int OptionsCounterTurn() {
-    int periods = 60 * Settings.MenuStepFrames;
+    int periods = std::lcm(60, static_cast<int>(Settings.Grids.size())) * Settings.MenuStepFrames;
     return 1200000000 / periods * periods;
 }
 
@@ -47,7 +49,7 @@ static void SayValue(int row, int value) {
 static void CycleRowValues() {
     int row = Front.Action;
     int& value = row == 0 ? Chosen.PictureIndex : Chosen.Difficulty;
-    int values = row == 0 ? 10 : 4;
+    int values = row == 0 ? 10 : static_cast<int>(Settings.Grids.size());
     int step = Settings.MenuStepFrames;
     const int first = value;
     Front.OptionsCounter = value * step + (Settings.RestartScan ? 0 : step - step / 4);

@@ -66,9 +66,9 @@ void DrawTitleScreen() {
     SetDrawAlpha(PreviewAlpha());
     SetDrawScale(1.5, 1.5);
     DrawImageFrame(Thumbnails[Chosen.PictureIndex], 460, 290, 0);
-    DrawImageFrame(Frames[0], 460, 290, 0);
+    DrawImageFrame(ThumbnailFrameImage, 460, 290, 0);
     SetDrawScale(1, 1);
-    DrawImageFrame(DifficultyLevelsImage, 460, 400, Chosen.Difficulty);
+    DrawImageFrame(GridLabelImages[Chosen.Difficulty], 460, 400, GridLabelFrames[Chosen.Difficulty]);
     DrawPupilsName();
     SetDrawAlpha(1);
 }
