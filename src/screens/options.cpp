@@ -19,13 +19,25 @@ static void KeepOptionsCounterInRange() {
     if (Front.OptionsCounter >= OptionsCounterTurn()) Front.OptionsCounter -= OptionsCounterTurn();
 }
 
-// Stepped by the player, the rows are stepped from the picture row on, every
-// time the screen opens and after every value fixed; the row lit then is
-// shown so at once, the wipe in included. The timed scan's rows follow its
-// counter.
+// Stepped by the player, the rows are stepped from the picture row on when
+// the screen opens, the row lit shown so at once, the wipe in included; the
+// timed scan's rows follow its counter.
 static void StepRowsFromThePictureRow() {
     if (!LightMovesByTime()) Front.OptionsChoice = 0;
     StartSteppedScan(false);
+}
+
+// Stepped by the player, a value fixed lights the row after it, ready to be
+// taken: the grid after the picture, then the way back, so that a player
+// who has chosen goes on by resting instead of stepping round again. Resting
+// all the way leads back to the title, where nothing starts by itself.
+static void StepRowsOnFrom(int row) {
+    if (LightMovesByTime()) {
+        StepRowsFromThePictureRow();
+        return;
+    }
+    Front.OptionsChoice = row + 1;
+    StartSteppedScan(true);
 }
 
 // The picture or the grid size lit on the row whose values light up in turn.
@@ -78,7 +90,7 @@ static void CycleRowValues() {
     Front.CyclingRow = -1;
     // The picture row (count 0) is lit next; restarted, for all of its step.
     Front.OptionsCounter = Settings.RestartScan ? RestartedCount(0, step, 1) : 0;
-    StepRowsFromThePictureRow();
+    StepRowsOnFrom(row);
 }
 
 // The rows light in turn, each a step, until the back row is taken or
