@@ -291,7 +291,17 @@ void PlayLoop() {
             SayLit(nullptr);
             DrawRestingLine();
         }
-        if (intent.what == IntentPressed) {
+        if (intent.what == IntentHolding) {
+            // Held scanning: the hold has gone round the gap and on; the bar
+            // fills over the board, and full it gives the game up.
+            DrawBoard();
+            DrawQuitBar(Settings.GiveUpLimit);
+            SetDrawColor(255, 255, 255);
+            SetDrawAlpha(1);
+            Scan.HoldCounter += HoldStep;
+            if (HoldGivesUpGame()) Game.GameResult = GameAbandoned;
+            arrowShown = false;
+        } else if (intent.what == IntentPressed) {
             // A step of the player's own in this frame is seen as it is made.
             HandleSpacePress(intent.stepOn ? Game.Direction : DirectionShownWhenPressed(), intent.takesAtOnce);
             arrowShown = false;

@@ -176,6 +176,39 @@ static Intent WakeIntent() {
     return intent;
 }
 
+bool QuitWaitsForAHold() {
+    return Settings.ScanStyle == ScanHold;
+}
+
+// Held scanning: nothing moves while the switch is up. Held, the lit item
+// stays lit for a step, then the light moves on a step at a time with the
+// tick, and letting go takes whatever is lit, so a quick press takes the lit
+// item at once. On the board a hold through whole rounds of the arrow is no
+// longer a choice of way: it asks to give up, where the carer allows it, and
+// letting go then takes nothing.
+static Intent HeldIntent(const Offer& offer) {
+    Intent intent;
+    if (KeyPressed(SpaceKey) > 0 && !Scan.PressUnderWay) {
+        Scan.PressUnderWay = true;
+        Scan.PressCount = 0;
+        Scan.HoldCounter = 0;
+    }
+    if (!Scan.PressUnderWay) return intent;
+    const int step = Settings.MenuStepFrames;
+    bool asksToGiveUp = offer.screenTimesHold && Settings.GiveUpLimit > 0 &&
+                        Scan.PressCount >= HeldRoundsBeforeGivingUp * 4 * step;
+    if (KeyHeld(SpaceKey)) {
+        // Counted only as far as it means anything, under a switch held for days.
+        if (!asksToGiveUp) Scan.PressCount += 1;
+        if (asksToGiveUp) intent.what = IntentHolding;
+        else if (Scan.PressCount % step == 0) intent.stepOn = true;
+        return intent;
+    }
+    Scan.PressUnderWay = false;
+    intent.what = asksToGiveUp ? IntentReleased : IntentTake;
+    return intent;
+}
+
 static Intent ReadSwitches(const Offer& offer) {
     Intent intent;
     if (!offer.lit) {
@@ -184,6 +217,7 @@ static Intent ReadSwitches(const Offer& offer) {
         KeyPressed(StepKey);
         return intent;
     }
+    if (Settings.ScanStyle == ScanHold) return HeldIntent(offer);
     if (Settings.ScanStyle == ScanStep) {
         if (!offer.screenTimesHold) return StepSwitchIntent(offer.pauseMayTake);
         // The board times the press itself, and moves the tile at a pause.

@@ -53,6 +53,13 @@ extern ScanState Scan;
 constexpr int ScanAuto = 0;
 constexpr int ScanStep = 1;       // a short press moves the light on; a pause of DwellFrames takes the lit item
 constexpr int ScanTwoSwitch = 2;  // the step switch (StepKey) moves it on; the switch takes the lit item
+// Held scanning, for a player who can hold the switch but not time a press:
+// the light moves on only while the switch is held, a step at the pace, and
+// letting go takes the lit item.
+constexpr int ScanHold = 3;
+// Under ScanHold on the board, a hold through this many whole rounds of the
+// arrow chooses no way: it is the hold that asks to give up.
+constexpr int HeldRoundsBeforeGivingUp = 2;
 
 // ---- What the player did on one frame ----
 // Every scanning screen reads the switches once a frame through ReadIntent,
@@ -103,6 +110,9 @@ bool LightMovesByTime();
 // What a short press let go on the board means: a step of the arrow (one
 // switch stepping) or the move it shows.
 bool ShortPressSteps();
+// Whether the title's QUIT, taken by letting go (held scanning), waits for a
+// new hold to fill its bar; otherwise the hold that took it fills it.
+bool QuitWaitsForAHold();
 // On the board, a step was made: the pause counts afresh from now.
 void NoteStep();
 // On the board under ScanStep, whether this short press lights again the

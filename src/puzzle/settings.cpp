@@ -147,6 +147,9 @@ const OptionWord ScanWords[] = {
     {"step", ScanStep, "moves it on at each short press and takes the lit item when no press comes for --dwell seconds"},
     {"two-switch", ScanTwoSwitch,
      "moves it on at each press of the --step-switch and takes the lit item at a press of the --switch"},
+    {"hold", ScanHold,
+     "moves it on a step at the pace only while the switch is held, and takes the lit item when it is let go; on "
+     "the board a hold through two whole rounds of the arrow asks to give up instead"},
 };
 
 }  // namespace
@@ -158,7 +161,7 @@ const CarerOption CarerOptions[] = {
      "how long each menu entry and each direction of the board's arrow stays lit (the arrow turns every SECONDS "
      "clock ticks, rounded)",
      "", ForBoth, SetPace},
-    {"scan", OptionOneWord, "STYLE", 0, 0, 0, ScanWords, 3, ScanAuto, "how the light moves from item to item",
+    {"scan", OptionOneWord, "STYLE", 0, 0, 0, ScanWords, 4, ScanAuto, "how the light moves from item to item",
      "A hold still gives up a game or quits from the title's QUIT.", ForBoth, SetScan},
     {"step-switch", OptionInputs, "LIST", 0, 0, 0, SwitchInputWords, SwitchInputCount, SwitchEnter,
      "with --scan=two-switch, the inputs that move the light on", "None of them may be one of the --switch's.", ForBoth,

@@ -24,7 +24,7 @@ struct CarerSettings {
     // opaque, a box round the lit menu entry, a tick mark on home tiles and
     // the numbers on a dark badge.
     bool BoldCues;
-    // How the player moves the light: ScanAuto, ScanStep or ScanTwoSwitch (scan.h).
+    // How the player moves the light: ScanAuto, ScanStep, ScanTwoSwitch or ScanHold (scan.h).
     int ScanStyle;
     // The pause that takes the lit item under ScanStep, in frames.
     int DwellFrames;

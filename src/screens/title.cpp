@@ -73,6 +73,17 @@ void TitleIntro() {
 // darkens while the switch is held.
 void QuitConfirmation() {
     Scan.HoldCounter = 0;
+    if (QuitWaitsForAHold()) {
+        // QUIT was taken by letting go: the empty bar waits two steps for
+        // the hold that fills it, and without one the title comes back.
+        for (int waited = 0; !KeyHeld(SpaceKey); waited++) {
+            if (waited >= 2 * Settings.MenuStepFrames) return;
+            DrawTitleScreen();
+            DrawQuitBar(QuitLimit());
+            PresentFrame(1);
+            ClearScreen();
+        }
+    }
     do {
         DrawTitleScreen();
         DrawQuitBar(QuitLimit());
@@ -81,6 +92,8 @@ void QuitConfirmation() {
         Scan.HoldCounter += HoldStep;
         if (HoldEndsProgram()) ExitProgram();
     } while (KeyHeld(SpaceKey));
+    // Under held scanning the hold let go is no press for the title to take.
+    if (QuitWaitsForAHold()) KeyPressed(SpaceKey);
 }
 
 // OPTIONS and QUIT open their screens over the title; the light starts over

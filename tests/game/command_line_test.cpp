@@ -506,7 +506,7 @@ TEST_F(CommandLine, RefusalsSayWhatTheOptionTakes) {
     const Row table[] = {
         {"--step-switch=nose", "scanslide: --step-switch takes a comma-separated list of space, enter, mouse, joystick, touch\n"},
         {"--switch=nose", "scanslide: --switch takes a comma-separated list of space, enter, mouse, joystick, touch\n"},
-        {"--scan=sweep", "scanslide: --scan takes auto, step or two-switch\n"},
+        {"--scan=sweep", "scanslide: --scan takes auto, step, two-switch or hold\n"},
         {"--grid=6", "scanslide: --grid takes 4, 5, 8 or 10 tiles a side\n"},
         {"--picture=0", "scanslide: --picture takes a picture's number from 1 to 10, or random\n"},
         {"--give-up-hold=0.5", "scanslide: --give-up-hold takes seconds from 1 to 10, or off\n"},

@@ -159,4 +159,55 @@ TEST_F(SteppedPlay, AfterAMoveOnePressLightsTheSameWayAgain) {
     EXPECT_EQ(Game.Direction, DirectionDown);
 }
 
+// Held scanning: the arrow turns only while the switch is held, a way a
+// step (two seconds), and letting go moves the way lit; a hold through two
+// whole rounds asks to give up instead, unless holds give nothing up.
+TEST_F(SteppedPlay, HeldTheArrowGoesRoundAndLettingGoMoves) {
+    struct Row {
+        const char* what;
+        std::vector<std::string> options;
+        int held;               // frames Space is down, from start + 10
+        int result;             // how the game ends (Escape after the hold, if still running)
+        std::vector<int> moves; // frames of moves
+        int turns;              // turns of the arrow, one a step from the press on
+    };
+    const Row table[] = {
+        {"a quick press moves the way shown", {"--scan=hold", "--pace=2"}, 1, GameAbandoned, {11}, 0},
+        {"held two steps, let go on right: solved", {"--scan=hold", "--pace=2"}, 240, GameSolved, {250}, 2},
+        {"held through two rounds: the bar fills and gives up", {"--scan=hold", "--pace=2"}, 2000, GameAbandoned,
+         {}, 8},  // after 8 steps of 120 frames the bar, full 103 frames later
+        {"giving up off: the arrow goes round for as long as it is held",
+         {"--scan=hold", "--pace=2", "--give-up-hold=off"}, 2000, GameAbandoned, {2010}, 16},
+    };
+    for (const Row& row : table) {
+        Restart(harness::Options());
+        UseCommandLine(row.options);
+        int start = StartNearlySolvedGame();  // gap at (2, 3), left lit: left, up and right open
+        directionChanges.clear();
+        WatchTheArrow();
+        harness::TapAt(start + 10, Space, row.held);
+        harness::KeyDownAt(start + 10 + row.held + 200, Escape);
+        PlayLoop();
+        onFrame = nullptr;
+        EXPECT_EQ(Game.GameResult, row.result) << row.what;
+        if (row.turns == 8) {
+            EXPECT_EQ(harness::PresentedFrames(), start + 10 + 8 * 120 + 103) << row.what;
+        }
+        std::vector<int> moves;
+        for (int frame : Frames("move.ogg", harness::SoundEvent::Play)) moves.push_back(frame - start);
+        EXPECT_EQ(moves, row.moves) << row.what;
+        // Solved, the gap in its corner: the arrow then turns off the closed side.
+        if (row.result == GameSolved && !directionChanges.empty()) directionChanges.pop_back();
+        std::vector<int> turns;
+        for (int k = 0; k < row.turns; k++) turns.push_back(start + 129 + 120 * k);
+        if (row.result != GameSolved && !row.moves.empty() && !directionChanges.empty() &&
+            directionChanges.back() == start + row.moves.back())
+            directionChanges.pop_back();  // the move turned it off a closed side
+        EXPECT_EQ(directionChanges, turns) << row.what;
+        // Each turn ticks as a step, and the clock counts in silence.
+        EXPECT_EQ(Frames("tick.ogg", harness::SoundEvent::Rate, 1.0), turns) << row.what;
+        EXPECT_TRUE(Frames("tick.ogg", harness::SoundEvent::Rate, 0.8).empty()) << row.what;
+    }
+}
+
 }  // namespace
