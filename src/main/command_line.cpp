@@ -48,10 +48,10 @@ static std::string HelpWithSettingsFile() {
            "line overrides the file. With --player=NAME they are read from\n" +
            (pupils.empty() ? std::string("(no settings folder on this system)") : pupils) +
            " instead, if it is there.\n"
-           "Where a settings file is not there, the same name with .txt after it is\n"
-           "read instead, as Notepad saves it (settings.txt); UTF-8 and Notepad's\n"
-           "Unicode are both read. A file that is there but cannot be read stops\n"
-           "the game, saying why.\n";
+           "Where that file is not there, the same name with .txt after it is read\n"
+           "instead, as Notepad saves it (settings.txt, NAME.settings.txt). UTF-8\n"
+           "and Notepad's Unicode are both read. A settings file that is there but\n"
+           "cannot be read stops the game, saying why.\n";
 }
 
 // Where each option was given: a line of the settings file, or this.
@@ -161,12 +161,13 @@ int ReadCommandLine(int argc, const char* const argv[], std::string& reply) {
     // A pupil's own settings take the place of the usual file's, unless a
     // file is named.
     if (!player.empty() && !settingsNamed) settingsFile = ProfileSettingsFile(player);
-    // A file named is read as named; the usual one may be saved as Notepad does.
-    if (!settingsNamed) settingsFile = SettingsFileAsSaved(settingsFile);
     // Everything is read into a copy first: a refused line changes nothing.
     CarerSettings settings = DefaultSettings();
     std::vector<int> lines(CarerOptionCount, 0);
     if (!settingsFile.empty() && NotMeantHere(*FindCarerOption("settings"), ThisPlace()).empty()) {
+        // A file named is read as named; the usual one and a pupil's may
+        // have been saved as Notepad saves them.
+        if (!settingsNamed) settingsFile = SettingsFileAsSaved(settingsFile);
         std::string wrong = ReadSettingsFile(settingsFile, settingsNamed, ThisPlace(), settings, lines);
         if (!wrong.empty()) return Refuse(reply, wrong);
     }
