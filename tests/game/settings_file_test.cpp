@@ -184,6 +184,8 @@ TEST_F(SettingsFile, ARefusedLineSaysWhereAndWhatToDo) {
         {"a switch shared within the file", "switch=mouse\nscan=two-switch\nstep-switch=mouse,enter\n", {},
          f + " line 3: --step-switch and --switch must not share an input (the step switch is enter unless set); "
              "--switch is on line 1"},
+        {"a first grid that the grids offered leave out", "grid=5\nbold-cues\ngrids=4,8\n", {},
+         f + " line 1: --grid=5 is not one of --grids, which offers 4 and 8; --grids is on line 3"},
         // Nothing of the clash from the file: as the command line says it.
         {"a clash on the command line alone", "bold-cues\n", {"--long-press=3", "--give-up-hold=2"},
          "--give-up-hold must be longer than --long-press"},
