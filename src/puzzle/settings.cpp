@@ -323,7 +323,12 @@ std::string GridsShown(int bits) {
     CarerSettings settings{};
     SetGrids(settings, bits);
     std::string list;
-    for (int tiles : settings.Grids) list += (list.empty() ? "" : ",") + std::to_string(tiles);
+    // Appended piece by piece: for "," + a new string MinGW's GCC 12 warns,
+    // wrongly, of an overlapping copy, and warnings stop the build.
+    for (int tiles : settings.Grids) {
+        if (!list.empty()) list += ',';
+        list += std::to_string(tiles);
+    }
     return list;
 }
 
