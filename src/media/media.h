@@ -194,8 +194,12 @@ constexpr int DataFolder = 2;      // ... and their other data
 // The folder `program` keeps its files of that kind in, within the system's
 // own (~/.config/scanslide, %APPDATA%/scanslide); "" when the system has none.
 std::string PlayerFolder(int kind, const char* program);
-// The whole of a small regular file (at most 1 MB); false when there is none.
-bool ReadPlayerFile(const std::string& path, std::string& text);
+// The whole of a small regular file (at most 1 MiB); false when there is
+// none or it cannot be read. `why`, when given, then says why in a few words
+// for a carer ("permission denied", "it is a folder", "it is larger than 1
+// MiB", "it is not a regular file", the system's reason), or is "" when
+// nothing at all goes by that name.
+bool ReadPlayerFile(const std::string& path, std::string& text, std::string* why = nullptr);
 // Writes the file whole or not at all, making its folders as needed: a
 // crash, a full disk or a power cut at any moment leaves the file as it
 // was or as it is now, never half of each. False when it could not be written.

@@ -6,9 +6,12 @@
 // once rather than starting a game that behaves otherwise than intended.
 #include "settings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <locale>
 #include <sstream>
+#include <vector>
 
 #include "puzzle.h"
 #include "scan.h"
@@ -323,7 +326,12 @@ std::string GridsShown(int bits) {
     CarerSettings settings{};
     SetGrids(settings, bits);
     std::string list;
-    for (int tiles : settings.Grids) list += (list.empty() ? "" : ",") + std::to_string(tiles);
+    // Appended piece by piece: for "," + a new string MinGW's GCC 12 warns,
+    // wrongly, of an overlapping copy, and warnings stop the build.
+    for (int tiles : settings.Grids) {
+        if (!list.empty()) list += ',';
+        list += std::to_string(tiles);
+    }
     return list;
 }
 
@@ -537,15 +545,65 @@ std::string NotMeantHere(const CarerOption& option, int where) {
                              : " is for the web page, not the desktop program");
 }
 
+namespace {
+
+// How many letters must be put in, taken out or changed to make one word the
+// other (Levenshtein's distance).
+size_t EditsBetween(const std::string& a, const std::string& b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); j++) row[j] = j;
+    for (size_t i = 1; i <= a.size(); i++) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); j++) {
+            size_t above = row[j];
+            row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The option a misspelt name most likely meant: the nearest of those that
+// can be given here, within two letters' change; null when none is so near.
+const CarerOption* NearestOption(const std::string& name, int where) {
+    constexpr size_t MostEdits = 2;
+    const CarerOption* nearest = nullptr;
+    size_t fewest = MostEdits + 1;
+    // Far longer than any option's name: nothing is near, and a whole file
+    // on one line is not compared letter by letter.
+    if (name.empty() || name.size() > 40) return nullptr;
+    // The names are all small letters: a capital is no letter wrong.
+    std::string lower = name;
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    for (const CarerOption& option : CarerOptions) {
+        if (!option.Set || !(option.Where & where)) continue;
+        size_t edits = EditsBetween(lower, option.Name);
+        if (edits < fewest) {
+            fewest = edits;
+            nearest = &option;
+        }
+    }
+    return nearest;
+}
+
+}  // namespace
+
 std::string ReadCarerOption(const std::string& argument, int where, CarerSettings& settings) {
     size_t equals = argument.find('=');
     std::string name = argument.substr(0, equals);
     bool hasValue = equals != std::string::npos;
-    const CarerOption* option = name.rfind("--", 0) == 0 ? FindCarerOption(name.substr(2)) : nullptr;
+    bool dashed = name.rfind("--", 0) == 0;
+    const CarerOption* option = dashed ? FindCarerOption(name.substr(2)) : nullptr;
     // The options answered before any is read have no place among the rest.
-    if (!option || !option->Set || (option->Kind == OptionFlag && hasValue))
+    if (!option || !option->Set || (option->Kind == OptionFlag && hasValue)) {
+        const CarerOption* meant = option ? nullptr : NearestOption(dashed ? name.substr(2) : name, where);
+        if (meant) return "unknown option " + EchoedText(argument) + " (did you mean --" + meant->Name + "?)";
         // The page has no --help to point to; its carer has the README.
-        return "unknown option " + argument + (where == ForPage ? "" : " (see scanslide --help)");
+        return "unknown option " + EchoedText(argument) + (where == ForPage ? "" : " (see scanslide --help)");
+    }
     std::string elsewhere = NotMeantHere(*option, where);
     if (!elsewhere.empty()) return elsewhere;
     double value = 0;
@@ -573,6 +631,73 @@ std::string SettingsClash(const CarerSettings& settings) {
         return "--step-switch and --switch must not share an input (the step switch is " +
                OptionDefaultShown(*FindCarerOption("step-switch")) + " unless set)";
     return "";
+}
+
+namespace {
+
+// The character starting at `at` in UTF-8, and its length in bytes; a length
+// of 0 where the bytes there are not UTF-8 (cut short, overlong, a surrogate,
+// past U+10FFFF).
+uint32_t CharacterAt(const std::string& text, size_t at, size_t& length) {
+    unsigned char lead = static_cast<unsigned char>(text[at]);
+    length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    if (length == 0 || at + length > text.size()) {
+        length = 0;
+        return 0;
+    }
+    uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length; k++) {
+        unsigned char next = static_cast<unsigned char>(text[at + k]);
+        if ((next & 0xC0) != 0x80) {
+            length = 0;
+            return 0;
+        }
+        code = code << 6 | (next & 0x3F);
+    }
+    static const uint32_t fewest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < fewest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) length = 0;
+    return code;
+}
+
+// Characters a terminal acts on or that turn the text round, rather than
+// showing: C0 and C1 controls, line and paragraph separators, the marks of
+// direction, and the byte-order mark.
+bool ActsRatherThanShows(uint32_t code) {
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x2028 || code == 0x2029 ||
+           (code >= 0x200E && code <= 0x200F) || (code >= 0x202A && code <= 0x202E) ||
+           (code >= 0x2066 && code <= 0x2069) || code == 0xFEFF;
+}
+
+std::string Hex(uint32_t value, int digits) {
+    static const char hex[] = "0123456789abcdef";
+    std::string text;
+    for (int k = digits - 1; k >= 0; k--) text += hex[(value >> (4 * k)) & 0xF];
+    return text;
+}
+
+}  // namespace
+
+std::string EchoedText(const std::string& text, size_t most) {
+    std::string shown;
+    size_t characters = 0;
+    for (size_t at = 0; at < text.size();) {
+        size_t length = 0;
+        uint32_t code = CharacterAt(text, at, length);
+        std::string piece;
+        if (length == 0) {
+            piece = "\\x" + Hex(static_cast<unsigned char>(text[at]), 2);
+            length = 1;
+        } else if (ActsRatherThanShows(code)) {
+            piece = code < 0x80 ? "\\x" + Hex(code, 2) : "\\u" + Hex(code, 4);
+        }
+        // An escape counts as the characters it is written with.
+        size_t count = piece.empty() ? 1 : piece.size();
+        if (most > 0 && characters + count > most) return shown + "\xe2\x80\xa6";  // "…"
+        shown += piece.empty() ? text.substr(at, length) : piece;
+        characters += count;
+        at += length;
+    }
+    return shown;
 }
 
 namespace {

@@ -161,6 +161,14 @@ std::string NotMeantHere(const CarerOption& option, int where);
 // was good, otherwise the one line saying what was wrong.
 std::string ReadCarerOption(const std::string& argument, int where, CarerSettings& settings);
 // What two settings together forbid, once all are read; "" when nothing.
+// The line names each option it is about as --name, which is how a refusal
+// finds the lines of a settings file they were given on.
 std::string SettingsClash(const CarerSettings& settings);
+// Text a carer gave, fit to be echoed in a refusal: control characters,
+// bytes that are not UTF-8 and the marks that turn text round written out
+// (\x1b, \u202e), and cut after `most` characters with "…" (0: not cut), so
+// that a stray escape sequence or a whole file on one line reaches the
+// carer's terminal as plain, short text.
+std::string EchoedText(const std::string& text, size_t most = 200);
 // The options' part of --help, from the table: one entry an option.
 std::string OptionsHelp();

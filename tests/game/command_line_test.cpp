@@ -318,7 +318,8 @@ TEST_F(CommandLine, SettingsFileReadsLineByLineAsTheCommandLine) {
         {"", {}, -1, {100, 2, false, false}, ""},
         {"pace=3\npace=11\n", {}, 2, {}, "player-1 line 2: --pace takes seconds from 1 to 10"},
         {"bold-cues\ncolour=red\n", {}, 2, {}, "player-1 line 2: unknown option --colour=red"},
-        {"\n\n--pace=3\n", {}, 2, {}, "player-1 line 3: unknown setting --pace=3"},
+        {"\n\n--pace=3\n", {}, -1, {180, 3, false, false}, ""},
+        {"\n\n-pace=3\n", {}, 2, {}, "player-1 line 3: unknown setting -pace=3"},
         {"settings=/etc/passwd\n", {}, 2, {}, "player-1 line 1: unknown setting settings=/etc/passwd"},
         {"pace=3\n", {"--pace=0"}, 2, {}, "--pace takes seconds"},
     };

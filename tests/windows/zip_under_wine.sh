@@ -11,7 +11,9 @@
 #   3. The first run again with images\05.jpg deleted: after the splash
 #      screens the program shows its message box with "images\05.jpg is
 #      missing.", and ends with status 1 once the box is dismissed.
-#   4. A pupil's own photo in %APPDATA% takes the missing one's place.
+#   4. A pupil's own photo in %APPDATA% takes the missing one's place, and a
+#      pupil's settings saved by Notepad (settings.txt, UTF-16) are read,
+#      a misspelt line refused in a box with its file and line.
 #   5. The installer (the .msi beside the zip) installs silently under
 #      Program Files with a Start-menu entry for each way of playing, the
 #      installed game reaches the title with two entries' options, and a
@@ -121,6 +123,17 @@ else
   start pupil "the pupil Zoë's own images\\05.jpg in %APPDATA% took the missing picture's place, to the title" \
     --key=Return title -- "$wine" "$folder/ScanSlide.exe" --player=Zoë
   rm -rf "$roaming/scanslide/players/Zoë"
+
+  # A pupil's settings as Notepad saves them: Unicode (UTF-16 with its mark),
+  # Windows' line ends, ".txt" added to the name, a note after a value; the
+  # misspelt line is refused in a box that names the file and the line.
+  mkdir -p "$roaming/scanslide/players"
+  { printf '\xff\xfe'; printf '# Sam\r\npace = 3  # slow\r\npase=3\r\n' | iconv -f UTF-8 -t UTF-16LE; } \
+    >"$roaming/scanslide/players/Sam.settings.txt"
+  start notepad "Sam's settings.txt saved by Notepad was read, and its misspelt line 3 was refused in a box, status 2" \
+    --says='Sam.settings.txt line 3: unknown option --pase=3 (did you mean --pace?)' --status=2 \
+    message -- "$wine" start /wait /unix "$folder/ScanSlide.exe" --player=Sam
+  rm -f "$roaming/scanslide/players/Sam.settings.txt"
 fi
 
 # The installer as a school's IT runs it: silently, for every user; then the

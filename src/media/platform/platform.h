@@ -46,7 +46,10 @@ void TuneAllocator();
 // opened for reading, as a number for ReadFileAt and CloseFile, or -1.
 // Anything that is not a regular file on a disk, such as a named pipe that
 // would block, is refused. `size`, when given, receives its size as opened.
-int OpenRegularFile(const std::string& path, uint64_t* size = nullptr);
+// `why`, when given, receives why -1 came back, in a few words for a carer
+// ("permission denied", "it is a folder", "it is not a regular file", or the
+// system's own reason), and "" when nothing at all goes by that name.
+int OpenRegularFile(const std::string& path, uint64_t* size = nullptr, std::string* why = nullptr);
 // Up to `size` bytes from `offset`, without moving any shared position, so
 // that two threads may read one file; the count read, 0 at the end, -1 on an
 // error.

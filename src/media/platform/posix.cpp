@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform.h"
 
@@ -106,13 +107,39 @@ void TuneAllocator() {
 #endif
 }
 
-int OpenRegularFile(const std::string& path, uint64_t* size) {
+namespace {
+
+// What is there instead of a regular file, or why it could not be opened.
+std::string NotARegularFile(const struct stat& info) {
+    return S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
+}
+
+std::string WhyNotOpened(const std::string& path, int error) {
+    struct stat info;
+    // Nothing by that name, not even a link: the file is simply not there.
+    if ((error == ENOENT || error == ENOTDIR) && lstat(path.c_str(), &info) != 0) return "";
+    if (error == EACCES || error == EPERM) return "permission denied";
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return NotARegularFile(info);
+    if (error == ENOENT) return "it is a link to something that is not there";
+    std::string reason = std::strerror(error);
+    if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
+    return reason;
+}
+
+}  // namespace
+
+int OpenRegularFile(const std::string& path, uint64_t* size, std::string* why) {
     // O_NONBLOCK keeps a FIFO from hanging the open; it changes nothing for a
     // regular file, and anything else is refused below.
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return -1;
+    if (fd < 0) {
+        if (why) *why = WhyNotOpened(path, errno);
+        return -1;
+    }
     struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+    bool stated = fstat(fd, &info) == 0;
+    if (!stated || !S_ISREG(info.st_mode) || info.st_size < 0) {
+        if (why) *why = stated ? NotARegularFile(info) : WhyNotOpened(path, errno);
         close(fd);
         return -1;
     }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <string>
 
 #include "platform.h"
 
@@ -121,18 +122,62 @@ void TuneAllocator() {
     // large ones it hands back at once have no knob to keep them.
 }
 
-int OpenRegularFile(const std::string& path, uint64_t* size) {
+namespace {
+
+// The system's own words for an error, as UTF-8 on one line.
+std::string SystemReason(DWORD error) {
+    wchar_t* words = nullptr;
+    DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                      FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, error, 0, reinterpret_cast<wchar_t*>(&words), 0, nullptr);
+    std::string reason;
+    if (length > 0 && words) {
+        int bytes = WideCharToMultiByte(CP_UTF8, 0, words, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+        reason.resize(static_cast<size_t>(std::max(bytes, 0)));
+        WideCharToMultiByte(CP_UTF8, 0, words, static_cast<int>(length), reason.data(), bytes, nullptr, nullptr);
+    }
+    if (words) LocalFree(words);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ' ||
+                               reason.back() == '.'))
+        reason.pop_back();
+    if (reason.empty()) reason = "system error " + std::to_string(error);
+    if (reason[0] >= 'A' && reason[0] <= 'Z') reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
+    return reason;
+}
+
+std::string WhyNotOpened(const std::wstring& name, DWORD error) {
+    DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES &&
+        (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME))
+        return "";
+    // A folder cannot be opened without a flag that is not passed, and says
+    // only that access was denied.
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return "it is a folder";
+    if (error == ERROR_ACCESS_DENIED) return "permission denied";
+    return SystemReason(error);
+}
+
+}  // namespace
+
+int OpenRegularFile(const std::string& path, uint64_t* size, std::string* why) {
     // By its UTF-16 name: the narrow functions would read the UTF-8 path in
     // the system's code page and miss any name outside plain ASCII.
     std::wstring name = Widen(path);
-    if (name.empty()) return -1;
+    if (name.empty()) {
+        if (why) *why = path.empty() ? "" : "its name is not UTF-8";
+        return -1;
+    }
     HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return -1;  // also a folder: it needs a flag we do not pass
+    if (file == INVALID_HANDLE_VALUE) {
+        if (why) *why = WhyNotOpened(name, GetLastError());
+        return -1;
+    }
     // Only a file on a disk: a pipe could block and a device such as CON or
     // NUL never ends.
     LARGE_INTEGER length;
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &length) || length.QuadPart < 0) {
+        if (why) *why = "it is not a regular file";
         CloseHandle(file);
         return -1;
     }

@@ -38,9 +38,9 @@ std::string PlayerFolder(int kind, const char* program) {
     return folder + program;
 }
 
-bool ReadPlayerFile(const std::string& path, std::string& text) {
+bool ReadPlayerFile(const std::string& path, std::string& text, std::string* why) {
     std::vector<uint8_t> bytes;
-    if (!media::ReadWholeFile(path, MostPlayerFileBytes, bytes)) return false;
+    if (!media::ReadWholeFile(path, MostPlayerFileBytes, bytes, why)) return false;
     text.assign(bytes.begin(), bytes.end());
     return true;
 }

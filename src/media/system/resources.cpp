@@ -48,26 +48,36 @@ std::string WithSlashes(std::string path) {
 // into more room.
 constexpr size_t Block = 64 << 10;
 
-bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes) {
+// "1 MiB", as the limit a refused file went over is said.
+static std::string SizeShown(size_t bytes) {
+    constexpr size_t MiB = size_t(1) << 20;
+    return bytes % MiB == 0 ? std::to_string(bytes / MiB) + " MiB" : std::to_string(bytes) + " bytes";
+}
+
+bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes, std::string* why) {
     uint64_t size = 0;
-    int file = platform::OpenRegularFile(path, &size);
+    int file = platform::OpenRegularFile(path, &size, why);
     if (file < 0) return false;
-    bool ok = size <= maxBytes;
+    std::string trouble;
+    if (size > maxBytes) trouble = "it is larger than " + SizeShown(maxBytes);
     std::vector<uint8_t> data;
     size_t got = 0;
-    if (ok) data.resize(std::min<size_t>(size_t(size) + Block, maxBytes + 1));
-    while (ok) {
+    if (trouble.empty()) data.resize(std::min<size_t>(size_t(size) + Block, maxBytes + 1));
+    while (trouble.empty()) {
         if (got == data.size()) {
-            ok = false;
+            trouble = got > maxBytes ? "it is larger than " + SizeShown(maxBytes) : "it grew while it was read";
             break;
         }
         long long n = platform::ReadFileAt(file, data.data() + got, data.size() - got, got);
-        if (n < 0) ok = false;
+        if (n < 0) trouble = "it could not be read to its end";
         if (n <= 0) break;
         got += size_t(n);
     }
     platform::CloseFile(file);
-    if (!ok) return false;
+    if (!trouble.empty()) {
+        if (why) *why = trouble;
+        return false;
+    }
     data.resize(got);
     bytes.swap(data);
     return true;

@@ -78,8 +78,10 @@ bool ReadUrl(const char* url, std::vector<uint8_t>& bytes);
 constexpr uint64_t FingerprintStart = 14695981039346656037ull;
 uint64_t Fingerprint(const uint8_t* bytes, size_t size, uint64_t hash = FingerprintStart);
 // The whole of the regular file at `path` ('/' between folders); false for
-// anything else (see platform::OpenRegularFile) or a file over `maxBytes`.
-bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes);
+// anything else (see platform::OpenRegularFile) or a file over `maxBytes`,
+// with why in `why` when given ("" when nothing goes by that name).
+bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes,
+                   std::string* why = nullptr);
 // Whether a URL names a file rather than a resource, and that file opened for
 // reading (a regular file only; -1 when it cannot be). Traces the open.
 bool UrlNamesFile(const char* url);
