@@ -141,6 +141,11 @@ void DrawListed(const DrawList& list) {
 // Lists the call; true when it is held, false when the caller draws it now.
 bool Hold(HeldDraw draw, const char* text = nullptr) {
     if (Memory.replaying || !Keeping()) return false;
+    if (DrawTargetLayer() != 0) {
+        // Never held, nor listed: the layer's version tells what showing it shows.
+        DrawHeldNow();
+        return false;
+    }
     draw.state = Draw;
     if (text) {
         draw.textAt = Memory.frame.text.size();
@@ -148,7 +153,6 @@ bool Hold(HeldDraw draw, const char* text = nullptr) {
         Memory.frame.text.append(text, draw.textLength);
         Memory.frame.text.push_back('\0');
     }
-    if (DrawTargetLayer() != 0) DrawHeldNow();  // never held: see above
     Memory.frame.draws.push_back(draw);
     if (!Memory.drawingThrough) return true;
     Memory.counts.callsDrawn++;
