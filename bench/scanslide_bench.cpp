@@ -439,6 +439,8 @@ void MeasureCompletion(int difficulty) {
                 Add("completion fade " + size, wall, cpu);
             } else {
                 Add("completion after the fade", wall, cpu);
+                // One game's still screen, for the floor of the screen at rest.
+                if (game == 0 && Recording) Add("completion at rest", wall, cpu);
             }
             if (c == (LargeScreen ? 99 : 199)) throw StopRun{};
         };
@@ -1109,7 +1111,7 @@ const char* const RestingScreens[] = {resting::Board4, resting::Board10, resting
 std::string RecordingOfRest(const std::string& screen) {
     if (screen == resting::Board4) return "resting board 4x4";
     if (screen == resting::Board10) return "resting board 10x10";
-    if (screen == resting::Completion) return "completion after the fade";
+    if (screen == resting::Completion) return "completion at rest";
     return "title screen";
 }
 
