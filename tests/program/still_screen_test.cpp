@@ -3,12 +3,14 @@
 // the completion screen, which stands still until a key, comes back whole
 // once another window that covered it goes, though the game draws nothing
 // new for it.
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -65,15 +67,17 @@ TEST_P(StillScreen, TheCompletionScreenComesBackWholeWhenAWindowOverItGoes) {
     PressSwitch(session);
     ASSERT_TRUE(WaitForScreen(session, ShowsCompletion)) << "the last move did not solve the picture";
     // Once the fade and the banner are done and the prompt is up, the
-    // screen keeps still: two looks a second apart are the same.
-    Capture still = FrameOf(session.look);
+    // screen keeps still. The prompt comes 100 frames after the fade: two
+    // looks two seconds apart, longer than that, are the same only then.
+    Capture still;
     ASSERT_TRUE(WaitUntil([&] {
+        Capture before = FrameOf(TakeShot(session.x));
+        // The span the two looks are apart, not a wait for anything.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
         session.look = TakeShot(session.x);
-        Capture now = FrameOf(session.look);
-        bool same = ShareDiffering(still, now, 0) == 0;
-        still = now;
-        return Ended(session.game) || same;
-    }, Patience, 1000) && !session.game.ended);
+        still = FrameOf(session.look);
+        return Ended(session.game) || (ShowsCompletion(still) && ShareDiffering(before, still, 0) == 0);
+    }, Patience, 0) && !session.game.ended);
     KeepLook("still");
 
     Window cover = CoverScreen(session.x);
