@@ -439,8 +439,10 @@ void MeasureCompletion(int difficulty) {
                 Add("completion fade " + size, wall, cpu);
             } else {
                 Add("completion after the fade", wall, cpu);
-                // One game's still screen, for the floor of the screen at rest.
-                if (game == 0 && Recording) Add("completion at rest", wall, cpu);
+                // One game's still screen, for the floor of the screen at
+                // rest: after the first frame, which still clears at the
+                // fade's last alpha, every frame is the same.
+                if (game == 0 && Recording && c > 100) Add("completion at rest", wall, cpu);
             }
             if (c == (LargeScreen ? 99 : 199)) throw StopRun{};
         };
