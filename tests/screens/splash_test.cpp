@@ -168,6 +168,14 @@ const StylePage StylePages[] = {
     {"hold", "incbin::splash-screen-2-hold.png", "incbin::voice-how-to-play-hold.ogg"},
 };
 
+// The row for the carer's word for a style; null where there is none.
+const StylePage* PageFor(const std::string& scanWord) {
+    for (const StylePage& row : StylePages) {
+        if (scanWord == row.scanWord) return &row;
+    }
+    return nullptr;
+}
+
 // The full-screen pictures drawn in frames [from, to): the splashes, not
 // their prompt.
 std::set<std::string> SplashesDrawn(int from, int to) {
@@ -206,10 +214,7 @@ TEST_F(HowToPlay, EachScanStyleShowsItsOwnPictureAndTheGameOwnByDefault) {
     ASSERT_NE(scan, nullptr);
     std::vector<std::pair<std::vector<std::string>, const StylePage*>> runs = {{{}, &StylePages[0]}};
     for (int k = 0; k < scan->WordCount; k++) {
-        const StylePage* page = nullptr;
-        for (const StylePage& row : StylePages) {
-            if (std::string(row.scanWord) == scan->Words[k].Word) page = &row;
-        }
+        const StylePage* page = PageFor(scan->Words[k].Word);
         ASSERT_NE(page, nullptr) << "--scan=" << scan->Words[k].Word << " has no How to play of its own here";
         runs.push_back({{std::string("--scan=") + scan->Words[k].Word}, page});
     }
@@ -237,11 +242,8 @@ TEST_F(HowToPlay, ReadToTheSecondSplashSaysHowToPlayInTheStyle) {
     const CarerOption* scan = FindCarerOption("scan");
     ASSERT_NE(scan, nullptr);
     for (int k = 0; k < scan->WordCount; k++) {
-        const StylePage* page = nullptr;
-        for (const StylePage& row : StylePages) {
-            if (std::string(row.scanWord) == scan->Words[k].Word) page = &row;
-        }
-        ASSERT_NE(page, nullptr) << scan->Words[k].Word;
+        const StylePage* page = PageFor(scan->Words[k].Word);
+        ASSERT_NE(page, nullptr) << "--scan=" << scan->Words[k].Word << " has no How to play of its own here";
         const std::vector<std::string> options = {"--speak", std::string("--scan=") + page->scanWord,
                                                   "--effects-volume=40"};
         const std::string name = ::testing::PrintToString(options);
