@@ -185,17 +185,37 @@ constexpr int DataFolder = 2;      // ... and their other data
 // The folder `program` keeps its files of that kind in, within the system's
 // own (~/.config/scanslide, %APPDATA%/scanslide); "" when the system has none.
 std::string PlayerFolder(int kind, const char* program);
-// The whole of a small regular file (at most 1 MB); false when there is none.
+// The whole of a small regular file (at most 1 MB); false when there is
+// none, or it cannot be read (PlayerFileTrouble says why).
 bool ReadPlayerFile(const std::string& path, std::string& text);
 // Writes the file whole or not at all, making its folders as needed: a
 // crash, a full disk or a power cut at any moment leaves the file as it
-// was or as it is now, never half of each. False when it could not be written.
-bool WritePlayerFile(const std::string& path, const std::string& text);
+// was or as it is now, never half of each. Written beside it under a name
+// of its own and then put in its place, it never writes through a link at
+// that name, nor into a file another copy of the game is writing. With
+// `replacing` false, only where no file is yet. False when it could not be
+// written.
+bool WritePlayerFile(const std::string& path, const std::string& text, bool replacing = true);
+// Adds `text` to the end of the file in one write, which another copy of
+// the game adding to the same file at the same moment cannot split. A file
+// that is a link, or has a second name (a hard link), is refused and left
+// as it is: the text would land in another file.
+bool AddToPlayerFile(const std::string& path, const std::string& text);
 // Moves a file that could not be used out of the way, to the same name with
-// ".bad" after it (replacing an older one), so that it can be looked at but
-// is not read again.
-bool SetPlayerFileAside(const std::string& path);
+// ".bad" after it, or ".bad.1", ".bad.2"... where that is taken, never over
+// an earlier one, so that each can be looked at but none is read again. The
+// name it now has, or "" when it could not be moved (a folder never is).
+std::string SetPlayerFileAside(const std::string& path);
 bool RemovePlayerFile(const std::string& path);  // true when no such file remains
+// Why the last of the calls above that failed did, in a few words that
+// follow the file's name: "cannot be read: permission denied".
+std::string PlayerFileTrouble();
+// Holds `folder` (made if need be) for this copy of the program alone, by
+// the system's advisory lock on the file "lock" in it, until the program
+// ends, however it ends; programs it starts do not inherit it. 1 held (also
+// when this copy held it already), 0 another program holds it, -1 it
+// cannot be held (PlayerFileTrouble says why, after the folder's name).
+int HoldPlayerFolder(const std::string& folder);
 // Whether anything is there by that name (a file, even one that cannot be read).
 bool PlayerFileThere(const std::string& path);
 // The names of what a folder holds, sorted: its folders, or its files whose

@@ -1,6 +1,7 @@
 // The POSIX side of what differs between systems: signals, glibc's
 // allocator, file descriptors.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #if defined(__GLIBC__)
@@ -10,7 +11,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform.h"
 
@@ -106,13 +109,45 @@ void TuneAllocator() {
 #endif
 }
 
+namespace {
+
+thread_local std::string Trouble;
+
+// The system's words for `error`, begun in lower case to follow a colon.
+void SayTrouble(int error) {
+    Trouble = std::strerror(error);
+    if (!Trouble.empty() && Trouble[0] >= 'A' && Trouble[0] <= 'Z') Trouble[0] = char(Trouble[0] - 'A' + 'a');
+}
+
+// What is there instead of a regular file.
+void SayNotAFile(mode_t mode) {
+    if (S_ISDIR(mode)) Trouble = "it is a folder";
+    else if (S_ISFIFO(mode)) Trouble = "it is a named pipe, not a file";
+    else Trouble = "it is not a regular file";
+}
+
+}  // namespace
+
+std::string FileTrouble() {
+    return Trouble;
+}
+
 int OpenRegularFile(const std::string& path, uint64_t* size) {
     // O_NONBLOCK keeps a FIFO from hanging the open; it changes nothing for a
     // regular file, and anything else is refused below.
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return -1;
+    if (fd < 0) {
+        SayTrouble(errno);
+        return -1;
+    }
     struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+    if (fstat(fd, &info) != 0) {
+        SayTrouble(errno);
+        close(fd);
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode) || info.st_size < 0) {
+        SayNotAFile(info.st_mode);
         close(fd);
         return -1;
     }
@@ -150,33 +185,171 @@ std::string UserFolder(bool settings) {
     return std::string(home) + (settings ? "/.config" : "/.local/share");
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<size_t>(n);
-    }
-    if (ok && fsync(fd) != 0) ok = false;
-    if (close(fd) != 0) ok = false;
-    return ok;
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool PutInPlace(const std::string& from, const std::string& to) {
-    if (rename(from.c_str(), to.c_str()) != 0) return false;
-    // The rename itself reaches the disk with its folder.
-    size_t slash = to.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : to.substr(0, slash);
-    int fd = open(folder.c_str(), O_RDONLY | O_CLOEXEC);
+// A rename or a new name reaches the disk with its folder.
+void SyncFolderOf(const std::string& path) {
+    int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         fsync(fd);
         close(fd);
     }
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            SayTrouble(n < 0 ? errno : ENOSPC);
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
     return true;
+}
+
+// A file beside `path` made for one write, under a name no other write
+// uses (the process's number and a count), made only where nothing is:
+// a file left by a program that crashed, or a link someone put there, is
+// passed over, never written through.
+int MakeNewFileBeside(const std::string& path, std::string& made) {
+    static unsigned count = 0;
+    for (int attempt = 0; attempt < 1000; attempt++) {
+        made = path + "." + std::to_string(getpid()) + "." + std::to_string(++count) + ".new";
+        int fd = open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST && errno != EINTR) break;
+    }
+    SayTrouble(errno);
+    return -1;
+}
+
+}  // namespace
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes, bool replacing) {
+    std::string made;
+    int fd = MakeNewFileBeside(path, made);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, bytes);
+    if (ok && fsync(fd) != 0) {
+        SayTrouble(errno);
+        ok = false;
+    }
+    if (close(fd) != 0 && ok) {
+        SayTrouble(errno);
+        ok = false;
+    }
+    if (ok && replacing && rename(made.c_str(), path.c_str()) != 0) {
+        SayTrouble(errno);
+        ok = false;
+    }
+    if (ok && !replacing) {
+        int renamed = RenameToFreeName(made, path);
+        if (renamed == 0) SayTrouble(EEXIST);
+        ok = renamed == 1;
+    }
+    if (!ok) {
+        std::string why = Trouble;
+        unlink(made.c_str());
+        Trouble = why;
+        return false;
+    }
+    SyncFolderOf(path);
+    return true;
+}
+
+bool AddToFile(const std::string& path, const std::string& bytes) {
+    // O_NONBLOCK: a named pipe that nobody reads is refused at once instead
+    // of holding the game up.
+    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        int error = errno;
+        struct stat there;
+        if (lstat(path.c_str(), &there) != 0) SayTrouble(error);
+        else if (S_ISLNK(there.st_mode)) Trouble = "it is a link to another file";
+        else if (!S_ISREG(there.st_mode)) SayNotAFile(there.st_mode);
+        else SayTrouble(error);
+        return false;
+    }
+    struct stat info;
+    bool ok = fstat(fd, &info) == 0;
+    if (!ok) SayTrouble(errno);
+    if (ok && !S_ISREG(info.st_mode)) {
+        SayNotAFile(info.st_mode);
+        ok = false;
+    }
+    if (ok && info.st_nlink > 1) {
+        Trouble = "it has another name as well (a hard link), whose file would change too";
+        ok = false;
+    }
+    // One write: O_APPEND puts it whole at the end, after whatever another
+    // program added before it.
+    if (ok) ok = WriteAll(fd, bytes);
+    if (ok && fsync(fd) != 0) {
+        SayTrouble(errno);
+        ok = false;
+    }
+    if (close(fd) != 0 && ok) {
+        SayTrouble(errno);
+        ok = false;
+    }
+    return ok;
+}
+
+int RenameToFreeName(const std::string& from, const std::string& to) {
+#if defined(__GLIBC__) && defined(RENAME_NOREPLACE)
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        SyncFolderOf(to);
+        return 1;
+    }
+    if (errno == EEXIST) return 0;
+    // Some file systems cannot rename without replacing; those can still
+    // give a file a second name, below.
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        SayTrouble(errno);
+        return -1;
+    }
+#endif
+    // A second name, made only where none is, then the first taken away. A
+    // link gets a second name of its own: what it leads to is not followed.
+    if (linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) != 0) {
+        if (errno == EEXIST) return 0;
+        SayTrouble(errno);
+        return -1;
+    }
+    unlink(from.c_str());
+    SyncFolderOf(to);
+    return 1;
+}
+
+long long HoldLock(const std::string& path, bool& busy) {
+    busy = false;
+    // Never made or opened through a link. O_CLOEXEC: a program the game
+    // starts does not take the lock with it.
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        SayTrouble(errno);
+        return -1;
+    }
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        busy = errno == EWOULDBLOCK;
+        SayTrouble(errno);
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void LetGoOfLock(long long lock) {
+    if (lock >= 0) close(static_cast<int>(lock));
 }
 
 #if defined(SCANSLIDE_ESPEAK)

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <string>
 
 #include "platform.h"
 
@@ -121,24 +122,77 @@ void TuneAllocator() {
     // large ones it hands back at once have no knob to keep them.
 }
 
+namespace {
+
+thread_local std::string Trouble;
+
+// The system's words for `error`, begun in lower case to follow a colon
+// and without the full stop and line end Windows gives them.
+void SayTrouble(DWORD error) {
+    wchar_t* text = nullptr;
+    DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                      FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, error, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+                                  reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    Trouble.clear();
+    if (length > 0 && text) {
+        int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+        if (size > 0) {
+            Trouble.assign(static_cast<size_t>(size), '\0');
+            WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), Trouble.data(), size, nullptr, nullptr);
+        }
+    }
+    if (text) LocalFree(text);
+    while (!Trouble.empty() && (Trouble.back() == '\n' || Trouble.back() == '\r' || Trouble.back() == '.' ||
+                                Trouble.back() == ' '))
+        Trouble.pop_back();
+    if (Trouble.empty()) Trouble = "error " + std::to_string(error);
+    if (Trouble[0] >= 'A' && Trouble[0] <= 'Z') Trouble[0] = char(Trouble[0] - 'A' + 'a');
+}
+
+// A folder is refused by CreateFileW as "access is denied", which would
+// send a carer looking at permissions; its attributes tell it apart.
+bool SayWhyNotOpened(const std::wstring& name, DWORD error) {
+    DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) Trouble = "it is a folder";
+    else SayTrouble(error);
+    return false;
+}
+
+}  // namespace
+
+std::string FileTrouble() {
+    return Trouble;
+}
+
 int OpenRegularFile(const std::string& path, uint64_t* size) {
     // By its UTF-16 name: the narrow functions would read the UTF-8 path in
     // the system's code page and miss any name outside plain ASCII.
     std::wstring name = Widen(path);
-    if (name.empty()) return -1;
+    if (name.empty()) {
+        Trouble = "its name is not UTF-8";
+        return -1;
+    }
     HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return -1;  // also a folder: it needs a flag we do not pass
+    if (file == INVALID_HANDLE_VALUE) {  // also a folder: it needs a flag we do not pass
+        SayWhyNotOpened(name, GetLastError());
+        return -1;
+    }
     // Only a file on a disk: a pipe could block and a device such as CON or
     // NUL never ends.
     LARGE_INTEGER length;
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &length) || length.QuadPart < 0) {
+        Trouble = "it is not a file on a disk";
         CloseHandle(file);
         return -1;
     }
     if (size) *size = static_cast<uint64_t>(length.QuadPart);
     int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
-    if (fd < 0) CloseHandle(file);
+    if (fd < 0) {
+        Trouble = "too many files are open";
+        CloseHandle(file);
+    }
     return fd;
 }
 
@@ -193,28 +247,160 @@ std::string UserFolder(bool) {
     return folder;
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes) {
-    std::wstring name = Widen(path);
-    if (name.empty()) return false;
-    HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+namespace {
+
+bool WriteAll(HANDLE file, const std::string& bytes) {
     size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
+    while (done < bytes.size()) {
         DWORD n = 0;
         DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
-        ok = WriteFile(file, bytes.data() + done, want, &n, nullptr) && n > 0;
+        if (!WriteFile(file, bytes.data() + done, want, &n, nullptr) || n == 0) {
+            SayTrouble(GetLastError());
+            return false;
+        }
         done += n;
     }
-    if (ok && !FlushFileBuffers(file)) ok = false;
-    if (!CloseHandle(file)) ok = false;
+    return true;
+}
+
+// A file beside `path` made for one write, under a name no other write
+// uses (the process's number and a count). CREATE_NEW makes it only where
+// nothing is: a file left by a program that crashed, or a link someone put
+// there, is passed over, never written through.
+HANDLE MakeNewFileBeside(const std::string& path, std::wstring& made) {
+    static unsigned count = 0;
+    DWORD error = ERROR_FILE_EXISTS;
+    for (int attempt = 0; attempt < 1000; attempt++) {
+        made = Widen(path + "." + std::to_string(GetCurrentProcessId()) + "." + std::to_string(++count) + ".new");
+        if (made.empty()) {
+            Trouble = "its name is not UTF-8";
+            return INVALID_HANDLE_VALUE;
+        }
+        HANDLE file = CreateFileW(made.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) return file;
+        error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+    }
+    SayTrouble(error);
+    return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes, bool replacing) {
+    std::wstring made;
+    HANDLE file = MakeNewFileBeside(path, made);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool ok = WriteAll(file, bytes);
+    if (ok && !FlushFileBuffers(file)) {
+        SayTrouble(GetLastError());
+        ok = false;
+    }
+    if (!CloseHandle(file) && ok) {
+        SayTrouble(GetLastError());
+        ok = false;
+    }
+    std::wstring target = Widen(path);
+    if (ok && target.empty()) {
+        Trouble = "its name is not UTF-8";
+        ok = false;
+    }
+    // Write-through: the move is on the disk when it returns. A link at
+    // `path` is itself replaced.
+    DWORD flags = MOVEFILE_WRITE_THROUGH | (replacing ? MOVEFILE_REPLACE_EXISTING : 0);
+    if (ok && !MoveFileExW(made.c_str(), target.c_str(), flags)) {
+        SayTrouble(GetLastError());
+        ok = false;
+    }
+    if (!ok) {
+        std::string why = Trouble;
+        DeleteFileW(made.c_str());
+        Trouble = why;
+    }
     return ok;
 }
 
-bool PutInPlace(const std::string& from, const std::string& to) {
+bool AddToFile(const std::string& path, const std::string& bytes) {
+    std::wstring name = Widen(path);
+    if (name.empty()) {
+        Trouble = "its name is not UTF-8";
+        return false;
+    }
+    // FILE_APPEND_DATA alone: every write goes to the end, whole, after
+    // whatever another program added. FILE_FLAG_OPEN_REPARSE_POINT opens a
+    // link itself, which is then refused, instead of the file it leads to.
+    HANDLE file = CreateFileW(name.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return SayWhyNotOpened(name, GetLastError());
+    BY_HANDLE_FILE_INFORMATION info = {};
+    bool ok = GetFileInformationByHandle(file, &info) != 0;
+    if (!ok) SayTrouble(GetLastError());
+    if (ok && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        Trouble = "it is a link to another file";
+        ok = false;
+    }
+    if (ok && GetFileType(file) != FILE_TYPE_DISK) {
+        Trouble = "it is not a file on a disk";
+        ok = false;
+    }
+    if (ok && info.nNumberOfLinks > 1) {
+        Trouble = "it has another name as well (a hard link), whose file would change too";
+        ok = false;
+    }
+    if (ok) ok = WriteAll(file, bytes);
+    if (ok && !FlushFileBuffers(file)) {
+        SayTrouble(GetLastError());
+        ok = false;
+    }
+    CloseHandle(file);
+    return ok;
+}
+
+int RenameToFreeName(const std::string& from, const std::string& to) {
     std::wstring source = Widen(from), target = Widen(to);
-    if (source.empty() || target.empty()) return false;
-    return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (source.empty() || target.empty()) {
+        Trouble = "its name is not UTF-8";
+        return -1;
+    }
+    // Without MOVEFILE_REPLACE_EXISTING the move fails where anything is.
+    if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) return 1;
+    DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return 0;
+    SayTrouble(error);
+    return -1;
+}
+
+long long HoldLock(const std::string& path, bool& busy) {
+    busy = false;
+    std::wstring name = Widen(path);
+    if (name.empty()) {
+        Trouble = "its name is not UTF-8";
+        return -1;
+    }
+    // No security attributes: the handle is not inherited by a program the
+    // game starts. The file may be read, written and deleted by others; the
+    // lock is on its first byte.
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        SayWhyNotOpened(name, GetLastError());
+        return -1;
+    }
+    OVERLAPPED at = {};
+    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+        DWORD error = GetLastError();
+        busy = error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING;
+        SayTrouble(error);
+        CloseHandle(file);
+        return -1;
+    }
+    return static_cast<long long>(reinterpret_cast<intptr_t>(file));
+}
+
+void LetGoOfLock(long long lock) {
+    // Closing the handle lets go of its locks.
+    if (lock >= 0) CloseHandle(reinterpret_cast<HANDLE>(static_cast<intptr_t>(lock)));
 }
 
 // The default voice of the system says the text into a stream in memory as

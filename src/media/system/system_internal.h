@@ -78,8 +78,10 @@ bool ReadUrl(const char* url, std::vector<uint8_t>& bytes);
 constexpr uint64_t FingerprintStart = 14695981039346656037ull;
 uint64_t Fingerprint(const uint8_t* bytes, size_t size, uint64_t hash = FingerprintStart);
 // The whole of the regular file at `path` ('/' between folders); false for
-// anything else (see platform::OpenRegularFile) or a file over `maxBytes`.
-bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes);
+// anything else (see platform::OpenRegularFile) or a file over `maxBytes`,
+// with `why`, when given, saying which in words that follow the file's name
+// ("cannot be read: permission denied").
+bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes, std::string* why = nullptr);
 // Whether a URL names a file rather than a resource, and that file opened for
 // reading (a regular file only; -1 when it cannot be). Traces the open.
 bool UrlNamesFile(const char* url);
@@ -87,5 +89,16 @@ int OpenUrlFile(const char* url);
 // Whether a URL names a file that is not there at all, as opposed to one that
 // is there but cannot be read.
 bool UrlFileIsAbsent(const char* url);
+
+// ---- The player's own files (player_files.cpp) ----
+struct PlayerFilesState {
+    std::string trouble;       // why the last call on them that failed did, after the file's name
+    long long lock = -1;       // the lock held on a folder for this run, or -1
+    std::string lockedFolder;  // the folder it holds
+};
+extern PlayerFilesState PlayerFiles;
+// Lets go of the folder's lock: for scripted runs, each of which is a run
+// of its own in one process. The program's end lets go of it by itself.
+void LetGoOfPlayerFolder();
 
 }  // namespace media
