@@ -148,5 +148,8 @@ void StartUp() {
     LoadThumbnails();
     if (!choosing) LoadSounds();
     if (Settings.SpeakItems) LoadVoices();
-    if (Settings.KeepGame) FindKeptGame();
+    if (Settings.KeepGame) {
+        HoldKeptGameFolder();
+        FindKeptGame();
+    }
 }

@@ -198,5 +198,5 @@ void RecordGame() {
         if (AddToPlayerFile(path, added)) return;
         break;
     }
-    PrintNote(("this game cannot be recorded in " + path + ": it " + PlayerFileTrouble()).c_str());
+    PrintNote(("this game cannot be recorded in " + path + " (it " + PlayerFileTrouble() + ")").c_str());
 }
