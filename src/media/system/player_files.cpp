@@ -81,7 +81,7 @@ std::string SetPlayerFileAside(const std::string& path) {
     if (std::filesystem::is_directory(std::filesystem::symlink_status(PathOf(path), error))) {
         // Nothing the game writes is a folder: whoever put it there may
         // still want it where it is.
-        media::PlayerFiles.trouble = "cannot be set aside: a folder is left where it is";
+        media::PlayerFiles.trouble = "cannot be set aside: a folder is never moved";
         return "";
     }
     for (int number = 0; number < 1000; number++) {
