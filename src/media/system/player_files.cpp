@@ -85,7 +85,9 @@ std::string SetPlayerFileAside(const std::string& path) {
         return "";
     }
     for (int number = 0; number < 1000; number++) {
-        std::string aside = path + ".bad" + (number > 0 ? "." + std::to_string(number) : "");
+        std::string aside = path;
+        aside.append(".bad");
+        if (number > 0) aside.append(".").append(std::to_string(number));
         int moved = platform::RenameToFreeName(path, aside);
         if (moved == 1) return aside;
         if (moved < 0) {
