@@ -318,7 +318,7 @@ void MeasureOptions() {
 // board, as the outer loop runs them.
 void MeasureSetUpAndWipe(int difficulty, int games) {
     Chosen.Difficulty = difficulty;
-    std::string size = std::to_string(GridSizes[difficulty]) + "x" + std::to_string(GridSizes[difficulty]);
+    std::string size = std::to_string(Settings.Grids[difficulty]) + "x" + std::to_string(Settings.Grids[difficulty]);
     for (int game = 0; game < games; game++) {
         Chosen.PictureIndex = game % 10;
         Front.TitleCounter = 0;  // play is lit
@@ -350,7 +350,7 @@ void MeasureSetUpAndWipe(int difficulty, int games) {
 
 void MeasureBoard(int difficulty) {
     Chosen.Difficulty = difficulty;
-    std::string size = std::to_string(GridSizes[difficulty]) + "x" + std::to_string(GridSizes[difficulty]);
+    std::string size = std::to_string(Settings.Grids[difficulty]) + "x" + std::to_string(Settings.Grids[difficulty]);
 
     // Every shuffle frame shows a board that changed since the last.
     for (int game = 0; !LargeScreen && Count("shuffle frame " + size) < 400; game++) {
@@ -399,7 +399,7 @@ void MeasureBoard(int difficulty) {
 
 void MeasureCompletion(int difficulty) {
     Chosen.Difficulty = difficulty;
-    std::string size = std::to_string(GridSizes[difficulty]) + "x" + std::to_string(GridSizes[difficulty]);
+    std::string size = std::to_string(Settings.Grids[difficulty]) + "x" + std::to_string(Settings.Grids[difficulty]);
     for (int game = 0; game < (LargeScreen ? 2 : 4); game++) {
         Chosen.PictureIndex = game % 10;
         SetUpGame();

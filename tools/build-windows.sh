@@ -3,6 +3,8 @@
 #   dist/ScanSlide-<version>-windows-x64.zip, holding one folder with
 #   ScanSlide.exe, images\01.jpg ... images\10.jpg, music.ogg (when the
 #   game has one), CREDITS.txt, README.txt and licences\.
+#   dist/ScanSlide-<version>-windows-x64.msi, the same files as a Windows
+#   Installer package for IT to deploy (msitools' wixl).
 # The libraries come from tools/build-windows-deps.sh (cached); the program
 # is built in build-windows/. Prints the zip's path as its last line.
 set -euo pipefail
@@ -35,4 +37,31 @@ sed 's/$/\r/' "$deps/versions.txt" >"$stage/licences/library-versions.txt"
 zip=dist/$name.zip
 rm -f "$zip"
 (cd build-windows/package && cmake -E tar cf "../../$zip" --format=zip "$name")
+
+# The same files as a Windows Installer package (windows/scanslide.wxs.in
+# says what it installs). The Start-menu entries beside the game's own are
+# the Linux menu entry's actions, so that both systems offer the same ways
+# of playing; a colon, which no Windows file name may hold, becomes a dash.
+wix=build-windows/package/wix
+mkdir -p "$wix"
+shortcuts=$(awk -F= '
+  /^\[Desktop Action / { id = $0; sub(/^\[Desktop Action /, "", id); sub(/\]$/, "", id); next }
+  id != "" && $1 == "Name" { title = substr($0, 6); gsub(/: /, " - ", title) }
+  id != "" && $1 == "Exec" {
+    args = substr($0, 6); sub(/^scanslide */, "", args)
+    printf "        <Shortcut Id=\"%s\" Name=\"ScanSlide - %s\" Target=\"[INSTALLDIR]ScanSlide.exe\" Arguments=\"%s\" WorkingDirectory=\"INSTALLDIR\" />\n", id, title, args
+    id = ""
+  }' data/scanslide.desktop)
+# wixl finds files only by paths relative to the source it reads.
+cp build-windows/generated/scanslide.ico "$wix/scanslide.ico"
+awk -v version="$version" -v icon=scanslide.ico -v shortcuts="$shortcuts" '
+  $0 == "@SHORTCUTS@" { print shortcuts; next }
+  { gsub(/@VERSION@/, version); gsub(/@ICON@/, icon); print }' windows/scanslide.wxs.in >"$wix/scanslide.wxs"
+find "$PWD/$stage" -type f | sort |
+  wixl-heat --prefix "$PWD/$stage/" --directory-ref INSTALLDIR --component-group ProgramFiles --var var.SourceDir \
+    --win64 >"$wix/files.wxs"
+msi=dist/$name.msi
+rm -f "$msi"
+wixl -a x64 -D SourceDir="../$name" -D Win64=yes -o "$msi" "$wix/scanslide.wxs" "$wix/files.wxs" >&2
+echo "$msi" >&2
 echo "$zip"

@@ -168,11 +168,11 @@ void ShootOptions() {
 
     // Counter 1 comes the frame after the last cycling one.
     const int rowsAgain = picturesCycle + 60;  // where counter 0 would be
-    const int chosenGrid = Chosen.Difficulty;
+    const int chosenGrid = Chosen.Difficulty, grids = static_cast<int>(Settings.Grids.size());
     const int gridCycle = rowsAgain + 110 + 1;
     harness::TapAt(gridCycle - 1, Space);
     ShootAt(gridCycle + 60, "options-grid-cycling",
-            [=] { return Front.CyclingRow == 1 && Chosen.Difficulty == (chosenGrid + 1) % 4; });
+            [=] { return Front.CyclingRow == 1 && Chosen.Difficulty == (chosenGrid + 1) % grids; });
     harness::TapAt(gridCycle + 61, Space);
     harness::TapAt(gridCycle + 70, Escape);
     OptionsScreen();
@@ -193,7 +193,7 @@ void SetUpPartShuffledBoard(int difficulty, int picture, int direction) {
 }
 
 std::string GridName(int difficulty) {
-    int n = GridSizes[difficulty];
+    int n = Settings.Grids[difficulty];
     return std::to_string(n) + "x" + std::to_string(n);
 }
 

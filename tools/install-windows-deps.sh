@@ -11,6 +11,8 @@ wanted=(
   # The cross compilers and the tools that fetch and build the libraries'
   # Debian sources (libjpeg-turbo's fast paths are written for nasm).
   g++-mingw-w64-x86-64-posix dpkg-dev nasm
+  # The installer package for schools (wixl), and reading it back (msitools).
+  wixl msitools
   # Running the program as a Windows user would.
   wine64 xvfb
 )

@@ -4,10 +4,10 @@
     python3 tools/make-assets.py            # everything
     python3 tools/make-assets.py pictures   # only some groups (see GROUPS)
 
-Writes assets/ (the 19 pictures and 4 sounds built into the program),
-images/01.jpg .. images/10.jpg with images/CREDITS.txt, and music/music.ogg.
-The output is the same on every run: no clock, no unseeded randomness, and the
-Ogg streams get fixed serial numbers.
+Writes assets/ (the 27 pictures, 4 sounds and the spoken items built into
+the program), images/01.jpg .. images/10.jpg with images/CREDITS.txt, and
+music/music.ogg. The output is the same on every run: no clock, no unseeded
+randomness, and the Ogg streams get fixed serial numbers.
 
 Needs Debian's python3-pil, python3-numpy, vorbis-tools (oggenc, oggdec) and
 fonts-dejavu-core, and for the photographs of tools/stock_photos.py the
@@ -339,9 +339,11 @@ def make_options_rows():
     save_png(clear_frame_edges(im, 640, 64), "options-2.png", "RGBA")
 
 
-def make_difficulty_levels():
-    im = Image.new("RGBA", (512, 64), (0, 0, 0, 0))
-    sizes = [4, 5, 8, 10]
+def difficulty_labels(sizes, name):
+    """A strip of grid-size labels, one 128 x 64 cell each, in the order of
+    sizes. Every strip takes the size of lettering at which "10 x 10" fits,
+    so that the labels of all strips look alike side by side."""
+    im = Image.new("RGBA", (128 * len(sizes), 64), (0, 0, 0, 0))
     stroke = 3
 
     def parts(n, fnt):
@@ -369,13 +371,33 @@ def make_difficulty_levels():
             l = text_box(piece, fnt, stroke)[0]
             outlined_text(im, (x - l, 32), piece, fnt, AMBER, stroke, anchor="lm")
             x += w + gap
-    save_png(clear_frame_edges(im, 128, 64), "difficulty-levels.png", "RGBA")
+    save_png(clear_frame_edges(im, 128, 64), name, "RGBA")
+
+
+def make_difficulty_levels():
+    difficulty_labels([4, 5, 8, 10], "difficulty-levels.png")
+
+
+def make_more_difficulty_levels():
+    """The grids a carer may offer besides the game's own four (--grids)."""
+    difficulty_labels([2, 3, 6], "difficulty-levels-2.png")
 
 
 # ---------------------------------------------------------------------------
 # Arrows and tile frames, one per grid size.
 # ---------------------------------------------------------------------------
-GRIDS = [(4, 160, 120), (5, 128, 96), (8, 80, 60), (10, 64, 48)]
+# Tiles a side, and one tile's width and height: 640 / n by 480 / n.
+GRIDS = [(2, 320, 240), (3, 213, 160), (4, 160, 120), (5, 128, 96), (6, 106, 80), (8, 80, 60), (10, 64, 48)]
+
+
+def eroded(mask, size):
+    """The mask shrunk by a square of size pixels, as MinFilter(size) shrinks
+    it. One large square is slow in Pillow; squares of at most 119 pixels one
+    after another make the same (sizes a and b together make a + b - 1)."""
+    while size > 119:
+        mask = mask.filter(ImageFilter.MinFilter(119))
+        size -= 118
+    return mask.filter(ImageFilter.MinFilter(size))
 
 
 def arrow_picture(side, scale=8):
@@ -385,7 +407,7 @@ def arrow_picture(side, scale=8):
     mask = Image.new("L", (s, s), 0)
     ImageDraw.Draw(mask).polygon([(x * s, y * s) for x, y in pts], fill=255)
     rim = max(2, round(side * 0.045)) * scale
-    inner = mask.filter(ImageFilter.MinFilter(2 * rim + 1)) if rim < 60 else mask
+    inner = mask.filter(ImageFilter.MinFilter(2 * rim + 1)) if rim < 60 else eroded(mask, 2 * rim + 1)
     big = Image.new("RGBA", (s, s), INK + (0,))
     big.putalpha(mask)
     fill = Image.new("RGBA", (s, s), AMBER + (0,))
@@ -906,7 +928,7 @@ VOICES_ENGLISH = {
     # Clips made after the first set, in the order they came: each takes the
     # next serial number after the first set's, so that adding one leaves
     # every clip before it byte for byte as it was.
-    "added": [("someone-else", "Someone else")],
+    "added": [("someone-else", "Someone else"), ("grid-2", "2 by 2"), ("grid-3", "3 by 3"), ("grid-6", "6 by 6")],
 }
 
 # Quiet edges off, so that a clip cut short or ending never clicks.
@@ -965,7 +987,7 @@ def make_pictures():
 # ---------------------------------------------------------------------------
 GROUPS = {
     "pictures": [make_background, make_title, make_press_a_key, make_press_the_switch, make_title_options, make_options_rows,
-                 make_difficulty_levels, make_arrows_and_frames, make_confirm_quit, make_time_taken,
+                 make_difficulty_levels, make_more_difficulty_levels, make_arrows_and_frames, make_confirm_quit, make_time_taken,
                  make_congratulations, make_splash_1, make_splash_2],
     "sounds": [make_sounds],
     "voices": [make_voices],

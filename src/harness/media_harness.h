@@ -100,6 +100,7 @@ struct SoundEvent {
     std::string sound;  // the URL the sound was loaded from
     Channel channel;
     double rate;        // for Rate events
+    double volume = 1;  // for Play events: the sound's SetSoundVolume share as it started
 };
 const std::vector<SoundEvent>& SoundEvents();
 const std::vector<std::string>& Messages();      // texts given to ShowMessage

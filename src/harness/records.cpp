@@ -121,7 +121,9 @@ void Sounded(SoundCall call, const SoundData* sound, Channel channel, double rat
             }
         }
     }
-    events.push_back({static_cast<harness::SoundEvent::Kind>(call), harness::Run.presented, name, channel, rate});
+    double volume = call == SoundCall::Play && sound ? sound->volume : 1;
+    events.push_back(
+        {static_cast<harness::SoundEvent::Kind>(call), harness::Run.presented, name, channel, rate, volume});
 }
 
 void Opened(const std::string& path) {

@@ -13,6 +13,7 @@
 #include "profile.h"
 #include "puzzle.h"
 #include "report.h"
+#include "settings_file.h"
 
 #ifndef SCANSLIDE_VERSION
 #define SCANSLIDE_VERSION "unknown"
@@ -33,33 +34,6 @@ std::string DefaultSettingsFile() {
     return folder.empty() ? "" : folder + "/settings";
 }
 
-// The settings file's lines, each as the option it stands for: "pace=3" is
-// --pace=3. Blank lines and lines starting with # are for people.
-static std::string ReadSettingsFile(const std::string& path, bool mustExist, CarerSettings& settings) {
-    std::string text;
-    if (!ReadPlayerFile(path, text)) {
-        return mustExist ? "cannot read the settings file " + path : "";
-    }
-    size_t start = 0;
-    for (int line = 1; start < text.size(); line++) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string option = text.substr(start, end - start);
-        start = end + 1;
-        size_t first = option.find_first_not_of(" \t\r");
-        if (first == std::string::npos || option[first] == '#') continue;
-        option = option.substr(first, option.find_last_not_of(" \t\r") - first + 1);
-        std::string argument = "--" + option;
-        // A settings file names neither another file nor whose it is.
-        std::string wrong = option.rfind("settings", 0) == 0 || option.rfind("player", 0) == 0 ||
-                                    option.rfind("-", 0) == 0
-                                ? "unknown setting " + option
-                                : ReadCarerOption(argument, ThisPlace(), settings);
-        if (!wrong.empty()) return path + " line " + std::to_string(line) + ": " + wrong;
-    }
-    return "";
-}
-
 static std::string HelpWithSettingsFile() {
     std::string file = DefaultSettingsFile();
     std::string pupils = ProfileSettingsFile("NAME");
@@ -69,10 +43,46 @@ static std::string HelpWithSettingsFile() {
            OptionsHelp() + "\n" +
            "Settings are read first from " + (file.empty() ? std::string("(no settings folder on this system)") : file) +
            ",\nif it is there: the same options, one a line without the dashes\n"
-           "(pace=3, bold-cues); a line starting with # is a note. The command\n"
+           "(pace=3, bold-cues); a line starting with # is a note, and so is what\n"
+           "follows a blank and a # after a value (pace=3  # slow). The command\n"
            "line overrides the file. With --player=NAME they are read from\n" +
            (pupils.empty() ? std::string("(no settings folder on this system)") : pupils) +
-           " instead, if it is there.\n";
+           " instead, if it is there.\n"
+           "Where that file is not there, the same name with .txt after it is read\n"
+           "instead, as Notepad saves it (settings.txt, NAME.settings.txt). UTF-8\n"
+           "and Notepad's Unicode are both read. A settings file that is there but\n"
+           "cannot be read stops the game, saying why.\n";
+}
+
+// Where each option was given: a line of the settings file, or this.
+constexpr int GivenOnCommandLine = -1;
+
+// A clash of settings with where the carer gave them, so that a clash in a
+// settings file names its file and line: the line of the first option the
+// clash names that the file gave, and where each other one was given. The
+// clash names its options as --name.
+static std::string WhereClashIs(const std::string& clash, const std::string& file, const std::vector<int>& lines) {
+    std::vector<const CarerOption*> named;
+    for (size_t at = clash.find("--"); at != std::string::npos; at = clash.find("--", at + 2)) {
+        size_t end = clash.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);
+        const CarerOption* option = FindCarerOption(clash.substr(at + 2, end == std::string::npos ? end : end - at - 2));
+        bool again = false;
+        for (const CarerOption* before : named) again = again || before == option;
+        if (option && !again) named.push_back(option);
+    }
+    const CarerOption* first = nullptr;
+    for (const CarerOption* option : named) {
+        if (!first && lines[option - CarerOptions] > 0) first = option;
+    }
+    if (!first) return clash;
+    std::string where = EchoedText(file, 0) + " line " + std::to_string(lines[first - CarerOptions]) + ": " + clash;
+    for (const CarerOption* option : named) {
+        int line = lines[option - CarerOptions];
+        if (option == first || line == 0) continue;
+        where += std::string("; --") + option->Name +
+                 (line == GivenOnCommandLine ? " is on the command line" : " is on line " + std::to_string(line));
+    }
+    return where;
 }
 
 // Where the media layer keeps the switch, it gets the settings read.
@@ -153,8 +163,12 @@ int ReadCommandLine(int argc, const char* const argv[], std::string& reply) {
     if (!player.empty() && !settingsNamed) settingsFile = ProfileSettingsFile(player);
     // Everything is read into a copy first: a refused line changes nothing.
     CarerSettings settings = DefaultSettings();
+    std::vector<int> lines(CarerOptionCount, 0);
     if (!settingsFile.empty() && NotMeantHere(*FindCarerOption("settings"), ThisPlace()).empty()) {
-        std::string wrong = ReadSettingsFile(settingsFile, settingsNamed, settings);
+        // A file named is read as named; the usual one and a pupil's may
+        // have been saved as Notepad saves them.
+        if (!settingsNamed) settingsFile = SettingsFileAsSaved(settingsFile);
+        std::string wrong = ReadSettingsFile(settingsFile, settingsNamed, ThisPlace(), settings, lines);
         if (!wrong.empty()) return Refuse(reply, wrong);
     }
     for (int i = 1; i < argc; i++) {
@@ -163,9 +177,11 @@ int ReadCommandLine(int argc, const char* const argv[], std::string& reply) {
             continue;
         std::string wrong = ReadCarerOption(argument, ThisPlace(), settings);
         if (!wrong.empty()) return Refuse(reply, wrong);
+        const CarerOption* given = FindCarerOption(argument.substr(2, argument.find('=') - 2));
+        if (given) lines[given - CarerOptions] = GivenOnCommandLine;
     }
     std::string clash = SettingsClash(settings);
-    if (!clash.empty()) return Refuse(reply, clash);
+    if (!clash.empty()) return Refuse(reply, WhereClashIs(clash, settingsFile, lines));
 
     // All read and valid: only now does anything change.
     Settings = settings;

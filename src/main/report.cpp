@@ -10,6 +10,7 @@
 
 #include "media.h"
 #include "profile.h"
+#include "puzzle.h"
 
 const char* const DefaultReportFile = "scanslide-report.html";
 
@@ -97,6 +98,13 @@ bool OneOf(const std::string& text, std::initializer_list<const char*> words) {
     return std::any_of(words.begin(), words.end(), [&](const char* word) { return text == word; });
 }
 
+// One of the grids the game has, whether offered when the report is made
+// or not: a pupil's record keeps the games of every list they were offered.
+bool IsGridSize(const std::string& text) {
+    return std::any_of(GridSizes, GridSizes + GridSizeCount,
+                       [&](int tiles) { return text == std::to_string(tiles); });
+}
+
 bool ReadGame(const std::string& line, PlayedGame& game) {
     std::vector<std::string> f = Fields(line);
     if (f.size() != GamesFields) return false;
@@ -105,7 +113,7 @@ bool ReadGame(const std::string& line, PlayedGame& game) {
     game.Result = f[5];
     const int Most = 100000000;
     if (!ReadStarted(f[0], game.Day) || !ReadWhole(f[1], 1, 10, game.Picture) ||
-        !ReadWhole(f[2], 4, 10, game.Grid) || !OneOf(f[2], {"4", "5", "8", "10"}) ||
+        !ReadWhole(f[2], 2, 10, game.Grid) || !IsGridSize(f[2]) ||
         !OneOf(game.Scan, {"auto", "step", "two-switch"}) || !ReadPace(f[4], game.Pace) ||
         !OneOf(game.Result, {"solved", "given up", "kept"}) || !ReadWhole(f[6], 0, Most, game.Seconds) ||
         !ReadWhole(f[7], 0, Most, game.Moves) || !ReadWhole(f[8], 0, Most, game.Presses) ||

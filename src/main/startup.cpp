@@ -27,10 +27,17 @@ static void LoadSplashImages() {
         Settings.PromptNamesSwitch ? "incbin::press-the-switch.png" : "incbin::press-a-key.png", AutomaticLoad);
 }
 
+// The carer's volumes are percentages of each sound's own loudness.
+static double VolumeShare(int percent) {
+    return percent / 100.0;
+}
+
 // The music is a treat, not a need: without the file the game is silent
-// apart from its effects. Its channel is never touched again, so it is not kept.
+// apart from its effects. Its channel is never touched again, so it is not
+// kept. It starts at the carer's volume, never louder for a moment.
 static void StartMusic() {
     MusicSound = LoadSoundFile("music.ogg", 3);  // LoopingSound, and a bit that does nothing
+    SetSoundVolume(MusicSound, VolumeShare(Settings.MusicVolume));
     if (MusicSound) PlaySoundOn(MusicSound, 0);
 }
 
@@ -39,17 +46,48 @@ static void SetFirstChoices() {
     Chosen.Difficulty = Settings.FirstDifficulty;
 }
 
-// The 8x8 pair is written with a capital scheme on purpose: the scheme is
-// matched in any letter case, and these two loads keep that honest.
+// "incbin::arrow-5x5.png" and the like. The 8x8 pair is written with a
+// capital scheme on purpose: the scheme is matched in any letter case, and
+// these two loads keep that honest.
+static std::string GridArtwork(const char* kind, int tiles) {
+    std::string n = std::to_string(tiles);
+    return std::string(tiles == 8 ? "Incbin::" : "incbin::") + kind + "-" + n + "x" + n + ".png";
+}
+
+// The arrow and the tile frame of each grid offered, by Difficulty; and the
+// thumbnails' border, the 4 x 4 tile frame, which is a thumbnail's size,
+// whether that grid is offered or not.
 static void LoadArrowsAndFrames() {
-    Arrows[0] = LoadImageFile("incbin::arrow-4x4.png", AutomaticLoad);
-    Arrows[1] = LoadImageFile("incbin::arrow-5x5.png", AutomaticLoad);
-    Arrows[2] = LoadImageFile("Incbin::arrow-8x8.png", AutomaticLoad);
-    Arrows[3] = LoadImageFile("incbin::arrow-10x10.png", AutomaticLoad);
-    Frames[0] = LoadImageFile("incbin::frame-4x4.png", AutomaticLoad);
-    Frames[1] = LoadImageFile("incbin::frame-5x5.png", AutomaticLoad);
-    Frames[2] = LoadImageFile("Incbin::frame-8x8.png", AutomaticLoad);
-    Frames[3] = LoadImageFile("incbin::frame-10x10.png", AutomaticLoad);
+    int grids = static_cast<int>(Settings.Grids.size());
+    for (int k = 0; k < grids; k++)
+        Arrows[k] = LoadImageFile(GridArtwork("arrow", Settings.Grids[k]).c_str(), AutomaticLoad);
+    for (int k = 0; k < grids; k++)
+        Frames[k] = LoadImageFile(GridArtwork("frame", Settings.Grids[k]).c_str(), AutomaticLoad);
+    int four = OfferedAt(Settings, 4);
+    ThumbnailFrameImage = four >= 0 ? Frames[four] : LoadImageFile("incbin::frame-4x4.png", AutomaticLoad);
+}
+
+// Each grid's label, by Difficulty: the first strip holds the game's own
+// four grids, the second the grids a carer may add, read only where one of
+// them is offered.
+static void FindGridLabels() {
+    static const int OwnGrids[4] = {4, 5, 8, 10}, AddedGrids[3] = {2, 3, 6};
+    AddedDifficultyLevelsImage = nullptr;
+    for (size_t k = 0; k < Settings.Grids.size(); k++) {
+        for (int frame = 0; frame < 4; frame++) {
+            if (OwnGrids[frame] != Settings.Grids[k]) continue;
+            GridLabelImages[k] = DifficultyLevelsImage;
+            GridLabelFrames[k] = frame;
+        }
+        for (int frame = 0; frame < 3; frame++) {
+            if (AddedGrids[frame] != Settings.Grids[k]) continue;
+            if (!AddedDifficultyLevelsImage)
+                AddedDifficultyLevelsImage =
+                    LoadImageStrip("incbin::difficulty-levels-2.png", 128, 64, 0, 3, AutomaticLoad);
+            GridLabelImages[k] = AddedDifficultyLevelsImage;
+            GridLabelFrames[k] = frame;
+        }
+    }
 }
 
 static void LoadScreenImages() {
@@ -97,7 +135,8 @@ static void LoadVoices() {
         RowVoices[k] = Voice(rows[k]);
     }
     for (int k = 0; k < 10; k++) PictureVoices[k] = Voice("picture-" + std::to_string(k + 1));
-    for (int k = 0; k < 4; k++) GridVoices[k] = Voice("grid-" + std::to_string(GridSizes[k]));
+    for (size_t k = 0; k < Settings.Grids.size(); k++)
+        GridVoices[k] = Voice("grid-" + std::to_string(Settings.Grids[k]));
     const char* directions[4] = {"left", "up", "right", "down"};
     for (int k = 0; k < 4; k++) DirectionVoices[k] = Voice(directions[k]);
     SolvedVoice = Voice("solved");
@@ -105,6 +144,21 @@ static void LoadVoices() {
     for (int k = 2; k < 10; k++) TensVoices[k] = Voice("number-" + std::to_string(10 * k));
     const char* units[6] = {"hour", "hours", "minute", "minutes", "second", "seconds"};
     for (int k = 0; k < 6; k++) UnitVoices[k] = Voice(units[k]);
+}
+
+// Every sound but the music plays at the effects' volume, the voice of
+// --speak with them; a sound not loaded is passed over.
+static void SetEffectVolumes() {
+    double share = VolumeShare(Settings.EffectsVolume);
+    for (Sound effect : {TickSound, FanfareSound, MoveSound, ShuffleSound, SolvedVoice}) SetSoundVolume(effect, share);
+    for (Sound voice : EntryVoices) SetSoundVolume(voice, share);
+    for (Sound voice : RowVoices) SetSoundVolume(voice, share);
+    for (Sound voice : PictureVoices) SetSoundVolume(voice, share);
+    for (Sound voice : GridVoices) SetSoundVolume(voice, share);
+    for (Sound voice : DirectionVoices) SetSoundVolume(voice, share);
+    for (Sound voice : NumberVoices) SetSoundVolume(voice, share);
+    for (Sound voice : TensVoices) SetSoundVolume(voice, share);
+    for (Sound voice : UnitVoices) SetSoundVolume(voice, share);
 }
 
 // Who is playing, taken from the list of pupils with their own switch; the
@@ -139,15 +193,19 @@ void StartUp() {
     if (choosing) {
         LoadScreenImages();
         LoadSounds();
+        SetEffectVolumes();
         ChooseThePlayer();
     }
     StartMusic();
     SetFirstChoices();
     LoadArrowsAndFrames();
     if (!choosing) LoadScreenImages();
+    FindGridLabels();
     LoadThumbnails();
     if (!choosing) LoadSounds();
     if (Settings.SpeakItems) LoadVoices();
+    // The pupil chosen may have volumes of their own.
+    SetEffectVolumes();
     if (Settings.KeepGame) {
         HoldKeptGameFolder();
         FindKeptGame();

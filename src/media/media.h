@@ -63,8 +63,12 @@ void SetClipRect(int x, int y, int width, int height);  // screen pixels, may li
 enum DrawKind { DrawnImage = 0, DrawnRect = 1, DrawnText = 2, DrawnClear = 3 };
 void DrawImageFrame(Image image, double x, double y, int frame);
 void FillRect(double x, double y, double width, double height);
-void DrawString(const char* text, double x, double y);  // built-in 8x16 font
-int StringWidth(const char* text);                      // 8 per drawable character
+// Text is UTF-8, drawn in the built-in 8x16 font, which has the characters
+// 32 to 127 and most of U+00A0 to U+017F (the accented letters of the Latin
+// alphabets). A character it has no glyph for, and a byte that is not part of
+// a well-formed UTF-8 character, is skipped and takes no room.
+void DrawString(const char* text, double x, double y);
+int StringWidth(const char* text);  // 8 per drawable character
 
 // Off-screen layers: a picture made of many draws, drawn once and then shown
 // in frame after frame for the cost of one draw. Layers 1 to 4 are each the
@@ -138,6 +142,11 @@ void PrintNote(const char* text);
 // Whether standard output and error lead anywhere: false for a Windows
 // program started from a shortcut, which has neither.
 bool TextOutputSeen();
+// A text too long for a message box (the help), shown where the reader can
+// scroll it and resize its window: on Windows in Notepad, from a file of
+// that name in the user's temporary folder. False where the system has no
+// such viewer or it cannot be started; the caller then shows a message.
+bool ShowLongText(const char* name, const char* text);
 // Whether the program runs in a web page, whose address gives its options,
 // rather than as a desktop program.
 bool RunsInWebPage();
@@ -185,9 +194,15 @@ constexpr int DataFolder = 2;      // ... and their other data
 // The folder `program` keeps its files of that kind in, within the system's
 // own (~/.config/scanslide, %APPDATA%/scanslide); "" when the system has none.
 std::string PlayerFolder(int kind, const char* program);
-// The whole of a small regular file (at most 1 MB); false when there is
-// none, or it cannot be read (PlayerFileTrouble says why).
-bool ReadPlayerFile(const std::string& path, std::string& text);
+// Each call below that can fail says why in `why`, when given: a few words
+// for a carer ("permission denied", "it is a folder", the system's reason)
+// that follow what could not be done, as in "cannot be read: it is a folder".
+//
+// The whole of a small regular file (at most 1 MiB); false when there is
+// none or it cannot be read. `why` then says why ("permission denied", "it is
+// a folder", "it is larger than 1 MiB", "it is not a regular file", the
+// system's reason), or is "" when nothing at all goes by that name.
+bool ReadPlayerFile(const std::string& path, std::string& text, std::string* why = nullptr);
 // Writes the file whole or not at all, making its folders as needed: a
 // crash, a full disk or a power cut at any moment leaves the file as it
 // was or as it is now, never half of each. Written beside it under a name
@@ -195,27 +210,26 @@ bool ReadPlayerFile(const std::string& path, std::string& text);
 // that name, nor into a file another copy of the game is writing. With
 // `replacing` false, only where no file is yet. False when it could not be
 // written.
-bool WritePlayerFile(const std::string& path, const std::string& text, bool replacing = true);
+bool WritePlayerFile(const std::string& path, const std::string& text, bool replacing = true,
+                     std::string* why = nullptr);
 // Adds `text` to the end of the file in one write, which another copy of
 // the game adding to the same file at the same moment cannot split. A file
 // that is a link, or has a second name (a hard link), is refused and left
 // as it is: the text would land in another file.
-bool AddToPlayerFile(const std::string& path, const std::string& text);
+bool AddToPlayerFile(const std::string& path, const std::string& text, std::string* why = nullptr);
 // Moves a file that could not be used out of the way, to the same name with
 // ".bad" after it, or ".bad.1", ".bad.2"... where that is taken, never over
 // an earlier one, so that each can be looked at but none is read again. The
 // name it now has, or "" when it could not be moved (a folder never is).
-std::string SetPlayerFileAside(const std::string& path);
-bool RemovePlayerFile(const std::string& path);  // true when no such file remains
-// Why the last of the calls above that failed did, in a few words that
-// follow the file's name: "cannot be read: permission denied".
-std::string PlayerFileTrouble();
+std::string SetPlayerFileAside(const std::string& path, std::string* why = nullptr);
+// True when no such file remains.
+bool RemovePlayerFile(const std::string& path, std::string* why = nullptr);
 // Holds `folder` (made if need be) for this copy of the program alone, by
 // the system's advisory lock on the file "lock" in it, until the program
 // ends, however it ends; programs it starts do not inherit it. 1 held (also
 // when this copy held it already), 0 another program holds it, -1 it
-// cannot be held (PlayerFileTrouble says why, after the folder's name).
-int HoldPlayerFolder(const std::string& folder);
+// cannot be held, `why` saying what stops it.
+int HoldPlayerFolder(const std::string& folder, std::string* why = nullptr);
 // Whether anything is there by that name (a file, even one that cannot be read).
 bool PlayerFileThere(const std::string& path);
 // The names of what a folder holds, sorted: its folders, or its files whose
@@ -234,6 +248,10 @@ Sound LoadSoundFile(const char* url, int flags);  // Ogg Vorbis; LoopingSound lo
 Channel PlaySoundOn(Sound sound, Channel channel);  // channel 0: a new one
 void StopPlayback(Channel channel);
 void SetPlaybackRate(Channel channel, double rate);
+// How loud `sound` plays, on every channel, those playing it now included:
+// a share of its own loudness, clamped to 0 (silent) .. 1 (as it was
+// recorded, which every sound plays at until told otherwise).
+void SetSoundVolume(Sound sound, double volume);
 // How long the sound plays once at its own rate, in milliseconds; 0 for none.
 int SoundMillis(Sound sound);
 // Words said by the system's speech synthesizer (eSpeak NG on Linux, the

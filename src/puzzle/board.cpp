@@ -9,9 +9,13 @@
 
 ChoiceState Chosen;
 
+int ChosenGrid() {
+    return Settings.Grids[Chosen.Difficulty];
+}
+
 // ---- Media the puzzle uses, loaded at start-up ----
-Image Arrows[4] = {nullptr, nullptr, nullptr, nullptr};
-Image Frames[4] = {nullptr, nullptr, nullptr, nullptr};
+Image Arrows[GridSizeCount] = {};
+Image Frames[GridSizeCount] = {};
 Image ConfirmQuitImage = nullptr;
 Sound TickSound = nullptr;
 Sound MoveSound = nullptr;
@@ -59,7 +63,7 @@ int IsSolved() {
 }
 
 void SetUpGame() {
-    Game.GridSize = GridSizes[Chosen.Difficulty];
+    Game.GridSize = ChosenGrid();
     Game.TileWidth = 640 / Game.GridSize;
     Game.TileHeight = 480 / Game.GridSize;
     Game.TileCount = static_cast<int>(std::pow(static_cast<double>(Game.GridSize), 2.0));

@@ -7,13 +7,14 @@
 //     ScanSlide kept game 1
 //     picture 3            the picture's index, 0..9
 //     fingerprint 1f2e...  a checksum of that picture's file
-//     grid 1               the index into GridSizes
+//     grid 1               the grid's number in KeptGridNumbers
 //     seconds 321
 //     direction 2
 //     board 0 1 2 ...      the tile in each cell, row by row
-// A file that cannot be read as that, or whose picture has changed since, is
-// set aside (renamed with ".bad" after it, numbered after the first) with a
-// line on standard error, before anything can take its place.
+// A file that cannot be read as that, whose picture has changed since or
+// whose grid is not offered now (--grids), is set aside (renamed with ".bad"
+// after it, numbered after the first) with a line on standard error, before
+// anything can take its place.
 //
 // One copy of the game at a time keeps its games in a folder: the first one
 // started holds the folder's lock, and another started on the same folder
@@ -30,6 +31,18 @@
 #include "settings.h"
 
 static const char* const KeptGameHeading = "ScanSlide kept game 1";
+
+// The file names its grid, tiles a side, by a number that never changes its
+// meaning: the game's first four grids keep the numbers they were written
+// with, and the grids added since follow them.
+static const int KeptGridNumbers[] = {4, 5, 8, 10, 2, 3, 6};
+static const int KeptGridCount = sizeof KeptGridNumbers / sizeof KeptGridNumbers[0];
+
+static int KeptGridNumber(int tiles) {
+    int number = 0;
+    while (KeptGridNumbers[number] != tiles) number++;
+    return number;
+}
 
 KeptGameState Kept;
 
@@ -62,13 +75,14 @@ static bool PictureFileFingerprint(int picture, std::string& fingerprint) {
 // folder, a folder that cannot be written) is left as it is, and nothing is
 // kept in its place for the rest of the run.
 static void SetKeptGameAside(const std::string& path, const std::string& why) {
-    std::string aside = SetPlayerFileAside(path);
+    std::string stuck;
+    std::string aside = SetPlayerFileAside(path, &stuck);
     if (!aside.empty()) {
         PrintNote(("the kept game " + path + " " + why + "; it is set aside as " + aside).c_str());
         return;
     }
     Kept.Off = true;
-    PrintNote(("the kept game " + path + " " + why + "; it is left where it is (it " + PlayerFileTrouble() +
+    PrintNote(("the kept game " + path + " " + why + "; it is left where it is (it cannot be set aside: " + stuck +
                "), and no game is kept in this run")
                   .c_str());
 }
@@ -86,7 +100,8 @@ void HoldKeptGameFolder() {
         return;
     }
     std::string folder = FolderOf(path);
-    int held = HoldPlayerFolder(folder);
+    std::string why;
+    int held = HoldPlayerFolder(folder, &why);
     if (held == 0) {
         // The other copy's game is neither read, nor set aside, nor written over.
         Kept.Off = true;
@@ -96,8 +111,8 @@ void HoldKeptGameFolder() {
                       .c_str());
     } else if (held < 0) {
         // Keeping goes on; what cannot be written says so when it is.
-        PrintNote(("the folder " + folder + " " + PlayerFileTrouble() +
-                   ": another copy of the game started on it would not know of this one")
+        PrintNote(("the folder " + folder + " cannot be locked (" + why +
+                   "): another copy of the game started on it would not know of this one")
                       .c_str());
     }
 }
@@ -107,15 +122,17 @@ void HoldKeptGameFolder() {
 static std::string ReadKeptGame(const std::string& text) {
     std::istringstream in(text);
     std::string heading, word, fingerprint;
+    int grid = 0;
     std::getline(in, heading);
     if (heading != KeptGameHeading) return "is not a kept game of this version";
     if (!(in >> word) || word != "picture" || !(in >> Kept.Picture) || Kept.Picture < 0 || Kept.Picture > 9 ||
         !(in >> word) || word != "fingerprint" || !(in >> fingerprint) || !(in >> word) || word != "grid" ||
-        !(in >> Kept.Difficulty) || Kept.Difficulty < 0 || Kept.Difficulty > 3 || !(in >> word) || word != "seconds" ||
+        !(in >> grid) || grid < 0 || grid >= KeptGridCount || !(in >> word) || word != "seconds" ||
         !(in >> Kept.Seconds) || Kept.Seconds < 0 || !(in >> word) || word != "direction" || !(in >> Kept.Direction) ||
         Kept.Direction < DirectionLeft || Kept.Direction > DirectionDown || !(in >> word) || word != "board")
         return "is damaged";
-    int n = GridSizes[Kept.Difficulty];
+    Kept.Grid = KeptGridNumbers[grid];
+    int n = Kept.Grid;
     Kept.Tiles.assign(n * n, -1);
     std::vector<bool> seen(n * n, false);
     for (int& tile : Kept.Tiles) {
@@ -126,6 +143,10 @@ static std::string ReadKeptGame(const std::string& text) {
     std::string now;
     if (!PictureFileFingerprint(Kept.Picture, now) || now != fingerprint)
         return "was played on a picture that has changed since";
+    // A game the options screen could not show as chosen; kept aside, it is
+    // there for the carer to offer its grid again.
+    if (OfferedAt(Settings, Kept.Grid) < 0)
+        return "is on a " + std::to_string(n) + " x " + std::to_string(n) + " grid, which --grids leaves out";
     return "";
 }
 
@@ -134,15 +155,15 @@ void FindKeptGame() {
     Kept.Playing = false;
     if (Kept.Off) return;
     std::string path = KeptGamePath();
-    std::string text;
+    std::string text, why;
     if (path.empty()) return;
-    if (!ReadPlayerFile(path, text)) {
+    if (!ReadPlayerFile(path, text, &why)) {
         // There, but not to be read: why, from the system, and out of the way
         // before the first move of a new game could take its place.
-        if (PlayerFileThere(path)) SetKeptGameAside(path, PlayerFileTrouble());
+        if (!why.empty()) SetKeptGameAside(path, "cannot be read: " + why);
         return;
     }
-    std::string why = ReadKeptGame(text);
+    why = ReadKeptGame(text);
     if (!why.empty()) {
         SetKeptGameAside(path, why);
         return;
@@ -150,7 +171,7 @@ void FindKeptGame() {
     // The title shows the kept game's picture and grid, and PLAY goes on with it.
     Kept.Waiting = true;
     Chosen.PictureIndex = Kept.Picture;
-    Chosen.Difficulty = Kept.Difficulty;
+    Chosen.Difficulty = OfferedAt(Settings, Kept.Grid);
 }
 
 bool ContinueKeptGame() {
@@ -158,7 +179,7 @@ bool ContinueKeptGame() {
     Kept.Waiting = false;
     // Another picture or grid chosen since: a new game, which takes the
     // kept one's place at its first move.
-    Kept.Playing = waiting && Kept.Picture == Chosen.PictureIndex && Kept.Difficulty == Chosen.Difficulty;
+    Kept.Playing = waiting && Kept.Picture == Chosen.PictureIndex && Kept.Grid == ChosenGrid();
     if (!Kept.Playing) return false;
     int n = Game.GridSize;
     for (int cell = 0; cell < n * n; cell++) {
@@ -198,8 +219,9 @@ void KeepGameInProgress() {
     std::string fingerprint = Hex(Game.PictureFingerprint);
     CountTimePlayed();
     std::string text = std::string(KeptGameHeading) + "\npicture " + std::to_string(Chosen.PictureIndex) +
-                       "\nfingerprint " + fingerprint + "\ngrid " + std::to_string(Chosen.Difficulty) + "\nseconds " +
-                       std::to_string(Clock.PlayedSeconds) + "\ndirection " + std::to_string(Game.Direction) + "\nboard";
+                       "\nfingerprint " + fingerprint + "\ngrid " + std::to_string(KeptGridNumber(ChosenGrid())) +
+                       "\nseconds " + std::to_string(Clock.PlayedSeconds) + "\ndirection " +
+                       std::to_string(Game.Direction) + "\nboard";
     for (int row = 0; row < Game.GridSize; row++) {
         for (int column = 0; column < Game.GridSize; column++) {
             text += ' ';
@@ -207,14 +229,15 @@ void KeepGameInProgress() {
         }
     }
     text += "\n";
-    if (WritePlayerFile(path, text)) {
+    std::string why;
+    if (WritePlayerFile(path, text, /*replacing=*/true, &why)) {
         Kept.Playing = true;
         Kept.Unwritable = false;
     } else if (!Kept.Unwritable) {
         // A full disk or a folder that cannot be written: the game goes on,
         // only it will not outlive the program.
         Kept.Unwritable = true;
-        PrintNote(("the game in progress cannot be kept in " + path + " (it " + PlayerFileTrouble() + ")").c_str());
+        PrintNote(("the game in progress cannot be kept in " + path + " (it cannot be written: " + why + ")").c_str());
     }
 }
 
@@ -222,8 +245,9 @@ void KeepGameInProgress() {
 // read-only) would be offered again at the next start: the carer is told.
 void EndKeptGame() {
     std::string path = KeptGamePath();
-    if (Kept.Playing && !RemovePlayerFile(path)) {
-        PrintNote(("the game just ended is still kept in " + path + " (it " + PlayerFileTrouble() +
+    std::string why;
+    if (Kept.Playing && !RemovePlayerFile(path, &why)) {
+        PrintNote(("the game just ended is still kept in " + path + " (it cannot be removed: " + why +
                    "): the next start offers it again")
                       .c_str());
     }

@@ -59,22 +59,43 @@ static bool ArrowTurnsNow(uint32_t now) {
     return shown >= int64_t(Settings.ArrowTurnTicks) * 1000;
 }
 
+// The ways round the gap the arrow can show: four, less one for each edge
+// of the board the gap is on.
+static int DirectionsOpen() {
+    int last = Game.GridSize - 1;
+    return 4 - (Game.GapX == 0) - (Game.GapY == 0) - (Game.GapX == last) - (Game.GapY == last);
+}
+
 // A tick needs more than a whole second since the last one, measured afresh
 // from the moment of each tick. The millisecond clock wraps after 49.7 days,
 // so the time since the last tick is the wrapping difference of the two
-// readings; taken plainly it would jump by four billion at the wrap.
+// readings; taken plainly it would jump by four billion at the wrap. While
+// the light rests the clock stands still: no tick, no turn, no time.
 void UpdateClock() {
+    if (LightRests()) return;
     uint32_t now = Millis();
     int64_t elapsed = static_cast<int32_t>(now - static_cast<uint32_t>(Clock.LastTick));
     if (std::llabs(elapsed) <= 1000) return;
 
     Clock.Seconds += 1;
-    Scan.EffectChannel = PlaySoundOn(TickSound, 0);
-    SetPlaybackRate(Scan.EffectChannel, 0.8);
+    bool turns = ArrowTurnsNow(now);
+    // The tick that would have turned the arrow round to where its rounds
+    // began sounds no more: the light rests from here.
+    if (turns && RestsInsteadOfMoving(DirectionsOpen())) {
+        Clock.LastTick = static_cast<int>(Millis());
+        CountTimePlayed();
+        return;
+    }
+    // Where time moves nothing (the stepped styles) the clock counts in
+    // silence: a tick would sound like a step the player never made.
+    if (LightMovesByTime()) {
+        Scan.EffectChannel = PlaySoundOn(TickSound, 0);
+        SetPlaybackRate(Scan.EffectChannel, 0.8);
+    }
     // Ticks that leave the arrow sound low; the tick that moves it on to the
     // next way round the gap sounds normal (every even tick at the game's
     // own pace).
-    if (ArrowTurnsNow(now)) {
+    if (turns) {
         SetPlaybackRate(Scan.EffectChannel, 1.0);
         Game.Direction = (Game.Direction + 1) % 4;  // clockwise: left, up, right, down
         ApplyEdgeRule();
@@ -132,6 +153,15 @@ static void StepArrow() {
     NoteStepByPlayer();
 }
 
+// The player lit the arrow again where it was, after the pause moved a tile
+// that way: the tick of a step, and the way said afresh.
+static void RelightArrow() {
+    Scan.EffectChannel = PlaySoundOn(TickSound, 0);
+    SetPlaybackRate(Scan.EffectChannel, 1.0);
+    SayLit(nullptr);
+    NoteStepByPlayer();
+}
+
 // The tile on the `direction` side of the gap slides into it. The arrow
 // stays as it is, turned on only where the new gap has no tile that way.
 static void MoveTile(int direction) {
@@ -153,10 +183,13 @@ static void MoveTile(int direction) {
 // A press of Space: the board without the arrow while the key is down, the
 // quit panel once the hold is clearly longer than a press. Letting go soon
 // enough moves a tile; holding until the bar is full gives the game up, even
-// with the key still down.
+// with the key still down. Where no hold gives anything up, the tile moves
+// as the press counts (`atOnce`), so that a hand resting on the switch
+// afterwards still moves it, and the rest of the hold does nothing.
 // `shownAtPress` is the direction on the screen when the switch went down.
-static void HandleSpacePress(int shownAtPress) {
+static void HandleSpacePress(int shownAtPress, bool atOnce) {
     NoteSwitchDown(shownAtPress);
+    if (atOnce) MoveTile(shownAtPress);
     Scan.HoldCounter = 0;
     do {
         DrawBoard();
@@ -172,14 +205,18 @@ static void HandleSpacePress(int shownAtPress) {
         if (Settings.GiveUpLimit > 0 || Scan.HoldCounter <= Settings.ShortPressLimit) Scan.HoldCounter += HoldStep;
         PresentFrame(-1);
         ClearScreen();
-    } while (KeyHeld(SpaceKey) && !HoldGivesUpGame());
+    } while (KeyHeld(SpaceKey) && !HoldGivesUpGame() && Game.GameResult == GameRunning);
 
     DrawBoard();
     UpdateClock();
-    if (Scan.HoldCounter <= Settings.ShortPressLimit && ShortPressSteps()) {
+    if (atOnce) {
+        // The move was made as the press counted.
+    } else if (Scan.HoldCounter <= Settings.ShortPressLimit && ShortPressSteps()) {
         // One switch stepping: a short press turns the arrow on, and the
-        // pause after it moves the tile.
-        StepArrow();
+        // pause after it moves the tile. The first press after a move lights
+        // that way again: the same move once more is one press away.
+        if (PressRelightsTaken()) RelightArrow();
+        else StepArrow();
         NoteStep();
     } else if (Scan.HoldCounter <= Settings.ShortPressLimit) {
         // The gap has not moved since the press, so the direction shown then
@@ -226,6 +263,17 @@ static void EscapeFromTheGame() {
     Game.GameResult = GameAbandoned;
 }
 
+// Woken from its rest, the arrow starts again from the first way round the
+// gap, for a whole step; the time at rest was not played.
+static void WakeTheBoard() {
+    Clock.PlayStart += Millis() - Scan.RestingSince;
+    Clock.LastTick = static_cast<int>(Millis());
+    Clock.LastTurn = Clock.LastTick;
+    Game.Direction = DirectionLeft;
+    ApplyEdgeRule();
+    NoteArrowHidden();
+}
+
 void PlayLoop() {
     StartSteppedScan(false);
     SayLit(nullptr);
@@ -238,14 +286,30 @@ void PlayLoop() {
         DrawBoard();
         UpdateClock();
         Intent intent = ReadIntent(offer);
+        if (intent.what == IntentWoken) WakeTheBoard();
         if (intent.stepOn) StepArrow();
-        DrawArrow();
-        NoteArrowDrawn(Game.Direction);
-        SayLit(DirectionVoices[Game.Direction]);
-        bool arrowShown = true;
-        if (intent.what == IntentPressed) {
+        bool arrowShown = !LightRests();
+        if (arrowShown) {
+            DrawArrow();
+            NoteArrowDrawn(Game.Direction);
+            SayLit(DirectionVoices[Game.Direction]);
+        } else {
+            SayLit(nullptr);
+            DrawRestingLine();
+        }
+        if (intent.what == IntentHolding) {
+            // Held scanning: the hold has gone round the gap and on; the bar
+            // fills over the board, and full it gives the game up.
+            DrawBoard();
+            DrawQuitBar(Settings.GiveUpLimit);
+            SetDrawColor(255, 255, 255);
+            SetDrawAlpha(1);
+            Scan.HoldCounter += HoldStep;
+            if (HoldGivesUpGame()) Game.GameResult = GameAbandoned;
+            arrowShown = false;
+        } else if (intent.what == IntentPressed) {
             // A step of the player's own in this frame is seen as it is made.
-            HandleSpacePress(intent.stepOn ? Game.Direction : DirectionShownWhenPressed());
+            HandleSpacePress(intent.stepOn ? Game.Direction : DirectionShownWhenPressed(), intent.takesAtOnce);
             arrowShown = false;
         } else if (intent.what == IntentTake) {
             MoveTile(Game.Direction);

@@ -48,8 +48,11 @@ std::vector<std::string> KnownPupils() {
     for (const std::string& name : NamesInFolder(PlayersFolder(DataFolder), true)) {
         if (IsPlainPlayerName(name)) pupils.push_back(name);
     }
-    for (const std::string& name : NamesInFolder(PlayersFolder(SettingsFolder), false, ".settings")) {
-        if (IsPlainPlayerName(name)) pupils.push_back(name);
+    // A settings file saved by Notepad has .txt after its name.
+    for (const char* ending : {".settings", ".settings.txt"}) {
+        for (const std::string& name : NamesInFolder(PlayersFolder(SettingsFolder), false, ending)) {
+            if (IsPlainPlayerName(name)) pupils.push_back(name);
+        }
     }
     std::sort(pupils.begin(), pupils.end());
     pupils.erase(std::unique(pupils.begin(), pupils.end()), pupils.end());

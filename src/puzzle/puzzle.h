@@ -10,19 +10,27 @@
 #include "media.h"
 #include "scan.h"
 
-// Tiles per row and column, by Difficulty.
-constexpr int GridSizes[4] = {4, 5, 8, 10};
+// Tiles per row and column of every grid the game has artwork for, smallest
+// first. The carer chooses which of them the options screen offers
+// (Settings.Grids, --grids); unless told, the game's own 4, 5, 8 and 10.
+constexpr int GridSizeCount = 7;
+constexpr int GridSizes[GridSizeCount] = {2, 3, 4, 5, 6, 8, 10};
+// The grid of the first game when the carer names none, where it is offered.
+constexpr int UsualGrid = 4;
 
 // ---- Choices that outlive a game (set at start-up, changed by the options) ----
 struct ChoiceState {
     int PictureIndex = 0;  // 0..9: picture PictureIndex + 1
-    int Difficulty = 0;    // index into GridSizes
+    int Difficulty = 0;    // index into the grids offered, Settings.Grids
 };
 extern ChoiceState Chosen;
+// Tiles a side of the grid chosen.
+int ChosenGrid();
 
 // ---- Media the puzzle draws and plays (loaded at start-up) ----
-extern Image Arrows[4];  // by Difficulty; square, side = tile height, pointing up
-extern Image Frames[4];  // by Difficulty; one tile in size, transparent inside
+// By Difficulty, for each grid offered:
+extern Image Arrows[GridSizeCount];  // square, side = tile height, pointing up
+extern Image Frames[GridSizeCount];  // one tile in size, transparent inside
 extern Image ConfirmQuitImage;
 extern Sound TickSound, MoveSound, ShuffleSound;
 
@@ -79,6 +87,9 @@ void DrawBoard();
 void ForgetDrawnBoard();  // the next DrawBoard draws every cell afresh (a new picture)
 int BoldLineFor(int tileHeight);  // the black band of the bold outline round a tile of that height
 void ShuffleBoard(int steps);
+// The carer's shuffle (--shuffle): that many random slides from the solved
+// board, none undoing the one before it.
+void ShuffleWithoutUndoing(int slides);
 
 // ---- The ten pictures ----
 std::string PicturePath(int number);  // images\01.jpg .. images\10.jpg for 1..10
@@ -95,7 +106,7 @@ Picture LoadPuzzlePicture(int number);
 // next PLAY, and whether the game being played is the one in the file.
 struct KeptGameState {
     bool Waiting = false;  // read at start-up and not yet continued or replaced
-    int Picture = 0, Difficulty = 0, Seconds = 0, Direction = DirectionLeft;
+    int Picture = 0, Grid = 0, Seconds = 0, Direction = DirectionLeft;  // Grid: tiles a side
     std::vector<int> Tiles;   // row by row
     bool Playing = false;     // the game being played is the one in the file, so its end removes it
     bool Unwritable = false;  // said once on standard error

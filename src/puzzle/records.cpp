@@ -40,6 +40,11 @@ void NoteArrowDrawn(int direction) {
     Record.ShownSince = Millis();
 }
 
+// Whatever the arrow shows when it comes back is new to the player.
+void NoteArrowHidden() {
+    Record.ShownDirection = Record.EarlierDirection = -1;
+}
+
 // The press is on the arrow that was on the screen, which the clock may
 // have turned on since, in the frame that read the press.
 void NoteSwitchDown(int shownAtPress) {
@@ -123,7 +128,7 @@ static std::string PressTimesText() {
 
 std::string GameRecordLine() {
     return Record.Started + "," + std::to_string(Chosen.PictureIndex + 1) + "," +
-           std::to_string(GridSizes[Chosen.Difficulty]) + "," + ScanText() + "," + PaceText() + "," +
+           std::to_string(ChosenGrid()) + "," + ScanText() + "," + PaceText() + "," +
            ResultText() + "," + std::to_string(Clock.PlayedSeconds) + "," + std::to_string(Record.Moves) + "," +
            std::to_string(Record.Presses) + "," + std::to_string(Record.Steps) + "," +
            std::to_string(Record.UndoingMoves) + "," + PressTimesText() + "\n";
@@ -158,15 +163,16 @@ void RecordGame() {
     std::string line = GameRecordLine();
     // Twice at most: another copy may begin the file between the look and
     // the write, and then this line goes after its first.
+    std::string failed;  // what could not be done to the file, and why
     for (int attempt = 0; attempt < 2; attempt++) {
-        std::string text;
-        bool there = ReadPlayerFile(path, text);
+        std::string text, why;
+        bool there = ReadPlayerFile(path, text, &why);
         if (there) {
             if (!text.empty() && !StartsWithHeader(text)) {
                 // Not ours to add to, but perhaps someone's: kept aside to look at.
-                std::string aside = SetPlayerFileAside(path);
+                std::string aside = SetPlayerFileAside(path, &why);
                 if (aside.empty()) {
-                    PrintNote((path + " is not a record of games and " + PlayerFileTrouble() +
+                    PrintNote((path + " is not a record of games and cannot be set aside: " + why +
                                ": this game is not recorded")
                                   .c_str());
                     return;
@@ -177,15 +183,16 @@ void RecordGame() {
                 text.clear();
                 there = false;
             }
-        } else if (PlayerFileThere(path)) {
+        } else if (!why.empty()) {
             // Too large to read whole, or not readable: rewriting it would lose
             // what it holds.
-            PrintNote((path + " " + PlayerFileTrouble() + ", so this game is not added to it").c_str());
+            PrintNote((path + " cannot be read: " + why + ", so this game is not added to it").c_str());
             return;
         }
         if (text.empty()) {
             // An empty file is begun again in its place; none, only where none is yet.
-            if (WritePlayerFile(path, std::string(GamesHeader) + "\n" + line, there)) return;
+            if (WritePlayerFile(path, std::string(GamesHeader) + "\n" + line, there, &why)) return;
+            failed = "cannot be written: " + why;
             if (!there && PlayerFileThere(path)) continue;
             break;
         }
@@ -195,8 +202,9 @@ void RecordGame() {
             PrintNote((path + " is full (1 MB): move it elsewhere to begin a new one; this game is not added").c_str());
             return;
         }
-        if (AddToPlayerFile(path, added)) return;
+        if (AddToPlayerFile(path, added, &why)) return;
+        failed = "cannot be added to: " + why;
         break;
     }
-    PrintNote(("this game cannot be recorded in " + path + " (it " + PlayerFileTrouble() + ")").c_str());
+    PrintNote(("this game cannot be recorded in " + path + " (it " + failed + ")").c_str());
 }

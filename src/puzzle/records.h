@@ -43,6 +43,7 @@ extern GameRecordState Record;
 // The hooks of the play loop, in the order a game meets them.
 void StartGameRecord();                 // as play begins
 void NoteArrowDrawn(int direction);     // every frame the arrow is drawn
+void NoteArrowHidden();                 // the arrow was off the screen a while (the light rested)
 void NoteSwitchDown(int shownAtPress);  // a press reached the board, on the arrow it saw
 void NoteStepByPlayer();                // the player stepped the arrow on
 void NoteMove();                        // a tile has slid into the gap (Game.GapX/GapY are the new gap)

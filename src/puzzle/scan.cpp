@@ -29,19 +29,82 @@ bool ShortPressSteps() {
     return Settings.ScanStyle == ScanStep;
 }
 
+bool LightRests() {
+    return Scan.Resting;
+}
+
+// The light has not moved since a press, or the screen's start: its next
+// move is not counted towards a rest.
+static void CountRoundsAfresh() {
+    Scan.MovesUnanswered = 0;
+    Scan.LastLit = -1;
+}
+
+// Whether the next move on, round `items`, would end the carer's rounds.
+static bool NextMoveRests(int items) {
+    return Settings.ScanLoops > 0 && items > 0 && Scan.MovesUnanswered + 1 >= Settings.ScanLoops * items;
+}
+
+bool RestsInsteadOfMoving(int items) {
+    if (Settings.ScanLoops == 0) return false;
+    bool rests = NextMoveRests(items);
+    Scan.MovesUnanswered += 1;
+    if (!rests) return false;
+    CountRoundsAfresh();
+    Scan.Resting = true;
+    Scan.RestingSince = Millis();
+    return true;
+}
+
+// A menu's light moves on whenever the item its count gives changes.
+static int LitUnlessResting(int item, int items) {
+    if (Scan.Resting) return -1;
+    Scan.ItemsLit = items;
+    if (Scan.LastLit >= 0 && item != Scan.LastLit && RestsInsteadOfMoving(items)) return -1;
+    Scan.LastLit = item;
+    return item;
+}
+
 int LitItemNow(int count, int period, int items, int stepped) {
-    return LightMovesByTime() ? LitItem(count, period, items) : stepped;
+    return LightMovesByTime() ? LitUnlessResting(LitItem(count, period, items), items) : stepped;
 }
 
 bool TimedTickDue(bool lightMovesNext) {
-    return LightMovesByTime() && lightMovesNext;
+    return LightMovesByTime() && lightMovesNext && !Scan.Resting && !NextMoveRests(Scan.ItemsLit);
+}
+
+// Half-opaque black behind white text at twice the font's size, low on the
+// screen, where no screen has its lit items.
+void DrawRestingLine() {
+    if (!Scan.Resting) return;
+    const char* line =
+        Settings.PromptNamesSwitch ? "Resting - press the switch to go on" : "Resting - press Space to go on";
+    int width = 2 * StringWidth(line);
+    SetDrawColor(0, 0, 0);
+    SetDrawAlpha(0.6);
+    FillRect(320 - width / 2 - 8, 436, width + 16, 40);
+    SetDrawColor(255, 255, 255);
+    SetDrawAlpha(1);
+    SetDrawScale(2, 2);
+    DrawString(line, 320 - width / 2, 440);
+    SetDrawScale(1, 1);
 }
 
 void StartSteppedScan(bool pauseTakesNow) {
+    // A new screen, or one come back to, starts with its light awake.
+    Scan.Resting = false;
+    CountRoundsAfresh();
     Scan.PressUnderWay = false;
     Scan.PressCount = 0;
     Scan.PauseCounts = pauseTakesNow;
     Scan.PausedFrames = 0;
+    Scan.RelightTaken = false;
+}
+
+bool PressRelightsTaken() {
+    bool relight = Scan.RelightTaken;
+    Scan.RelightTaken = false;
+    return relight;
 }
 
 void NoteStep() {
@@ -95,7 +158,58 @@ static Intent StepSwitchIntent(bool pauseMayTake) {
     return intent;
 }
 
-Intent ReadIntent(const Offer& offer) {
+// A hold in a game gives nothing up: a press on the board is the move the
+// moment it counts.
+static bool PressMovesAtOnce() {
+    return Settings.GiveUpLimit == 0;
+}
+
+// Resting, a press does nothing but wake the light, the step switch's too.
+static Intent WakeIntent() {
+    Intent intent;
+    bool pressed = KeyPressed(SpaceKey) > 0;
+    pressed = KeyPressed(StepKey) > 0 || pressed;
+    if (!pressed) return intent;
+    Scan.Resting = false;
+    CountRoundsAfresh();
+    intent.what = IntentWoken;
+    return intent;
+}
+
+bool QuitWaitsForAHold() {
+    return Settings.ScanStyle == ScanHold;
+}
+
+// Held scanning: nothing moves while the switch is up. Held, the lit item
+// stays lit for a step, then the light moves on a step at a time with the
+// tick, and letting go takes whatever is lit, so a quick press takes the lit
+// item at once. On the board a hold through whole rounds of the arrow is no
+// longer a choice of way: it asks to give up, where the carer allows it, and
+// letting go then takes nothing.
+static Intent HeldIntent(const Offer& offer) {
+    Intent intent;
+    if (KeyPressed(SpaceKey) > 0 && !Scan.PressUnderWay) {
+        Scan.PressUnderWay = true;
+        Scan.PressCount = 0;
+        Scan.HoldCounter = 0;
+    }
+    if (!Scan.PressUnderWay) return intent;
+    const int step = Settings.MenuStepFrames;
+    bool asksToGiveUp = offer.screenTimesHold && Settings.GiveUpLimit > 0 &&
+                        Scan.PressCount >= HeldRoundsBeforeGivingUp * 4 * step;
+    if (KeyHeld(SpaceKey)) {
+        // Counted only as far as it means anything, under a switch held for days.
+        if (!asksToGiveUp) Scan.PressCount += 1;
+        if (asksToGiveUp) intent.what = IntentHolding;
+        else if (Scan.PressCount % step == 0) intent.stepOn = true;
+        return intent;
+    }
+    Scan.PressUnderWay = false;
+    intent.what = asksToGiveUp ? IntentReleased : IntentTake;
+    return intent;
+}
+
+static Intent ReadSwitches(const Offer& offer) {
     Intent intent;
     if (!offer.lit) {
         // Nothing lit, nothing to step or take: presses now choose nothing later.
@@ -103,17 +217,22 @@ Intent ReadIntent(const Offer& offer) {
         KeyPressed(StepKey);
         return intent;
     }
+    if (Settings.ScanStyle == ScanHold) return HeldIntent(offer);
     if (Settings.ScanStyle == ScanStep) {
         if (!offer.screenTimesHold) return StepSwitchIntent(offer.pauseMayTake);
         // The board times the press itself, and moves the tile at a pause.
         if (KeyPressed(SpaceKey) > 0) intent.what = IntentPressed;
-        else if (PauseTakes()) intent.what = IntentTake;
+        else if (PauseTakes()) {
+            intent.what = IntentTake;
+            Scan.RelightTaken = true;
+        }
         return intent;
     }
     if (Settings.ScanStyle == ScanTwoSwitch && offer.screenTimesHold) {
         // On the board a step and a press on one frame both count, the step first.
         intent.stepOn = KeyPressed(StepKey) > 0;
         if (KeyPressed(SpaceKey) > 0) intent.what = IntentPressed;
+        intent.takesAtOnce = PressMovesAtOnce();
         return intent;
     }
     if (Settings.ScanStyle == ScanTwoSwitch) {
@@ -126,16 +245,30 @@ Intent ReadIntent(const Offer& offer) {
     // The game's own scan: the light moves by time, and a press takes.
     if (offer.pressAtFrameEnd) return intent;
     if (KeyPressed(SpaceKey) > 0) intent.what = offer.screenTimesHold ? IntentPressed : IntentTake;
+    intent.takesAtOnce = offer.screenTimesHold && PressMovesAtOnce();
+    return intent;
+}
+
+Intent ReadIntent(const Offer& offer) {
+    if (Scan.Resting) return WakeIntent();
+    Intent intent = ReadSwitches(offer);
+    // A press, whatever it does, shows the player is there.
+    if (intent.stepOn || intent.what != IntentNothing) CountRoundsAfresh();
     return intent;
 }
 
 bool PressEndsFrame() {
-    return LightMovesByTime() && KeyPressed(SpaceKey) > 0;
+    return LightMovesByTime() && !Scan.Resting && KeyPressed(SpaceKey) > 0;
 }
 
 
 int QuitLimit() {
+    if (Settings.QuitHoldLimit > 0) return Settings.QuitHoldLimit;
     return Settings.GiveUpLimit > 0 ? Settings.GiveUpLimit : QuitBarFull;
+}
+
+bool QuitOffered() {
+    return Settings.QuitHoldLimit != 0;
 }
 
 bool HoldGivesUpGame() {

@@ -24,12 +24,24 @@ struct ScanState {
     int PressCount = 0;
     bool PauseCounts = false;
     int PausedFrames = 0;
+    // The pause has just moved a tile: the next press lights the same way
+    // again rather than the next, so that a move made twice running costs
+    // one press, not a whole round.
+    bool RelightTaken = false;
     // The voice of the lit item (--speak): the one said last, its channel,
     // and those still to say one after another, the next one from NextSayingAt.
     Sound LastSaid = nullptr;
     Channel VoiceChannel = 0;
     std::vector<Sound> StillToSay;
     uint32_t NextSayingAt = 0;
+    // The timed light's rounds with no press (--scan-loops): the times it
+    // has moved on since the last press or the screen's start, the item lit
+    // last and how many the screen has, and whether it rests, since when.
+    int MovesUnanswered = 0;
+    int LastLit = -1;
+    int ItemsLit = 0;
+    bool Resting = false;
+    uint32_t RestingSince = 0;
 };
 extern ScanState Scan;
 
@@ -41,6 +53,13 @@ extern ScanState Scan;
 constexpr int ScanAuto = 0;
 constexpr int ScanStep = 1;       // a short press moves the light on; a pause of DwellFrames takes the lit item
 constexpr int ScanTwoSwitch = 2;  // the step switch (StepKey) moves it on; the switch takes the lit item
+// Held scanning, for a player who can hold the switch but not time a press:
+// the light moves on only while the switch is held, a step at the pace, and
+// letting go takes the lit item.
+constexpr int ScanHold = 3;
+// Under ScanHold on the board, a hold through this many whole rounds of the
+// arrow chooses no way: it is the hold that asks to give up.
+constexpr int HeldRoundsBeforeGivingUp = 2;
 
 // ---- What the player did on one frame ----
 // Every scanning screen reads the switches once a frame through ReadIntent,
@@ -51,9 +70,14 @@ constexpr int IntentTake = 1;      // the lit item is taken
 constexpr int IntentPressed = 2;   // the switch went down, on a screen that times the hold itself (the board)
 constexpr int IntentHolding = 3;   // the switch is down past a short press, a hold rather than a step (Scan.PressCount)
 constexpr int IntentReleased = 4;  // a hold was let go: nothing is stepped or taken
+constexpr int IntentWoken = 5;     // a press woke the resting light: the screen lights its first item again
 struct Intent {
     bool stepOn = false;  // the light moves on to the next item, with the tick
     int what = IntentNothing;
+    // With IntentPressed: the press takes the moment it counts, not at its
+    // release, since no hold could give anything up; the rest of the hold
+    // does nothing.
+    bool takesAtOnce = false;
 };
 // What a screen offers on this frame.
 struct Offer {
@@ -64,7 +88,8 @@ struct Offer {
 };
 // A screen's scan begins: under ScanStep no pause takes anything before the
 // player's first press of it, so that a player who has gone away starts
-// nothing; `pauseTakesNow` says the player is there already.
+// nothing; `pauseTakesNow` says the player is there already. The light is
+// awake, and its rounds are counted from here.
 void StartSteppedScan(bool pauseTakesNow);
 Intent ReadIntent(const Offer& offer);
 // Where the timed scan reads its press at the end of a frame (a row's
@@ -72,11 +97,12 @@ Intent ReadIntent(const Offer& offer);
 // came. The stepped styles take through ReadIntent.
 bool PressEndsFrame();
 // The item lit: under the timed scan the one the screen's `count` gives,
-// (count / period) mod items; stepped by the player, `stepped`.
+// (count / period) mod items, or -1 while the light rests; stepped by the
+// player, `stepped`.
 int LitItemNow(int count, int period, int items, int stepped);
 // Under the timed scan, whether the tick sounds on this frame: when the
-// screen says its light moves on next. A step by the player ticks as it
-// lights the next item.
+// screen says its light moves on next, unless it is to rest instead. A step
+// by the player ticks as it lights the next item.
 bool TimedTickDue(bool lightMovesNext);
 // Whether the light moves by time: the arrow's clock turns it, and the
 // carer's restart of the scan after a press applies.
@@ -84,8 +110,28 @@ bool LightMovesByTime();
 // What a short press let go on the board means: a step of the arrow (one
 // switch stepping) or the move it shows.
 bool ShortPressSteps();
+// Whether the title's QUIT, taken by letting go (held scanning), waits for a
+// new hold to fill its bar; otherwise the hold that took it fills it.
+bool QuitWaitsForAHold();
 // On the board, a step was made: the pause counts afresh from now.
 void NoteStep();
+// On the board under ScanStep, whether this short press lights again the
+// way the pause has just moved (true once after each such move) instead of
+// stepping on.
+bool PressRelightsTaken();
+
+// ---- The light at rest (--scan-loops) ----
+// Under the timed scan, once the light has gone ScanLoops whole rounds with
+// no press it rests instead of lighting the first item again: nothing is
+// lit, nothing ticks, the board's clock stands still and the screen says so.
+// The next press only wakes it (IntentWoken) and the screen starts its
+// light from the first item. LitItemNow and TimedTickDue follow this for
+// the menus; the board asks RestsInsteadOfMoving as its arrow turns.
+bool LightRests();
+// The timed light is to move on, round `items` items: whether it rests instead.
+bool RestsInsteadOfMoving(int items);
+// The line that says the light rests, over whatever screen, while it does.
+void DrawRestingLine();
 
 // ---- Speaking the lit item (--speak) ----
 // Each item is said as it lights, and cut short when the light moves on.
@@ -122,8 +168,11 @@ constexpr int HoldStep = 5;
 // frames of holding, about 1.7 seconds, the game is given up or, on the
 // title's QUIT, the program ends.
 constexpr int QuitBarFull = 512;
-// The limit a hold on the title's QUIT must pass to end the program.
+// The limit a hold on the title's QUIT must pass to end the program: the
+// carer's quit hold, otherwise the give-up hold, otherwise the full bar.
 int QuitLimit();
+// Whether the title offers QUIT at all (not with --quit-hold=off).
+bool QuitOffered();
 bool HoldGivesUpGame();     // HoldCounter has passed GiveUpLimit (never when it is 0)
 bool HoldEndsProgram();     // HoldCounter has passed QuitLimit()
 // The quit panel with the red bar across it, as far along as HoldCounter is

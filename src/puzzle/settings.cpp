@@ -6,9 +6,12 @@
 // once rather than starting a game that behaves otherwise than intended.
 #include "settings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <locale>
 #include <sstream>
+#include <vector>
 
 #include "puzzle.h"
 #include "scan.h"
@@ -73,14 +76,62 @@ void SetGiveUpHold(CarerSettings& s, double seconds) {
     s.GiveUpLimit = seconds == 0 ? 0 : HoldCountFor(seconds) + 2;
 }
 
+// As a give-up hold is counted; below 0 (not given) QUIT takes as long as
+// a hold gives up a game, and 0 leaves it out.
+void SetQuitHold(CarerSettings& s, double seconds) {
+    s.QuitHoldLimit = seconds < 0 ? -1 : seconds == 0 ? 0 : HoldCountFor(seconds) + 2;
+}
+
+void SetScanLoops(CarerSettings& s, double rounds) {
+    s.ScanLoops = static_cast<int>(rounds);
+}
+
+void SetMusicVolume(CarerSettings& s, double percent) {
+    s.MusicVolume = static_cast<int>(percent);
+}
+
+void SetEffectsVolume(CarerSettings& s, double percent) {
+    s.EffectsVolume = static_cast<int>(percent);
+}
+
 void SetPicture(CarerSettings& s, double number) {
     s.FirstPicture = static_cast<int>(number) - 1;
 }
 
-void SetGrid(CarerSettings& s, double tiles) {
-    for (int k = 0; k < 4; k++) {
-        if (GridSizes[k] == static_cast<int>(tiles)) s.FirstDifficulty = k;
+// The first game's grid among those offered, whichever of --grid and
+// --grids was read last: with none named the usual grid, or the smallest
+// offered where the usual one is not.
+void FindFirstDifficulty(CarerSettings& s) {
+    if (s.FirstGrid != 0) {
+        s.FirstDifficulty = OfferedAt(s, s.FirstGrid);
+    } else {
+        s.FirstDifficulty = OfferedAt(s, UsualGrid) >= 0 ? OfferedAt(s, UsualGrid) : 0;
     }
+}
+
+void SetGrid(CarerSettings& s, double tiles) {
+    s.FirstGrid = static_cast<int>(tiles);
+    FindFirstDifficulty(s);
+}
+
+// A list of grids as the table holds it: bit k for GridSizes[k].
+constexpr int GridBit(int tiles) {
+    for (int k = 0; k < GridSizeCount; k++) {
+        if (GridSizes[k] == tiles) return 1 << k;
+    }
+    return 0;
+}
+
+void SetGrids(CarerSettings& s, double bits) {
+    s.Grids.clear();
+    for (int k = 0; k < GridSizeCount; k++) {
+        if (static_cast<int>(bits) & (1 << k)) s.Grids.push_back(GridSizes[k]);
+    }
+    FindFirstDifficulty(s);
+}
+
+void SetShuffle(CarerSettings& s, double slides) {
+    s.ShuffleSlides = static_cast<int>(slides);
 }
 
 // Both switches are named from the same inputs; the media layer takes any of
@@ -99,6 +150,9 @@ const OptionWord ScanWords[] = {
     {"step", ScanStep, "moves it on at each short press and takes the lit item when no press comes for --dwell seconds"},
     {"two-switch", ScanTwoSwitch,
      "moves it on at each press of the --step-switch and takes the lit item at a press of the --switch"},
+    {"hold", ScanHold,
+     "moves it on a step at the pace only while the switch is held, and takes the lit item when it is let go; on "
+     "the board a hold through two whole rounds of the arrow asks to give up instead"},
 };
 
 }  // namespace
@@ -110,13 +164,19 @@ const CarerOption CarerOptions[] = {
      "how long each menu entry and each direction of the board's arrow stays lit (the arrow turns every SECONDS "
      "clock ticks, rounded)",
      "", ForBoth, SetPace},
-    {"scan", OptionOneWord, "STYLE", 0, 0, 0, ScanWords, 3, ScanAuto, "how the light moves from item to item",
+    {"scan", OptionOneWord, "STYLE", 0, 0, 0, ScanWords, 4, ScanAuto, "how the light moves from item to item",
      "A hold still gives up a game or quits from the title's QUIT.", ForBoth, SetScan},
     {"step-switch", OptionInputs, "LIST", 0, 0, 0, SwitchInputWords, SwitchInputCount, SwitchEnter,
      "with --scan=two-switch, the inputs that move the light on", "None of them may be one of the --switch's.", ForBoth,
      SetStepSwitch},
     {"dwell", OptionSeconds, "SECONDS", 1, 10, 0, nullptr, 0, 2,
-     "with --scan=step, how long a pause after a press takes the lit item", "", ForBoth, SetDwell},
+     "with --scan=step, how long a pause after a press takes the lit item",
+     "On the board the first press after a move lights the same way again.", ForBoth, SetDwell},
+    {"scan-loops", OptionCountOrOff, "N", 1, 20, 0, nullptr, 0, 0,
+     "with --scan=auto, after N whole rounds of the light with no press the light rests: nothing is lit, "
+     "nothing ticks, the board's clock stops and the screen says so, until a press, which only wakes the light "
+     "and starts it again from the first item",
+     "", ForBoth, SetScanLoops},
     {"restart-scan", OptionFlag, "", 0, 0, 0, nullptr, 0, 0,
      "after every press and every new screen, the first item shown stays lit for a whole step", "", ForBoth,
      SetFlag<&CarerSettings::RestartScan>},
@@ -132,12 +192,28 @@ const CarerOption CarerOptions[] = {
      "The quit bar shows only after it.", ForBoth, SetLongPress},
     {"give-up-hold", OptionSecondsOrOff, "SECONDS|off", 1, 10, 0, nullptr, 0, 1.7,
      "how long a hold gives up a game or, on the title's QUIT, ends the game",
-     "off: a hold in a game gives nothing up (Escape still does) and QUIT keeps the game's own time.", ForBoth,
-     SetGiveUpHold},
+     "off: a hold in a game gives nothing up (Escape still does), a press moves the tile as soon as it counts, "
+     "so that a hand left resting on the switch still moves it, and QUIT keeps the game's own time unless "
+     "--quit-hold sets it.",
+     ForBoth, SetGiveUpHold},
+    {"quit-hold", OptionSecondsOrOff, "SECONDS|off", 0.5, 10, 0, nullptr, 0, -1,
+     "how long the switch must be held on the title's QUIT to end the game; a shorter hold does nothing",
+     "off: QUIT is left out of the title, whose light goes PLAY, OPTIONS, PLAY (Escape still ends the game). "
+     "Without it QUIT takes as long as --give-up-hold, 1.7 seconds when that is off.",
+     ForBoth, SetQuitHold},
     {"picture", OptionPicture, "NUMBER", 1, 10, 0, nullptr, 0, 0,
      "the first game's picture", "The options screen still changes it.", ForBoth, SetPicture},
-    {"grid", OptionGrid, "SIZE", 0, 0, 0, nullptr, 0, 4, "the first game's grid",
-     "The options screen still changes it.", ForBoth, SetGrid},
+    // A beginner starts where success is near certain: a small grid, a few
+    // slides from the picture.
+    {"grids", OptionGridList, "LIST", 0, 0, 0, nullptr, 0, GridBit(4) | GridBit(5) | GridBit(8) | GridBit(10),
+     "the grid sizes the options screen offers and --grid may name, shown smallest first", "", ForBoth,
+     SetGrids},
+    {"grid", OptionGrid, "SIZE", 0, 0, 0, nullptr, 0, 0, "the first game's grid, one of --grids (given before it)",
+     "Without it, where --grids leaves out 4, the smallest of them. The options screen still changes it.",
+     ForBoth, SetGrid},
+    {"shuffle", OptionWhole, "MOVES", 1, 1000, 0, nullptr, 0, 0,
+     "every game starts MOVES random slides from the solved picture, no slide undoing the one before",
+     "Without it, the game's own shuffle: ten slides a tile, which may undo each other.", ForBoth, SetShuffle},
     {"bold-cues", OptionFlag, "", 0, 0, 0, nullptr, 0, 0,
      "a thick outline on the tile a press would move, the arrow opaque and full size, a box round the lit menu "
      "entry, a tick on tiles at home, numbers on a dark badge",
@@ -146,6 +222,12 @@ const CarerOption CarerOptions[] = {
      "say each item as it lights: the menu entries, the options' rows, pictures and grid sizes, the arrow's "
      "direction, and the time when a picture is solved",
      "", ForBoth, SetFlag<&CarerSettings::SpeakItems>},
+    {"music-volume", OptionPercent, "PERCENT", 0, 100, 0, nullptr, 0, 100,
+     "how loud the music plays, in percent of its own loudness (0 is silent)", "", ForBoth, SetMusicVolume},
+    {"effects-volume", OptionPercent, "PERCENT", 0, 100, 0, nullptr, 0, 100,
+     "how loud the ticks, the moves, the shuffle, the fanfare and the voice of --speak play, in percent of "
+     "their own loudness (0 is silent)",
+     "", ForBoth, SetEffectsVolume},
     // A page forgets its files when it is closed: nothing would be kept.
     {"resume", OptionFlag, "", 0, 0, 0, nullptr, 0, 0,
      "keep the game in progress after every move, and carry on with it, time and all, at the next PLAY, also "
@@ -172,6 +254,13 @@ const CarerOption CarerOptions[] = {
     {"version", OptionAnswer, "", 0, 0, 0, nullptr, 0, 0, "show the version and exit", "", ForDesktop, nullptr},
 };
 const int CarerOptionCount = sizeof CarerOptions / sizeof CarerOptions[0];
+
+int OfferedAt(const CarerSettings& settings, int tiles) {
+    for (size_t k = 0; k < settings.Grids.size(); k++) {
+        if (settings.Grids[k] == tiles) return static_cast<int>(k);
+    }
+    return -1;
+}
 
 CarerSettings DefaultSettings() {
     CarerSettings settings{};
@@ -217,11 +306,31 @@ std::string WordList(const CarerOption& option, const char* between, const char*
     return list;
 }
 
-std::string GridList() {
+// "4, 5, 8 or 10", or with `last` " and ".
+std::string GridList(const std::vector<int>& grids, const char* last = " or ") {
     std::string list;
-    for (int k = 0; k < 4; k++) {
-        if (k > 0) list += k == 3 ? " or " : ", ";
-        list += std::to_string(GridSizes[k]);
+    for (size_t k = 0; k < grids.size(); k++) {
+        if (k > 0) list += k + 1 == grids.size() ? last : ", ";
+        list += std::to_string(grids[k]);
+    }
+    return list;
+}
+
+// What --grid takes while these grids are offered.
+std::string GridTakes(const std::vector<int>& grids) {
+    return GridList(grids) + " tiles a side";
+}
+
+// The grids of a list as the table holds it, "4,5,8,10".
+std::string GridsShown(int bits) {
+    CarerSettings settings{};
+    SetGrids(settings, bits);
+    std::string list;
+    // Appended piece by piece: for "," + a new string MinGW's GCC 12 warns,
+    // wrongly, of an overlapping copy, and warnings stop the build.
+    for (int tiles : settings.Grids) {
+        if (!list.empty()) list += ',';
+        list += std::to_string(tiles);
     }
     return list;
 }
@@ -282,8 +391,28 @@ bool ReadInputs(const CarerOption& option, const std::string& list, double& valu
     return true;
 }
 
+// Every word of the list a grid's size, as plain digits, and none twice:
+// a size given twice is a slip a carer would want told of.
+bool ReadGrids(const std::string& list, double& value) {
+    int bits = 0;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = list.find(',', start);
+        std::string size = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        int k = 0;
+        while (k < GridSizeCount && size != std::to_string(GridSizes[k])) k++;
+        if (k == GridSizeCount || (bits & (1 << k))) return false;
+        bits |= 1 << k;
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    value = bits;
+    return true;
+}
+
 // The value in the option's terms (see CarerOption::Default); false when
-// the option does not take it.
+// the option does not take it. A grid is any the game has; whether it is
+// offered is for the list read so far to say.
 bool ReadValue(const CarerOption& option, const std::string& text, double& value) {
     switch (option.Kind) {
         case OptionFlag:
@@ -324,6 +453,18 @@ bool ReadValue(const CarerOption& option, const std::string& text, double& value
                 return true;
             }
             return ReadNumber(text, value) && InRange(option, value);
+        case OptionPercent:
+            return ReadNumber(text, value) && InRange(option, value) && IsWhole(value);
+        case OptionCountOrOff:
+            if (text == "off") {
+                value = 0;
+                return true;
+            }
+            return ReadNumber(text, value) && InRange(option, value) && IsWhole(value);
+        case OptionGridList:
+            return ReadGrids(text, value);
+        case OptionWhole:
+            return ReadNumber(text, value) && InRange(option, value) && IsWhole(value);
         default:
             return false;
     }
@@ -345,14 +486,24 @@ std::string OptionTakes(const CarerOption& option) {
         case OptionPicture:
             return "a picture's number from " + range + ", or random";
         case OptionGrid:
-            return GridList() + " tiles a side";
+            return GridTakes(DefaultSettings().Grids);
         case OptionSecondsOrOff:
             return "seconds from " + range + ", or off";
+        case OptionPercent:
+            return "a whole percentage from " + range;
+        case OptionCountOrOff:
+            return "a whole number from " + range + ", or off";
         case OptionFile:
             return "the name of a file";
         case OptionName:
             return "a plain name: 1 to 40 letters of any language, digits or marks, with none of / \\ : * ? \" < > | "
                    "and no .., not beginning with a blank or ending with a blank or a dot";
+        case OptionGridList:
+            return "a comma-separated list of " +
+                   GridList(std::vector<int>(GridSizes, GridSizes + GridSizeCount), " and ") +
+                   " tiles a side, each at most once";
+        case OptionWhole:
+            return "a whole number from " + range;
         default:
             return "";
     }
@@ -362,8 +513,11 @@ std::string OptionDefaultShown(const CarerOption& option) {
     switch (option.Kind) {
         case OptionSeconds:
         case OptionMilliseconds:
-        case OptionGrid:
             return Shown(option.Default);
+        case OptionGrid:
+            return Shown(option.Default == 0 ? UsualGrid : option.Default);
+        case OptionGridList:
+            return GridsShown(static_cast<int>(option.Default));
         case OptionInputs:
             return InputsShown(option, static_cast<int>(option.Default));
         case OptionOneWord:
@@ -374,7 +528,11 @@ std::string OptionDefaultShown(const CarerOption& option) {
         case OptionPicture:
             return option.Default == 0 ? "random" : Shown(option.Default);
         case OptionSecondsOrOff:
+        case OptionCountOrOff:
+            if (option.Default < 0) return "";  // no default of its own: its help says what then
             return option.Default == 0 ? "off" : Shown(option.Default);
+        case OptionPercent:
+            return Shown(option.Default);
         default:
             return "";
     }
@@ -387,20 +545,74 @@ std::string NotMeantHere(const CarerOption& option, int where) {
                              : " is for the web page, not the desktop program");
 }
 
+namespace {
+
+// How many letters must be put in, taken out or changed to make one word the
+// other (Levenshtein's distance).
+size_t EditsBetween(const std::string& a, const std::string& b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); j++) row[j] = j;
+    for (size_t i = 1; i <= a.size(); i++) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); j++) {
+            size_t above = row[j];
+            row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The option a misspelt name most likely meant: the nearest of those that
+// can be given here, within two letters' change; null when none is so near.
+const CarerOption* NearestOption(const std::string& name, int where) {
+    constexpr size_t MostEdits = 2;
+    const CarerOption* nearest = nullptr;
+    size_t fewest = MostEdits + 1;
+    // Far longer than any option's name: nothing is near, and a whole file
+    // on one line is not compared letter by letter.
+    if (name.empty() || name.size() > 40) return nullptr;
+    // The names are all small letters: a capital is no letter wrong.
+    std::string lower = name;
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    for (const CarerOption& option : CarerOptions) {
+        if (!option.Set || !(option.Where & where)) continue;
+        size_t edits = EditsBetween(lower, option.Name);
+        if (edits < fewest) {
+            fewest = edits;
+            nearest = &option;
+        }
+    }
+    return nearest;
+}
+
+}  // namespace
+
 std::string ReadCarerOption(const std::string& argument, int where, CarerSettings& settings) {
     size_t equals = argument.find('=');
     std::string name = argument.substr(0, equals);
     bool hasValue = equals != std::string::npos;
-    const CarerOption* option = name.rfind("--", 0) == 0 ? FindCarerOption(name.substr(2)) : nullptr;
+    bool dashed = name.rfind("--", 0) == 0;
+    const CarerOption* option = dashed ? FindCarerOption(name.substr(2)) : nullptr;
     // The options answered before any is read have no place among the rest.
-    if (!option || !option->Set || (option->Kind == OptionFlag && hasValue))
+    if (!option || !option->Set || (option->Kind == OptionFlag && hasValue)) {
+        const CarerOption* meant = option ? nullptr : NearestOption(dashed ? name.substr(2) : name, where);
+        if (meant) return "unknown option " + EchoedText(argument) + " (did you mean --" + meant->Name + "?)";
         // The page has no --help to point to; its carer has the README.
-        return "unknown option " + argument + (where == ForPage ? "" : " (see scanslide --help)");
+        return "unknown option " + EchoedText(argument) + (where == ForPage ? "" : " (see scanslide --help)");
+    }
     std::string elsewhere = NotMeantHere(*option, where);
     if (!elsewhere.empty()) return elsewhere;
     double value = 0;
-    if (!ReadValue(*option, hasValue ? argument.substr(equals + 1) : "", value))
-        return name + " takes " + OptionTakes(*option);
+    bool read = ReadValue(*option, hasValue ? argument.substr(equals + 1) : "", value);
+    // The grid named must be one of those offered as the list stands when
+    // it is read, so --grids comes before it.
+    if (option->Kind == OptionGrid && (!read || OfferedAt(settings, static_cast<int>(value)) < 0))
+        return name + " takes " + GridTakes(settings.Grids);
+    if (!read) return name + " takes " + OptionTakes(*option);
     option->Set(settings, value);
     return "";
 }
@@ -410,11 +622,82 @@ std::string SettingsClash(const CarerSettings& settings) {
     // that does either.
     if (settings.GiveUpLimit > 0 && settings.GiveUpLimit <= settings.ShortPressLimit + 2)
         return "--give-up-hold must be longer than --long-press";
+    // A --grids read after --grid that leaves its grid out.
+    if (settings.FirstDifficulty < 0)
+        return "--grid=" + std::to_string(settings.FirstGrid) + " is not one of --grids, which offers " +
+               GridList(settings.Grids, " and ");
     // An input that both stepped and took would do only one of them.
     if (settings.ScanStyle == ScanTwoSwitch && (settings.SwitchInputs & settings.StepInputs))
         return "--step-switch and --switch must not share an input (the step switch is " +
                OptionDefaultShown(*FindCarerOption("step-switch")) + " unless set)";
     return "";
+}
+
+namespace {
+
+// The character starting at `at` in UTF-8, and its length in bytes; a length
+// of 0 where the bytes there are not UTF-8 (cut short, overlong, a surrogate,
+// past U+10FFFF).
+uint32_t CharacterAt(const std::string& text, size_t at, size_t& length) {
+    unsigned char lead = static_cast<unsigned char>(text[at]);
+    length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    if (length == 0 || at + length > text.size()) {
+        length = 0;
+        return 0;
+    }
+    uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length; k++) {
+        unsigned char next = static_cast<unsigned char>(text[at + k]);
+        if ((next & 0xC0) != 0x80) {
+            length = 0;
+            return 0;
+        }
+        code = code << 6 | (next & 0x3F);
+    }
+    static const uint32_t fewest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < fewest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) length = 0;
+    return code;
+}
+
+// Characters a terminal acts on or that turn the text round, rather than
+// showing: C0 and C1 controls, line and paragraph separators, the marks of
+// direction, and the byte-order mark.
+bool ActsRatherThanShows(uint32_t code) {
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x2028 || code == 0x2029 ||
+           (code >= 0x200E && code <= 0x200F) || (code >= 0x202A && code <= 0x202E) ||
+           (code >= 0x2066 && code <= 0x2069) || code == 0xFEFF;
+}
+
+std::string Hex(uint32_t value, int digits) {
+    static const char hex[] = "0123456789abcdef";
+    std::string text;
+    for (int k = digits - 1; k >= 0; k--) text += hex[(value >> (4 * k)) & 0xF];
+    return text;
+}
+
+}  // namespace
+
+std::string EchoedText(const std::string& text, size_t most) {
+    std::string shown;
+    size_t characters = 0;
+    for (size_t at = 0; at < text.size();) {
+        size_t length = 0;
+        uint32_t code = CharacterAt(text, at, length);
+        std::string piece;
+        if (length == 0) {
+            piece = "\\x" + Hex(static_cast<unsigned char>(text[at]), 2);
+            length = 1;
+        } else if (ActsRatherThanShows(code)) {
+            piece = code < 0x80 ? "\\x" + Hex(code, 2) : "\\u" + Hex(code, 4);
+        }
+        // An escape counts as the characters it is written with.
+        size_t count = piece.empty() ? 1 : piece.size();
+        if (most > 0 && characters + count > most) return shown + "\xe2\x80\xa6";  // "…"
+        shown += piece.empty() ? text.substr(at, length) : piece;
+        characters += count;
+        at += length;
+    }
+    return shown;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct CarerSettings {
     // Frames each menu entry, options row and cycling value stays lit.
@@ -23,7 +24,7 @@ struct CarerSettings {
     // opaque, a box round the lit menu entry, a tick mark on home tiles and
     // the numbers on a dark badge.
     bool BoldCues;
-    // How the player moves the light: ScanAuto, ScanStep or ScanTwoSwitch (scan.h).
+    // How the player moves the light: ScanAuto, ScanStep, ScanTwoSwitch or ScanHold (scan.h).
     int ScanStyle;
     // The pause that takes the lit item under ScanStep, in frames.
     int DwellFrames;
@@ -33,15 +34,35 @@ struct CarerSettings {
     // Past this hold count a hold in a game gives it up; 0: a hold in a game
     // gives nothing up, and only Escape does.
     int GiveUpLimit;
+    // Past this hold count a hold on the title's QUIT ends the program; 0:
+    // QUIT is not on the title at all; -1: as a hold gives up a game
+    // (QuitLimit in scan.h).
+    int QuitHoldLimit;
+    // Under the timed scan, the light rests after this many whole rounds
+    // with no press; 0: it never rests.
+    int ScanLoops;
+    // How loud the music and the effects (the voice with them) play, in
+    // percent of their own loudness.
+    int MusicVolume;
+    int EffectsVolume;
     // Each item is said as it lights.
     bool SpeakItems;
     // The game in progress is kept between runs.
     bool KeepGame;
+    // The grids the options screen offers and --grid may name, tiles a
+    // side, smallest first: some of GridSizes (puzzle.h).
+    std::vector<int> Grids;
     // The first game's picture (0..9, or -1 for one chosen at random) and
-    // grid size (an index into GridSizes); the options screen changes them
-    // as ever.
+    // grid: the size the carer named (0: none) and its index into Grids.
+    // With none named it is 4 x 4 where that is offered, otherwise the
+    // smallest; -1 while a size named is not offered. The options screen
+    // changes them as ever.
     int FirstPicture;
+    int FirstGrid;
     int FirstDifficulty;
+    // Each game's shuffle: 0 the game's own, otherwise this many slides from
+    // the solved picture, none undoing the one before it.
+    int ShuffleSlides;
     // The switch is more than the space bar, or not it at all: the prompts
     // say "Press the switch to go on" instead of naming Space.
     bool PromptNamesSwitch;
@@ -63,6 +84,10 @@ extern CarerSettings Settings;
 // from CarerOptions.
 CarerSettings DefaultSettings();
 
+// Where the grid of `tiles` a side is among settings.Grids, the Difficulty
+// that chooses it; -1 where it is not offered.
+int OfferedAt(const CarerSettings& settings, int tiles);
+
 // ---- The carer's options ----
 // What an option's value is, which says how it is read and how the help and
 // a refusal describe it.
@@ -72,11 +97,15 @@ constexpr int OptionMilliseconds = 2;  // whole milliseconds from Low to High
 constexpr int OptionInputs = 3;        // a comma-separated list of Words (switch inputs)
 constexpr int OptionOneWord = 4;       // one of Words
 constexpr int OptionPicture = 5;       // a picture's number from Low to High, or random (0)
-constexpr int OptionGrid = 6;          // tiles a side, one of GridSizes
+constexpr int OptionGrid = 6;          // tiles a side, one of the grids offered (CarerSettings::Grids)
 constexpr int OptionSecondsOrOff = 7;  // as OptionSeconds, or off (0)
 constexpr int OptionFile = 8;          // the name of a file
 constexpr int OptionAnswer = 9;        // --help, --version: answered at once, and no game starts
 constexpr int OptionName = 10;         // a pupil's plain name (profile.h)
+constexpr int OptionPercent = 11;      // a whole percentage from Low to High
+constexpr int OptionCountOrOff = 12;   // a whole number from Low to High, or off (0)
+constexpr int OptionGridList = 13;     // a comma-separated list of GridSizes, each once
+constexpr int OptionWhole = 14;        // a whole number from Low to High
 
 // Where an option means something: the desktop program, the web page (whose
 // options come from its address), or both.
@@ -101,7 +130,10 @@ struct CarerOption {
     int WordCount;
     // The game's own value, in the option's terms: seconds, milliseconds,
     // the inputs, a word's Value, the picture's number (0: random), tiles a
-    // side, seconds (0: off), 1 for a flag that is on.
+    // side (0: none named), seconds (0: off; below 0: none, and the help
+    // says what then), a percentage, a count (0: off), 1 for a flag that is
+    // on, the grids (bit k for GridSizes[k]), a whole number (0: the game's
+    // own).
     double Default;
     const char* Help;  // what it does, to which the help adds what it takes and the default
     const char* Also;  // a last sentence of the help, or ""
@@ -129,6 +161,14 @@ std::string NotMeantHere(const CarerOption& option, int where);
 // was good, otherwise the one line saying what was wrong.
 std::string ReadCarerOption(const std::string& argument, int where, CarerSettings& settings);
 // What two settings together forbid, once all are read; "" when nothing.
+// The line names each option it is about as --name, which is how a refusal
+// finds the lines of a settings file they were given on.
 std::string SettingsClash(const CarerSettings& settings);
+// Text a carer gave, fit to be echoed in a refusal: control characters,
+// bytes that are not UTF-8 and the marks that turn text round written out
+// (\x1b, \u202e), and cut after `most` characters with "…" (0: not cut), so
+// that a stray escape sequence or a whole file on one line reaches the
+// carer's terminal as plain, short text.
+std::string EchoedText(const std::string& text, size_t most = 200);
 // The options' part of --help, from the table: one entry an option.
 std::string OptionsHelp();

@@ -75,6 +75,7 @@ std::string ChoosePlayerScreen(const std::vector<std::string>& pupils) {
     for (;;) {
         if (KeyPressed(EscapeKey)) ExitProgram();
         Intent intent = ReadIntent(Offer());
+        if (intent.what == IntentWoken) Front.ChooserCounter = 0;  // from the first name again
         if (intent.stepOn) {
             stepped = (stepped + 1) % count;
             PlayMenuTick();
@@ -83,6 +84,7 @@ std::string ChoosePlayerScreen(const std::vector<std::string>& pupils) {
         if (TimedTickDue(LightMovesAt(Front.ChooserCounter + 1, Settings.MenuStepFrames))) PlayMenuTick();
         if (!voices.empty()) SayLit(voices[lit]);
         DrawChooser(rows, lit);
+        DrawRestingLine();
         PresentFrame(1);
         ClearScreen();
         Front.ChooserCounter += 1;

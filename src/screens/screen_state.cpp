@@ -6,9 +6,12 @@ Image SplashImage = nullptr, SplashImage2 = nullptr, PressKeyImage = nullptr;
 Image DifficultyLevelsImage = nullptr, TitleImage = nullptr, BackgroundImage = nullptr;
 Image CongratulationsImage = nullptr, TimeTakenImage = nullptr, TitleOptionsImage = nullptr,
       OptionsImage = nullptr;
+Image AddedDifficultyLevelsImage = nullptr, ThumbnailFrameImage = nullptr;
+Image GridLabelImages[GridSizeCount] = {};
+int GridLabelFrames[GridSizeCount] = {};
 Image Thumbnails[10] = {};
 Sound FanfareSound = nullptr;
-Sound EntryVoices[3] = {}, RowVoices[3] = {}, PictureVoices[10] = {}, GridVoices[4] = {};
+Sound EntryVoices[3] = {}, RowVoices[3] = {}, PictureVoices[10] = {}, GridVoices[GridSizeCount] = {};
 Sound SolvedVoice = nullptr;
 Sound NumberVoices[20] = {}, TensVoices[10] = {}, UnitVoices[6] = {};
 

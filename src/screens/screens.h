@@ -11,6 +11,12 @@
 // ---- The screens' media, loaded once at start-up ----
 extern Image SplashImage, SplashImage2, PressKeyImage;
 extern Image DifficultyLevelsImage, TitleImage, BackgroundImage;
+// The labels of the grids a carer may add (2 x 2, 3 x 3, 6 x 6), loaded
+// only where one of them is offered; and each grid's label, by Difficulty.
+extern Image AddedDifficultyLevelsImage;
+extern Image GridLabelImages[GridSizeCount];
+extern int GridLabelFrames[GridSizeCount];
+extern Image ThumbnailFrameImage;  // the 4 x 4 tile frame, a thumbnail's size
 extern Image CongratulationsImage, TimeTakenImage, TitleOptionsImage, OptionsImage;
 extern Image Thumbnails[10];  // Thumbnails[k] shows picture k + 1
 extern Sound FanfareSound;
@@ -18,7 +24,7 @@ extern Sound FanfareSound;
 extern Sound EntryVoices[3];     // PLAY, OPTIONS, QUIT
 extern Sound RowVoices[3];       // the options' rows
 extern Sound PictureVoices[10];  // "Picture one" ...
-extern Sound GridVoices[4];      // "4 by 4" ...
+extern Sound GridVoices[GridSizeCount];  // by Difficulty: "4 by 4" ...
 extern Sound SolvedVoice;
 // The time taken: number words up to nineteen, then the tens, and the units.
 extern Sound NumberVoices[20];
@@ -55,6 +61,7 @@ void DrawLitBox(int x, int y, int width, int height);
 void PlaySplash();
 
 int TitleBand();  // counter values each title entry stays lit: the title's counter moves 2 a frame
+int TitleEntries();  // the entries the title offers and its light goes round: PLAY, OPTIONS and, unless left out, QUIT
 void TitleIntro();
 void TitleScreen();  // returns when the play entry is taken
 void DrawTitleScreen();

@@ -8,15 +8,15 @@
 
 // The counter's highest value; past it the walk starts again at 600, the
 // first value at which every entry is in place and play is lit. At another
-// pace the walk starts again at the first start of a play band from 600 on,
-// and runs nine rounds of the menu before it does.
+// pace, or without QUIT, the walk starts again at the first start of a play
+// band from 600 on, and runs nine rounds of the menu before it does.
 static int TitleWrapTo() {
-    int round = 3 * TitleBand();
+    int round = TitleEntries() * TitleBand();
     return (600 + round - 1) / round * round;
 }
 
 static int TitleCounterLimit() {
-    return TitleWrapTo() + 9 * 3 * TitleBand();
+    return TitleWrapTo() + 9 * TitleEntries() * TitleBand();
 }
 
 // Nothing is lit while the counter is -200 or less; play is lit from then
@@ -26,7 +26,15 @@ static int TitleCounterLimit() {
 // entry lit is the one stepped to.
 static int LitEntry() {
     if (Front.TitleCounter <= -200) return -1;
-    return LitItemNow(Front.TitleCounter < 0 ? 0 : Front.TitleCounter, TitleBand(), 3, Front.SteppedEntry);
+    return LitItemNow(Front.TitleCounter < 0 ? 0 : Front.TitleCounter, TitleBand(), TitleEntries(),
+                      Front.SteppedEntry);
+}
+
+// The light woke from its rest: play is lit from now, for a whole band,
+// with every entry in place.
+static void WakeTitle() {
+    Front.TitleCounter = TitleWrapTo();
+    Front.TitleChoice = LitEntry();
 }
 
 // When the title comes back from OPTIONS or QUIT, the entry lit now stays
@@ -65,6 +73,17 @@ void TitleIntro() {
 // darkens while the switch is held.
 void QuitConfirmation() {
     Scan.HoldCounter = 0;
+    if (QuitWaitsForAHold()) {
+        // QUIT was taken by letting go: the empty bar waits two steps for
+        // the hold that fills it, and without one the title comes back.
+        for (int waited = 0; !KeyHeld(SpaceKey); waited++) {
+            if (waited >= 2 * Settings.MenuStepFrames) return;
+            DrawTitleScreen();
+            DrawQuitBar(QuitLimit());
+            PresentFrame(1);
+            ClearScreen();
+        }
+    }
     do {
         DrawTitleScreen();
         DrawQuitBar(QuitLimit());
@@ -73,6 +92,8 @@ void QuitConfirmation() {
         Scan.HoldCounter += HoldStep;
         if (HoldEndsProgram()) ExitProgram();
     } while (KeyHeld(SpaceKey));
+    // Under held scanning the hold let go is no press for the title to take.
+    if (QuitWaitsForAHold()) KeyPressed(SpaceKey);
 }
 
 // OPTIONS and QUIT open their screens over the title; the light starts over
@@ -104,8 +125,9 @@ void TitleScreen() {
         offer.lit = Front.TitleChoice >= 0;
         offer.pauseMayTake = Front.TitleChoice != 2;
         Intent intent = ReadIntent(offer);
+        if (intent.what == IntentWoken) WakeTitle();
         if (intent.stepOn) {
-            Front.SteppedEntry = (Front.SteppedEntry + 1) % 3;
+            Front.SteppedEntry = (Front.SteppedEntry + 1) % TitleEntries();
             Front.TitleChoice = LitEntry();
             PlayMenuTick();
         }
@@ -117,6 +139,7 @@ void TitleScreen() {
         if (TimedTickDue(Front.TitleCounter > 100 && LightMovesAt(Front.TitleCounter + 2, TitleBand())))
             PlayMenuTick();
         DrawTitleScreen();
+        DrawRestingLine();
         PresentFrame(1);
         ClearScreen();
         OpenChosenScreen();

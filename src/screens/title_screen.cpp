@@ -9,6 +9,11 @@ int TitleBand() {
     return 2 * Settings.MenuStepFrames;
 }
 
+// PLAY, OPTIONS and QUIT; where the carer left QUIT out, the first two.
+int TitleEntries() {
+    return QuitOffered() ? 3 : 2;
+}
+
 // Each entry comes in from the left at 2 pixels a frame and rests at x = 170
 // once the counter reaches 200, 400 and 600 for entries 0, 1 and 2.
 static int EntryX(int entry) {
@@ -27,7 +32,7 @@ static double PreviewAlpha() {
 
 // Whose settings are in use, small in the top right corner on a dark band,
 // fading in with the preview; nothing for the plain game. The built-in font
-// has only the printable ASCII characters, and leaves out any others.
+// leaves out the characters it has no glyph for (Chinese ones, say).
 static void DrawPupilsName() {
     if (Profile.Name.empty()) return;
     int width = StringWidth(Profile.Name.c_str());
@@ -63,7 +68,7 @@ void DrawTitleScreen() {
 
     DrawImageFrame(TitleImage, 240, Front.TitleCounter < 0 ? Front.TitleCounter + 140 : 140, 0);
 
-    for (int entry = 0; entry < 3; entry++) {
+    for (int entry = 0; entry < TitleEntries(); entry++) {
         SetDrawAlpha(entry == Front.TitleChoice ? 1 : 0.4);
         DrawImageFrame(TitleOptionsImage, EntryX(entry), 320 + 40 * entry, entry);
         SetDrawAlpha(1);
@@ -77,9 +82,9 @@ void DrawTitleScreen() {
     SetDrawAlpha(PreviewAlpha());
     SetDrawScale(1.5, 1.5);
     DrawImageFrame(Thumbnails[Chosen.PictureIndex], 460, 290, 0);
-    DrawImageFrame(Frames[0], 460, 290, 0);
+    DrawImageFrame(ThumbnailFrameImage, 460, 290, 0);
     SetDrawScale(1, 1);
-    DrawImageFrame(DifficultyLevelsImage, 460, 400, Chosen.Difficulty);
+    DrawImageFrame(GridLabelImages[Chosen.Difficulty], 460, 400, GridLabelFrames[Chosen.Difficulty]);
     DrawPupilsName();
     DrawKeepingNote();
     SetDrawAlpha(1);

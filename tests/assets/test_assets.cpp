@@ -21,6 +21,7 @@
 #include "media_harness.h"
 #include "loudness.h"
 #include "paths.h"
+#include "puzzle.h"
 
 namespace {
 
@@ -72,6 +73,13 @@ const PictureCase Pictures[] = {
     {"title-options.png", 160, 96, 4, 160, 32, 3, Ground::Lettering},
     {"options-2.png", 640, 192, 4, 640, 64, 3, Ground::Lettering},
     {"press-the-switch.png", 384, 32, 4, 384, 32, 1, Ground::Lettering},
+    {"arrow-2x2.png", 240, 240, 4, 240, 240, 1, Ground::Arrow},
+    {"arrow-3x3.png", 160, 160, 4, 160, 160, 1, Ground::Arrow},
+    {"arrow-6x6.png", 80, 80, 4, 80, 80, 1, Ground::Arrow},
+    {"frame-2x2.png", 320, 240, 4, 320, 240, 1, Ground::TileFrame},
+    {"frame-3x3.png", 213, 160, 4, 213, 160, 1, Ground::TileFrame},
+    {"frame-6x6.png", 106, 80, 4, 106, 80, 1, Ground::TileFrame},
+    {"difficulty-levels-2.png", 384, 64, 4, 128, 64, 3, Ground::Lettering},
 };
 
 const SoundCase Sounds[] = {
@@ -97,6 +105,10 @@ const ClearArea ClearAreas[] = {
     {"difficulty-levels.png", 248, 0, 264, 64, "between the 5 x 5 and 8 x 8 labels"},
     {"difficulty-levels.png", 376, 0, 392, 64, "between the 8 x 8 and 10 x 10 labels"},
     {"difficulty-levels.png", 504, 0, 512, 64, "10 x 10 label, right overlap"},
+    {"difficulty-levels-2.png", 0, 0, 8, 64, "2 x 2 label, left overlap"},
+    {"difficulty-levels-2.png", 120, 0, 136, 64, "between the 2 x 2 and 3 x 3 labels"},
+    {"difficulty-levels-2.png", 248, 0, 264, 64, "between the 3 x 3 and 6 x 6 labels"},
+    {"difficulty-levels-2.png", 376, 0, 384, 64, "6 x 6 label, right overlap"},
     // The logo at (240, 140) spans x 5..475 and y 11.5..268.5; the preview
     // picture, 240 x 180 centred at (460, 290), hides screen x >= 340 and
     // y >= 200 of it.
@@ -214,7 +226,7 @@ TEST_F(Assets, TheProgramHoldsEveryFileInRegistrationOrder) {
     // Every spoken item the game loads: the menus, rows, pictures, grids,
     // directions, the words of a time up to 99 hours, and the list of who
     // is playing's "Someone else".
-    EXPECT_EQ(voices.size(), 3u + 3 + 10 + 4 + 4 + 1 + 6 + 20 + 8 + 1);
+    EXPECT_EQ(voices.size(), 3u + 3 + 10 + GridSizeCount + 4 + 1 + 6 + 20 + 8 + 1);
     expected.insert(expected.end(), voices.begin(), voices.end());
     ASSERT_EQ(EmbeddedResourceCount, static_cast<int>(expected.size()));
     for (int i = 0; i < EmbeddedResourceCount; i++) {
@@ -237,6 +249,23 @@ TEST_F(Assets, EveryPictureIsAnEightBitPngWithoutInterlace) {
         EXPECT_EQ(bytes[24], 8) << "bits per channel";
         EXPECT_EQ(bytes[25], p.channels == 4 ? 6 : 2) << "colour type (2 RGB, 6 RGBA)";
         EXPECT_EQ(bytes[28], 0) << "interlace method";
+    }
+}
+
+// Every grid the game has, as the puzzle counts them: a tile frame of
+// exactly one tile, an arrow as tall as a tile, and its size said aloud.
+TEST_F(Assets, EachGridHasItsArtworkAndVoiceAtItsTileSize) {
+    std::vector<std::string> voices = VoiceNames();
+    for (int tiles : GridSizes) {
+        std::string n = std::to_string(tiles);
+        SCOPED_TRACE(n + " x " + n);
+        Pixels frame = Decode(Url("frame-" + n + "x" + n + ".png"));
+        EXPECT_EQ(frame.width, 640 / tiles);
+        EXPECT_EQ(frame.height, 480 / tiles);
+        Pixels arrow = Decode(Url("arrow-" + n + "x" + n + ".png"));
+        EXPECT_EQ(arrow.width, 480 / tiles);
+        EXPECT_EQ(arrow.height, 480 / tiles);
+        EXPECT_NE(std::find(voices.begin(), voices.end(), "voice-grid-" + n + ".ogg"), voices.end());
     }
 }
 

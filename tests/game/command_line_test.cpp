@@ -109,6 +109,54 @@ TEST_F(CommandLine, HoldTimingsSetTheirLimits) {
     }
 }
 
+// QUIT's own hold (a hold count as the give-up hold's, 0 for QUIT left
+// out, -1 for none of its own), the rounds before the light rests (0
+// never) and the two volumes in percent; a refused value changes nothing.
+TEST_F(CommandLine, QuitHoldScanLoopsAndVolumesSetTheirSettings) {
+    struct Row {
+        std::vector<std::string> options;
+        int status;
+        int quitHold, scanLoops, music, effects;
+    };
+    const Row table[] = {
+        {{}, -1, -1, 0, 100, 100},
+        {{"--quit-hold=1.7"}, -1, 512, 0, 100, 100},
+        {{"--quit-hold=0.5"}, -1, 152, 0, 100, 100},
+        {{"--quit-hold=10"}, -1, 3002, 0, 100, 100},
+        {{"--quit-hold=off"}, -1, 0, 0, 100, 100},
+        {{"--quit-hold=3", "--give-up-hold=off"}, -1, 902, 0, 100, 100},
+        {{"--scan-loops=1"}, -1, -1, 1, 100, 100},
+        {{"--scan-loops=20", "--scan-loops=off"}, -1, -1, 0, 100, 100},
+        {{"--music-volume=0", "--effects-volume=50"}, -1, -1, 0, 0, 50},
+        {{"--music-volume=100", "--effects-volume=0"}, -1, -1, 0, 100, 0},
+        {{"--quit-hold=0.4"}, 2, -1, 0, 100, 100},
+        {{"--quit-hold=10.5"}, 2, -1, 0, 100, 100},
+        {{"--quit-hold=never"}, 2, -1, 0, 100, 100},
+        {{"--quit-hold="}, 2, -1, 0, 100, 100},
+        {{"--quit-hold"}, 2, -1, 0, 100, 100},
+        {{"--scan-loops=0"}, 2, -1, 0, 100, 100},
+        {{"--scan-loops=21"}, 2, -1, 0, 100, 100},
+        {{"--scan-loops=2.5"}, 2, -1, 0, 100, 100},
+        {{"--scan-loops=-1"}, 2, -1, 0, 100, 100},
+        {{"--music-volume=101"}, 2, -1, 0, 100, 100},
+        {{"--music-volume=50%"}, 2, -1, 0, 100, 100},
+        {{"--music-volume=off"}, 2, -1, 0, 100, 100},
+        {{"--effects-volume=-5"}, 2, -1, 0, 100, 100},
+        {{"--effects-volume=12.5"}, 2, -1, 0, 100, 100},
+        {{"--effects-volume"}, 2, -1, 0, 100, 100},
+        {{"--music-volume=20", "--effects-volume=200"}, 2, -1, 0, 100, 100},
+    };
+    for (const Row& row : table) {
+        std::string what = ::testing::PrintToString(row.options);
+        ASSERT_EQ(Read({}), -1);
+        EXPECT_EQ(Read(row.options), row.status) << what;
+        EXPECT_EQ(Settings.QuitHoldLimit, row.quitHold) << what;
+        EXPECT_EQ(Settings.ScanLoops, row.scanLoops) << what;
+        EXPECT_EQ(Settings.MusicVolume, row.music) << what;
+        EXPECT_EQ(Settings.EffectsVolume, row.effects) << what;
+    }
+}
+
 TEST_F(CommandLine, FirstPictureAndGridTakeOnlyWhatTheGameHas) {
     for (const char* good : {"--picture=1", "--picture=10", "--picture=random", "--grid=4", "--grid=5", "--grid=8",
                              "--grid=10"})
@@ -116,6 +164,137 @@ TEST_F(CommandLine, FirstPictureAndGridTakeOnlyWhatTheGameHas) {
     for (const char* bad : {"--picture=0", "--picture=11", "--picture=2.5", "--picture=", "--picture", "--grid=6",
                             "--grid=04", "--grid=", "--grid=ten"})
         EXPECT_EQ(Read({bad}), 2) << bad;
+}
+
+// --grids lists the grids offered, shown smallest first whatever order they
+// are given in; --grid names one of them, and the first game is 4 x 4 where
+// none is named and 4 x 4 is offered, otherwise the smallest offered.
+TEST_F(CommandLine, GridsChooseTheSizesOfferedAndGridOneOfThem) {
+    struct Row {
+        std::vector<std::string> options;
+        std::vector<int> grids;
+        int firstGrid;
+    };
+    const Row table[] = {
+        {{}, {4, 5, 8, 10}, 4},
+        {{"--grid=10"}, {4, 5, 8, 10}, 10},
+        {{"--grids=3,2"}, {2, 3}, 2},
+        {{"--grids=2,3,4"}, {2, 3, 4}, 4},
+        {{"--grids=2,3,4", "--grid=3"}, {2, 3, 4}, 3},
+        {{"--grids=10,6"}, {6, 10}, 6},
+        {{"--grids=3"}, {3}, 3},
+        {{"--grids=10,8,6,5,4,3,2", "--grid=6"}, {2, 3, 4, 5, 6, 8, 10}, 6},
+        // The last --grids read is the list, and --grid is looked at in it.
+        {{"--grids=2,3", "--grids=5,6", "--grid=6"}, {5, 6}, 6},
+    };
+    for (const Row& row : table) {
+        std::string what = ::testing::PrintToString(row.options);
+        ASSERT_EQ(Read({"--grids=2,3,4,5,6,8,10", "--grid=8"}), -1);
+        EXPECT_EQ(Read(row.options), -1) << what;
+        EXPECT_EQ(Settings.Grids, row.grids) << what;
+        ASSERT_GE(Settings.FirstDifficulty, 0) << what;
+        ASSERT_LT(Settings.FirstDifficulty, static_cast<int>(Settings.Grids.size())) << what;
+        EXPECT_EQ(Settings.Grids[Settings.FirstDifficulty], row.firstGrid) << what;
+    }
+}
+
+// A grid list, a grid or a shuffle the game cannot take is refused with one
+// line saying what it takes, and nothing is changed. --grid is read against
+// the list as it stands, so --grids comes before it, and a --grids after it
+// that leaves it out is refused too.
+TEST_F(CommandLine, WrongGridsGridOrShuffleIsRefusedWithWhatItTakes) {
+    const std::string grids =
+        "scanslide: --grids takes a comma-separated list of 2, 3, 4, 5, 6, 8 and 10 tiles a side, each at most once\n";
+    const std::string shuffle = "scanslide: --shuffle takes a whole number from 1 to 1000\n";
+    struct Row {
+        std::vector<std::string> options;
+        std::string said;
+    };
+    const Row table[] = {
+        {{"--grids="}, grids},
+        {{"--grids"}, grids},
+        {{"--grids=7"}, grids},
+        {{"--grids=1,2"}, grids},
+        {{"--grids=12"}, grids},
+        {{"--grids=3,3"}, grids},
+        {{"--grids=2,,3"}, grids},
+        {{"--grids=2,3,"}, grids},
+        {{"--grids=03"}, grids},
+        {{"--grids=3 ,4"}, grids},
+        {{"--grids=3x3"}, grids},
+        {{"--grids=2;3"}, grids},
+        {{"--grid=3"}, "scanslide: --grid takes 4, 5, 8 or 10 tiles a side\n"},
+        {{"--grid=3", "--grids=2,3"}, "scanslide: --grid takes 4, 5, 8 or 10 tiles a side\n"},
+        {{"--grids=2,3", "--grid=4"}, "scanslide: --grid takes 2 or 3 tiles a side\n"},
+        {{"--grids=6", "--grid=7"}, "scanslide: --grid takes 6 tiles a side\n"},
+        {{"--grid=8", "--grids=2,3"}, "scanslide: --grid=8 is not one of --grids, which offers 2 and 3\n"},
+        {{"--shuffle=0"}, shuffle},
+        {{"--shuffle=1001"}, shuffle},
+        {{"--shuffle="}, shuffle},
+        {{"--shuffle"}, shuffle},
+        {{"--shuffle=2.5"}, shuffle},
+        {{"--shuffle=-3"}, shuffle},
+        {{"--shuffle=+3"}, shuffle},
+        {{"--shuffle=1e2"}, shuffle},
+        {{"--shuffle=ten"}, shuffle},
+    };
+    for (const Row& row : table) {
+        std::string what = ::testing::PrintToString(row.options);
+        ASSERT_EQ(Read({"--grids=3,5", "--grid=5", "--shuffle=7"}), -1);
+        std::string reply;
+        EXPECT_EQ(ReadOptions(row.options, reply), 2) << what;
+        EXPECT_EQ(reply, row.said) << what;
+        EXPECT_EQ(Settings.Grids, (std::vector<int>{3, 5})) << what << ": a refused line changes nothing";
+        EXPECT_EQ(Settings.FirstDifficulty, 1) << what;
+        EXPECT_EQ(Settings.ShuffleSlides, 7) << what;
+    }
+    for (const char* good : {"--shuffle=1", "--shuffle=1000", "--shuffle=10.0", "--shuffle=010"}) {
+        EXPECT_EQ(Read({good}), -1) << good;
+        EXPECT_EQ(Settings.ShuffleSlides, std::atoi(std::string(good).substr(10).c_str())) << good;
+    }
+}
+
+// In the settings file as on the command line the lines are read in order:
+// the file's --grids serves a --grid after it, or one on the command line,
+// and a grid the file names before its list is refused by its line.
+TEST_F(CommandLine, GridsAreReadInTheOrderOfTheSettingsFile) {
+    std::string folder = MakeTempFolder("settings-grids");
+    std::string file = folder + "/pupil";
+    struct Row {
+        std::string text;
+        std::vector<std::string> options;  // after --settings=FILE
+        int status;
+        std::vector<int> grids;
+        int firstGrid;
+        const char* refusal;
+    };
+    const Row table[] = {
+        {"grids=2,3\ngrid=3\n", {}, -1, {2, 3}, 3, ""},
+        {"grids=2,3\n", {"--grid=3"}, -1, {2, 3}, 3, ""},
+        {"grids=2,3\ngrid=3\n", {"--grids=3,4"}, -1, {3, 4}, 3, ""},
+        {"grid=3\ngrids=2,3\n", {}, 2, {}, 0, "pupil line 1: --grid takes 4, 5, 8 or 10 tiles a side"},
+        {"grid=8\n", {"--grids=2,3"}, 2, {}, 0, "--grid=8 is not one of --grids, which offers 2 and 3"},
+        {"shuffle=12\ngrids=2,3,4,5\n", {"--grid=5"}, -1, {2, 3, 4, 5}, 5, ""},
+    };
+    for (const Row& row : table) {
+        std::ofstream(file, std::ios::binary) << row.text;
+        std::vector<const char*> argv = {"scanslide"};
+        std::string named = "--settings=" + file;
+        argv.push_back(named.c_str());
+        for (const std::string& option : row.options) argv.push_back(option.c_str());
+        std::string reply;
+        std::string what = ::testing::PrintToString(row.text) + " " + ::testing::PrintToString(row.options);
+        ASSERT_EQ(Read({}), -1);
+        EXPECT_EQ(ReadCommandLine(static_cast<int>(argv.size()), argv.data(), reply), row.status) << what;
+        if (row.status == -1) {
+            EXPECT_EQ(Settings.Grids, row.grids) << what;
+            EXPECT_EQ(Settings.Grids[Settings.FirstDifficulty], row.firstGrid) << what;
+        } else {
+            EXPECT_NE(reply.find(row.refusal), std::string::npos) << what << " gave " << reply;
+            EXPECT_EQ(Settings.Grids, (std::vector<int>{4, 5, 8, 10})) << what << ": nothing changed";
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
 
 // The settings file holds the same options, one a line without the dashes;
@@ -139,7 +318,8 @@ TEST_F(CommandLine, SettingsFileReadsLineByLineAsTheCommandLine) {
         {"", {}, -1, {100, 2, false, false}, ""},
         {"pace=3\npace=11\n", {}, 2, {}, "player-1 line 2: --pace takes seconds from 1 to 10"},
         {"bold-cues\ncolour=red\n", {}, 2, {}, "player-1 line 2: unknown option --colour=red"},
-        {"\n\n--pace=3\n", {}, 2, {}, "player-1 line 3: unknown setting --pace=3"},
+        {"\n\n--pace=3\n", {}, -1, {180, 3, false, false}, ""},
+        {"\n\n-pace=3\n", {}, 2, {}, "player-1 line 3: unknown setting -pace=3"},
         {"settings=/etc/passwd\n", {}, 2, {}, "player-1 line 1: unknown setting settings=/etc/passwd"},
         {"pace=3\n", {"--pace=0"}, 2, {}, "--pace takes seconds"},
     };
@@ -271,12 +451,14 @@ TEST_F(CommandLine, StepSwitchReachesTheInput) {
 // option that changes it: Space alone is the switch and Return the step
 // switch, a menu step is 100 frames and the arrow turns every 2 ticks, the
 // dwell is 120 frames, a press is a move up to 20 frames of holding and a
-// hold gives up a game after 103, every press counts, and the first game is
-// a random picture on the 4 x 4 grid.
+// hold gives up a game after 103, every press counts, the grids offered are
+// 4, 5, 8 and 10, the first game is a random picture on the 4 x 4 grid, and
+// every game is shuffled the game's own way.
 TEST_F(CommandLine, NoOptionGivesTheGamesOwnSettings) {
     ASSERT_EQ(Read({"--switch=mouse", "--pace=7", "--scan=two-switch", "--step-switch=touch", "--dwell=5",
                     "--restart-scan", "--ignore-repeat=300", "--accept=200", "--long-press=2", "--give-up-hold=off",
-                    "--picture=3", "--grid=8", "--bold-cues", "--speak", "--resume"}),
+                    "--picture=3", "--grids=2,3,8", "--grid=8", "--shuffle=20", "--bold-cues", "--speak",
+                    "--resume", "--quit-hold=off", "--scan-loops=3", "--music-volume=10", "--effects-volume=20"}),
               -1);
     ASSERT_EQ(Read({}), -1);
     struct Row {
@@ -297,13 +479,22 @@ TEST_F(CommandLine, NoOptionGivesTheGamesOwnSettings) {
         {"--long-press", Settings.ShortPressLimit, HoldStep * 20},
         {"--give-up-hold", Settings.GiveUpLimit, HoldStep * 102 + 2},
         {"--picture", Settings.FirstPicture, -1},
+        {"--grids (how many)", static_cast<int>(Settings.Grids.size()), 4},
+        {"--grids (4, 5, 8 and 10)", Settings.Grids == std::vector<int>{4, 5, 8, 10}, true},
         {"--grid", Settings.FirstDifficulty, 0},
+        {"--shuffle", Settings.ShuffleSlides, 0},
         {"--bold-cues", Settings.BoldCues, false},
         {"--speak", Settings.SpeakItems, false},
         {"--resume", Settings.KeepGame, false},
+        {"--quit-hold", Settings.QuitHoldLimit, -1},
+        {"--scan-loops", Settings.ScanLoops, 0},
+        {"--music-volume", Settings.MusicVolume, 100},
+        {"--effects-volume", Settings.EffectsVolume, 100},
     };
     for (const Row& row : table) EXPECT_EQ(row.seen, row.expected) << row.option;
     EXPECT_EQ(HoldStep * 102 + 2, QuitBarFull) << "the give-up hold fills the quit bar as it always has";
+    EXPECT_EQ(QuitLimit(), QuitBarFull) << "QUIT as it always was";
+    EXPECT_TRUE(QuitOffered());
 }
 
 // Each refusal says what the option takes, made from the same words the
@@ -316,13 +507,17 @@ TEST_F(CommandLine, RefusalsSayWhatTheOptionTakes) {
     const Row table[] = {
         {"--step-switch=nose", "scanslide: --step-switch takes a comma-separated list of space, enter, mouse, joystick, touch\n"},
         {"--switch=nose", "scanslide: --switch takes a comma-separated list of space, enter, mouse, joystick, touch\n"},
-        {"--scan=sweep", "scanslide: --scan takes auto, step or two-switch\n"},
+        {"--scan=sweep", "scanslide: --scan takes auto, step, two-switch or hold\n"},
         {"--grid=6", "scanslide: --grid takes 4, 5, 8 or 10 tiles a side\n"},
         {"--picture=0", "scanslide: --picture takes a picture's number from 1 to 10, or random\n"},
         {"--give-up-hold=0.5", "scanslide: --give-up-hold takes seconds from 1 to 10, or off\n"},
         {"--dwell=0.5", "scanslide: --dwell takes seconds from 1 to 10\n"},
         {"--long-press=4", "scanslide: --long-press takes seconds from 0.2 to 3\n"},
         {"--accept=1001", "scanslide: --accept takes whole milliseconds from 0 to 1000\n"},
+        {"--quit-hold=0.2", "scanslide: --quit-hold takes seconds from 0.5 to 10, or off\n"},
+        {"--scan-loops=0", "scanslide: --scan-loops takes a whole number from 1 to 20, or off\n"},
+        {"--music-volume=101", "scanslide: --music-volume takes a whole percentage from 0 to 100\n"},
+        {"--effects-volume=loud", "scanslide: --effects-volume takes a whole percentage from 0 to 100\n"},
         {"--settings=", "scanslide: --settings takes the name of a file\n"},
         {"--speak=yes", "scanslide: unknown option --speak=yes (see scanslide --help)\n"},
         {"--settings", "scanslide: unknown option --settings (see scanslide --help)\n"},

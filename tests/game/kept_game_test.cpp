@@ -122,6 +122,55 @@ TEST_F(KeptGame, CutShortItGoesOnAtTheNextPlayAndEndsWithTheGame) {
     EXPECT_FALSE(std::filesystem::exists(kept)) << "a game given up is not kept";
 }
 
+// A kept game on a grid a carer added is kept by its own number, offered
+// again while its grid is offered, title and all, and set aside, not carried
+// on as another grid, once the grids offered leave it out.
+TEST_F(KeptGame, AKept3x3GoesOnWhileItsGridIsOffered) {
+    StartAndPlay({"--resume", "--picture=4", "--grids=2,3,4", "--grid=3", "--shuffle=12"});
+    PlayerJoins();
+    BoardState cut;
+    harness::OnPresent([&](int) {
+        if (SoundFrames("incbin::move.ogg").size() == 2) {
+            cut = Now();
+            throw StopRun{};
+        }
+    });
+    ASSERT_EQ(RunProgram(), RunEnd::Stopped);
+    ASSERT_EQ(cut.board.size(), 3u);
+    std::string file = ReadWhole(kept);
+    EXPECT_NE(file.find("\ngrid 5\n"), std::string::npos) << file;
+
+    // Offered again among other grids, in another order: the title has the
+    // 3 x 3 chosen, and PLAY carries the board on without a shuffle.
+    StartAndPlay({"--resume", "--grids=5,3"}, FirstPlayFrame + 60);
+    int titleGrid = -1;
+    BoardState resumed;
+    harness::OnPresent([&](int frame) {
+        if (frame == TitleFrame(50)) titleGrid = Chosen.Difficulty;
+        if (frame == FirstPlayFrame) {
+            resumed = Now();
+            throw StopRun{};
+        }
+    });
+    ASSERT_EQ(RunProgram(), RunEnd::Stopped);
+    EXPECT_EQ(titleGrid, 0);
+    EXPECT_EQ(Game.GridSize, 3);
+    EXPECT_EQ(resumed, cut);
+    EXPECT_TRUE(SoundFrames("incbin::shuffle.ogg").empty());
+    EXPECT_EQ(ReadWhole(kept), file) << "nothing moved yet";
+
+    // The game's own grids leave 3 x 3 out: the file is set aside as it was
+    // and PLAY starts a new 4 x 4 game.
+    StartAndPlay({"--resume"});
+    harness::OnPresent([](int) {
+        if (!SoundFrames("incbin::shuffle.ogg", harness::SoundEvent::Stop).empty()) throw StopRun{};
+    });
+    ASSERT_EQ(RunProgram(), RunEnd::Stopped);
+    EXPECT_EQ(Game.GridSize, 4);
+    EXPECT_EQ(ReadWhole(kept + ".bad"), file);
+    EXPECT_FALSE(std::filesystem::exists(kept));
+}
+
 // The kept game names the picture its tiles were cut from, as the game's
 // set-up read it: a file replaced during the game is not taken for the one
 // played, and the next run sets the kept game aside rather than carry the
@@ -273,10 +322,10 @@ TEST_F(KeptGameFaults, OneThatCannotBeReadIsSetAsideWithWhyBeforeANewGameIsKept)
         std::function<bool(const std::string&)> setAsideAsItWas;
     };
     const Row table[] = {
-        {"over 1 MB", [&](const std::string& p) { WriteWhole(p, large); }, "cannot be read: it is larger than 1 MB",
+        {"over 1 MiB", [&](const std::string& p) { WriteWhole(p, large); }, "cannot be read: it is larger than 1 MiB",
          [&](const std::string& p) { return ReadWhole(p) == large; }},
         {"a named pipe", [](const std::string& p) { mkfifo(p.c_str(), 0644); },
-         "cannot be read: it is a named pipe, not a file",
+         "cannot be read: it is not a regular file",
          [](const std::string& p) { return std::filesystem::is_fifo(std::filesystem::symlink_status(p)); }},
         {"a link that leads back to itself", [](const std::string& p) { std::filesystem::create_symlink(p, p); },
          "cannot be read: too many levels of symbolic links",

@@ -84,6 +84,9 @@ TEST(OptionDocs, SettingsFileIsExplained) {
     for (const Document& document : Documents()) {
         EXPECT_NE(document.whole.find("without the dashes"), std::string::npos)
             << document.name << " does not say how the settings file spells the options";
+        // Notepad adds .txt to a name without one: a carer must know it is read.
+        EXPECT_NE(document.whole.find("settings.txt"), std::string::npos)
+            << document.name << " does not say that settings.txt is read";
     }
 }
 

@@ -311,4 +311,64 @@ TEST_F(Profiles, TheListSaysEachNameAsItLights) {
     for (size_t k = 1; k < 4; k++) EXPECT_EQ(said[k].first - said[k - 1].first, 120) << k;
 }
 
+// A pupil's name in letters beyond ASCII shows whole, each letter in its own
+// glyph: on the title, small in the top right corner on its dark band, and
+// in the list of who is playing, lit, at twice the size in the middle.
+TEST_F(Profiles, APupilsNameShowsWholeInItsOwnLetters) {
+    const std::string name = "Zoë Łoś";  // seven letters, one a space, in eleven bytes
+    const int letters = 7;
+    std::filesystem::create_directories(Pupil(name));
+    struct Row {
+        const char* what;
+        std::vector<std::string> options;
+        int frame;       // a frame that shows the name at full strength
+        int x, y;        // where the name's first cell is, and its scale
+        int scale;
+        int areaX0, areaY0, areaX1, areaY1;  // where nothing else is pure white
+    } rows[] = {
+        // From title frame 500 on the preview, and the name with it, is fully in.
+        {"the title", {"--player=" + name}, TitleFrame(520), 640 - 8 - 8 * letters, 6, 1,
+         640 - 12 - 8 * letters, 4, 636, 24},
+        // The first row, lit from the start.
+        {"who is playing", {"--choose-player"}, SplashFrames + 20, 320 - 8 * letters, 120, 2,
+         320 - 8 * letters, 120, 320 + 8 * letters, 152},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        StartProgramIn(SourcePath(""), true, row.frame + 10, FramesFrom(row.frame));
+        UseCommandLine(row.options);
+        DismissSplashes();
+        Capture frame;
+        harness::OnPresent([&](int presented) {
+            if (presented == row.frame) {
+                frame = CaptureFrame(presented);
+                throw StopRun{};
+            }
+        });
+        ASSERT_EQ(RunProgram(), RunEnd::Stopped);
+        // The name's white is the only pure white there: under the title's
+        // name the band halves the background, and the list's background
+        // picture has none of its own.
+        auto white = [](uint32_t pixel) { return pixel == 0xFFFFFFu; };
+        Capture alone = DrawnAt(frame.millis, [&] {
+            SetDrawScale(row.scale, row.scale);
+            DrawString(name.c_str(), row.x, row.y);
+            SetDrawScale(1, 1);
+        });
+        for (int y = row.areaY0; y < row.areaY1; y++)
+            for (int x = row.areaX0; x < row.areaX1; x++)
+                ASSERT_EQ(white(frame.At(x, y)), white(alone.At(x, y))) << x << ", " << y;
+        // Every letter but the space has a cell of its own with white in it,
+        // the last one included.
+        const int cell = 8 * row.scale;
+        for (int k = 0; k < letters; k++) {
+            int lit = 0;
+            for (int y = row.y; y < row.y + 16 * row.scale; y++)
+                for (int x = row.x + k * cell; x < row.x + (k + 1) * cell; x++) lit += white(frame.At(x, y));
+            EXPECT_EQ(lit > 0, k != 3) << "letter " << k;
+        }
+        Profile = ProfileState();
+    }
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "paths.h"
 #include "profile.h"
+#include "puzzle.h"
 #include "report.h"
 
 namespace {
@@ -69,6 +70,22 @@ TEST(ReportGames, ReadsEachFieldOfAGoodLine) {
     EXPECT_EQ(read.Games[1].Scan, "step");
 }
 
+// A pupil's record holds games on every grid a carer may offer, whatever the
+// list is when the report is made; a size that is no grid is not a game.
+TEST(ReportGames, GamesOnEveryGridTheGameHasAreRead) {
+    for (int tiles : GridSizes) {
+        GamesRead read = ReadGames(std::string(Header) + "2025-03-04 09:05,7," + std::to_string(tiles) +
+                                   ",auto,1.67,solved,754,88,95,410,6,1420,1503,388\n");
+        ASSERT_EQ(read.Games.size(), 1u) << tiles;
+        EXPECT_EQ(read.Games[0].Grid, tiles);
+    }
+    for (const char* size : {"1", "7", "9", "11", "03"}) {
+        GamesRead read = ReadGames(std::string(Header) + "2025-03-04 09:05,7," + size +
+                                   ",auto,1.67,solved,754,88,95,410,6,1420,1503,388\n");
+        EXPECT_EQ(read.Skipped, 1) << size;
+    }
+}
+
 // Each of these is one line the report cannot trust: it is left out and
 // counted, and the good lines around it are still read.
 TEST(ReportGames, LinesThatDoNotParseAreSkippedAndCounted) {
@@ -80,7 +97,7 @@ TEST(ReportGames, LinesThatDoNotParseAreSkippedAndCounted) {
         "2025-03-04 24:05,7,4,auto,1.67,solved,754,88,95,410,6,1420,1503,388",     // no such hour
         "2025/03/04 09:05,7,4,auto,1.67,solved,754,88,95,410,6,1420,1503,388",     // not the date's form
         "2025-03-04 09:05,11,4,auto,1.67,solved,754,88,95,410,6,1420,1503,388",    // no picture 11
-        "2025-03-04 09:05,7,6,auto,1.67,solved,754,88,95,410,6,1420,1503,388",     // no grid of 6
+        "2025-03-04 09:05,7,7,auto,1.67,solved,754,88,95,410,6,1420,1503,388",     // no grid of 7
         "2025-03-04 09:05,7,4,fast,1.67,solved,754,88,95,410,6,1420,1503,388",     // no such style
         "2025-03-04 09:05,7,4,auto,0.5,solved,754,88,95,410,6,1420,1503,388",      // a pace below 1
         "2025-03-04 09:05,7,4,auto,1,67,solved,754,88,95,410,6,1420,1503,388",     // a decimal comma

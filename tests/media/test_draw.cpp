@@ -451,21 +451,115 @@ TEST_F(Drawing, GlyphPixelsAreFullyOpaqueOrFullyTransparent) {
     EXPECT_GT(red, 50);
 }
 
+// Text is UTF-8. A character without a glyph (a control character, the euro
+// sign, the long s, a Chinese one) and a byte that is no part of a
+// well-formed character are left out, and the text closes up over them.
 TEST_F(Drawing, CharactersOutsideTheFontAreSkippedAndTakeNoRoom) {
     DrawString("AB", 100, 100);
-    Glyph plain = Capture(100, 100, 24, 16);
+    Glyph plain = Capture(100, 100, 40, 16);
     ClearScreen();
-    DrawString("\x01" "A\t\x80" "B\xc3\xa9", 100, 100);
-    EXPECT_EQ(Capture(100, 100, 24, 16).on, plain.on);
+    DrawString("\x01" "A\t\x80" "B\xe2\x82\xac" "\xc5\xbf" "\xe6\x9d\x8e" "\xc3", 100, 100);
+    EXPECT_EQ(Capture(100, 100, 40, 16).on, plain.on);
+}
 
+// Eight pixels for every character the font has, whatever its length in
+// bytes, at any scale; nothing for the rest. Measuring needs no display.
+class TextWidth : public HarnessTest {};
+
+TEST_F(TextWidth, CountsEightForEachCharacterWithAGlyph) {
     struct Case {
+        const char* what;
         const char* text;
         int width;
     };
-    const Case cases[] = {{"", 0}, {"7", 8}, {"10", 16}, {"A\tB", 16}, {"\xc3\xa9", 0}, {" ", 8}, {"\x7f", 8}, {"~", 8}};
+    const Case cases[] = {
+        {"empty", "", 0},
+        {"a digit", "7", 8},
+        {"two digits", "10", 16},
+        {"a space", " ", 8},
+        {"the last ASCII character", "\x7f", 8},
+        {"a tilde", "~", 8},
+        {"a tab between letters", "A\tB", 16},
+        {"a name with a diaeresis", "Zoë", 24},
+        {"the same name without", "Zoe", 24},
+        {"Polish small letters", "ąćęłńóśźż", 72},
+        {"Polish capitals", "ĄĆĘŁŃÓŚŹŻ", 72},
+        {"German", "äöüßÄÖÜ", 56},
+        {"French", "àâæçéèêëîïôœùûüÿÀÇÉÈÊŒŸ«»", 200},
+        {"Spanish", "¿¡ñÑáíóúÁÍÓÚ", 96},
+        {"Portuguese", "ãõâêôÃÕÂÊÔ", 80},
+        {"Italian", "ìòùÌÒÙ", 48},
+        {"Dutch", "ëïËÏ", 32},
+        {"a no-break space", "\xc2\xa0", 8},
+        {"a lone continuation byte", "\x80", 0},
+        {"a lead byte at the end", "\xc3", 0},
+        {"a lead byte before a letter", "\xc3" "A", 8},
+        {"a letter with a stray continuation byte", "\xc3\xab\xab", 8},
+        {"an overlong a", "\xc1\xa1", 0},
+        {"an overlong slash", "\xe0\x80\xaf", 0},
+        {"a surrogate", "\xed\xa0\x80", 0},
+        {"past the last code point", "\xf4\x90\x80\x80", 0},
+        {"a byte that is never UTF-8", "\xff", 0},
+        {"a C1 control character", "\xc2\x80", 0},
+        {"the euro sign", "€", 0},
+        {"a letter of the block the font lacks", "ſ", 0},
+        {"a Chinese name", "李小龍", 0},
+        {"a four-byte character", "\xf0\x9f\x98\x80", 0},
+    };
+    auto measure = [&](const char* when) {
+        for (const Case& c : cases) EXPECT_EQ(StringWidth(c.text), c.width) << c.what << when;
+        EXPECT_EQ(StringWidth(nullptr), 0) << when;
+    };
+    measure(" before any display");
+    harness::Start();
+    OpenDisplay(640, 480, 32, 60, 0);
     SetDrawScale(2, 2);  // the width ignores the scale
-    for (const Case& c : cases) EXPECT_EQ(StringWidth(c.text), c.width) << c.text;
-    EXPECT_EQ(StringWidth(nullptr), 0);
+    measure(" on the display at scale 2");
+}
+
+// A letter beyond ASCII shows its own glyph, in the cell its place in the
+// text gives it, not its bare letter's: at 1:1, at a whole scale (drawn from
+// the font's scaled sheet) and at another scale (the general path).
+TEST_F(Drawing, AccentedLettersShowTheirOwnGlyphs) {
+    using Art = std::vector<std::string>;
+    const Art eDiaeresis = {"........", "........", ".##.##..", ".##.##..", "........", ".#####..",
+                            "##...##.", "#######.", "##......", "##......", "##...##.", ".#####..",
+                            "........", "........", "........", "........"};
+    const Art zDot = {"........", "........", "...##...", "...##...", "........", "#######.",
+                      "##..##..", "...##...", "..##....", ".##.....", "##...##.", "#######.",
+                      "........", "........", "........", "........"};
+    const Art lStroke = {"........", "........", "####....", ".##.....", ".##.....", ".##.....",
+                         ".####...", "###.....", ".##.....", ".##...#.", ".##..##.", "#######.",
+                         "........", "........", "........", "........"};
+    struct Case {
+        const char* text;
+        const char* bare;  // the same text with the bare letter
+        int cell;          // where the letter is in the text
+        const Art& art;
+    };
+    const Case cases[] = {{"Zoë", "Zoe", 2, eDiaeresis}, {"\xc3\xab", "e", 0, eDiaeresis},
+                          {"żaba", "zaba", 0, zDot}, {"Łódź", "Lódź", 0, lStroke}};
+    struct Scale {
+        int x, y;
+    };
+    for (Scale scale : {Scale{1, 1}, Scale{2, 2}, Scale{3, 2}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(scale.x) + " x " + std::to_string(scale.y));
+            const int left = 40 + c.cell * 8 * scale.x, top = 30;
+            const int w = 8 * scale.x, h = 16 * scale.y;
+            SetDrawScale(scale.x, scale.y);
+            ClearScreen();
+            DrawString(c.bare, 40, top);
+            Glyph bare = Capture(left, top, w, h);
+            ClearScreen();
+            DrawString(c.text, 40, top);
+            Glyph drawn = Capture(left, top, w, h);
+            EXPECT_NE(drawn.on, bare.on);
+            for (int y = 0; y < h; y++)
+                for (int x = 0; x < w; x++)
+                    ASSERT_EQ(drawn.on[y][x], c.art[y / scale.y][x / scale.x] == '#') << x << ", " << y;
+        }
+    }
 }
 
 TEST_F(Drawing, TextTakesColourAlphaAndBlend) {

@@ -233,18 +233,30 @@ TEST_F(Shortcuts, TheClipHidesAScaledPictureWithoutMovingIt) {
 // Text at a whole scale on whole pixels is drawn from the font blown up
 // beforehand, glyph box by glyph box: each font pixel still becomes a square
 // of that many pixels, in the text's colour and alpha, and nothing else in
-// the glyph's cell changes. Every printable character, at the scales in use.
+// the glyph's cell changes. Every printable character of ASCII and of
+// U+00A1 to U+017F (those the font lacks are skipped alike at every scale),
+// at every scale the font is blown up to.
 TEST_F(Shortcuts, TextAtWholeScalesRepeatsEachFontPixel) {
-    std::string all;
-    for (int c = 33; c < 127; c++) all += char(c);
+    std::vector<int> all;
+    for (int c = 33; c < 127; c++) all.push_back(c);
+    for (int c = 0xA1; c < 0x180; c++) all.push_back(c);
     for (size_t start = 0; start < all.size(); start += 16) {
-        std::string line = all.substr(start, 16);
+        std::string line;  // sixteen characters in UTF-8
+        for (size_t k = start; k < start + 16 && k < all.size(); k++) {
+            int c = all[k];
+            if (c < 0x80) {
+                line += char(c);
+            } else {
+                line += char(0xC0 | c >> 6);
+                line += char(0x80 | (c & 0x3F));
+            }
+        }
         Paint(0, 0, 0);
         DrawString(line.c_str(), 0, 0);
         std::vector<bool> one(128 * 16);
         for (int y = 0; y < 16; y++)
             for (int x = 0; x < 128; x++) one[y * 128 + x] = harness::Pixel(x, y) == 0xFFFFFFu;
-        for (int scale : {2, 3}) {
+        for (int scale : {2, 3, 4}) {
             Paint(0, 40, 200);
             SetDrawScale(scale, scale);
             SetDrawAlpha(0.5);

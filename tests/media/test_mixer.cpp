@@ -248,6 +248,43 @@ TEST_P(Mixer, MixingSaturatesInsteadOfWrapping) {
     EXPECT_GT(clippedLow, 0);
 }
 
+// A sound's volume scales every sample it adds to the mix, rounded as the
+// mixer rounds; 1 is the sound itself and 0 silence. It holds on every
+// channel of the sound, also one already playing, and leaves other sounds
+// alone. Outside 0..1 it is clamped, and what is not a number is ignored.
+TEST_P(Mixer, VolumeScalesWhatASoundAddsToTheMix) {
+    const int frames = harness::SoundFrames(mono);
+    const Samples alone = Alone(mono, frames);
+    const Samples stereoAlone = Alone(stereo, 4000);
+    struct Case {
+        double set;
+        double heard;
+    } cases[] = {{0.5, 0.5}, {0, 0}, {1, 1}, {0.25, 0.25}, {2, 1}, {-1, 0},
+                 {std::numeric_limits<double>::quiet_NaN(), 0}};  // the last: still 0 from before
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "volume " << c.set);
+        SetSoundVolume(mono, c.set);
+        Samples out = Alone(mono, frames);
+        for (int i = 0; i < 2 * frames; ++i)
+            ASSERT_EQ(out[i], static_cast<int16_t>(std::lrint(alone[i] * c.heard))) << "sample " << i;
+    }
+    // Half way through, the playing channel turns to half volume; the other
+    // sound beside it keeps its own.
+    SetSoundVolume(mono, 1);
+    PlaySoundOn(mono, 0);
+    PlaySoundOn(stereo, 0);
+    Samples first = Mix(2000);
+    SetSoundVolume(mono, 0.5);
+    Samples then = Mix(2000);
+    for (int i = 0; i < 4000; ++i) {
+        // Both at full loudness saturate where they meet at their peaks.
+        ASSERT_EQ(first[i], std::clamp(alone[i] + stereoAlone[i], -32768, 32767)) << "sample " << i;
+        ASSERT_EQ(then[i], std::clamp(int(std::lrint(alone[4000 + i] * 0.5)) + stereoAlone[4000 + i], -32768, 32767))
+            << "sample " << 4000 + i;
+    }
+    SetSoundVolume(nullptr, 0.5);  // no sound: nothing to do
+}
+
 TEST_P(Mixer, LoopingSoundPlaysSeamlesslyUntilStopped) {
     // Bit value 1 loops; the other bit of the music's 3 changes nothing.
     Sound looping = Load(Mono44100, 3);

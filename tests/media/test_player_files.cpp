@@ -122,7 +122,8 @@ TEST_F(PlayerFiles, AWholeWriteReplacesTheNameAloneAndLeavesNothingBeside) {
         WriteWhole(other, notes);
         row.before(*this);
         std::vector<std::string> besides = Others();
-        EXPECT_TRUE(platform::WriteWholeFile(target, bytes)) << platform::FileTrouble();
+        std::string why;
+        EXPECT_TRUE(platform::WriteWholeFile(target, bytes, true, &why)) << why;
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
         EXPECT_EQ(ReadWhole(target), bytes);
         EXPECT_EQ(ReadWhole(other), notes) << "the write went into another file";
@@ -168,16 +169,18 @@ TEST_F(PlayerFiles, WhatPermissionsForbidIsRefusedWithWhy) {
     if (!PermissionsHold()) GTEST_SKIP() << "running as the superuser, whom permissions do not stop";
     WriteWhole(target, "older\n");
     fs::permissions(target, fs::perms::none);
-    std::string text;
-    EXPECT_FALSE(ReadPlayerFile(target, text));
-    EXPECT_EQ(PlayerFileTrouble(), "cannot be read: permission denied");
+    std::string text, why;
+    EXPECT_FALSE(ReadPlayerFile(target, text, &why));
+    EXPECT_EQ(why, "permission denied");
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(platform::WriteWholeFile(target, "newer\n"));
-    EXPECT_EQ(platform::FileTrouble(), "permission denied");
+    why.clear();
+    EXPECT_FALSE(platform::WriteWholeFile(target, "newer\n", true, &why));
+    EXPECT_EQ(why, "permission denied");
     EXPECT_EQ(ReadWhole(target), "older\n");
-    EXPECT_FALSE(WritePlayerFile(target, "newer\n"));
-    EXPECT_EQ(PlayerFileTrouble(), "cannot be written: permission denied");
+    why.clear();
+    EXPECT_FALSE(WritePlayerFile(target, "newer\n", true, &why));
+    EXPECT_EQ(why, "permission denied");
 }
 
 // A line is added to the file itself or not at all: never through a link,
@@ -188,7 +191,7 @@ TEST_F(PlayerFiles, ALineIsAddedOnlyToARegularFileOfItsOwn) {
         const char* what;
         std::function<void(PlayerFiles&)> before;
         std::string after;  // the file at the place afterwards; "-" none
-        const char* why;    // in the trouble, "" when added
+        const char* why;    // in the reason given, "" when added
     };
     const Row table[] = {
         {"a record", [&](PlayerFiles& t) { WriteWhole(t.target, record); }, record + "line\n", ""},
@@ -199,7 +202,7 @@ TEST_F(PlayerFiles, ALineIsAddedOnlyToARegularFileOfItsOwn) {
          [](PlayerFiles& t) { fs::create_hard_link(t.other, t.target); }, "notes\n", "hard link"},
         {"a folder", [](PlayerFiles& t) { fs::create_directories(t.target); }, "-", "it is a folder"},
         {"a named pipe nobody reads", [](PlayerFiles& t) { mkfifo(t.target.c_str(), 0644); }, "-",
-         "it is a named pipe"},
+         "it is not a regular file"},
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.what);
@@ -207,11 +210,11 @@ TEST_F(PlayerFiles, ALineIsAddedOnlyToARegularFileOfItsOwn) {
         fs::create_directories(folder);
         WriteWhole(other, "notes\n");
         row.before(*this);
-        bool added = AddToPlayerFile(target, "line\n");
-        EXPECT_EQ(added, *row.why == 0 && row.after != "-") << PlayerFileTrouble();
+        std::string why;
+        bool added = AddToPlayerFile(target, "line\n", &why);
+        EXPECT_EQ(added, *row.why == 0 && row.after != "-") << why;
         if (!added) {
-            EXPECT_NE(PlayerFileTrouble().find("cannot be added to: "), std::string::npos) << PlayerFileTrouble();
-            EXPECT_NE(PlayerFileTrouble().find(row.why), std::string::npos) << PlayerFileTrouble();
+            EXPECT_NE(why.find(row.why), std::string::npos) << why;
         }
         if (row.after != "-") {
             EXPECT_EQ(ReadWhole(target), row.after);
@@ -247,8 +250,9 @@ TEST_F(PlayerFiles, EachFileSetAsideTakesTheNextFreeNumber) {
     EXPECT_EQ(ReadWhole(other), "notes\n");
 
     fs::create_directories(target + "/inside");
-    EXPECT_EQ(SetPlayerFileAside(target), "");
-    EXPECT_NE(PlayerFileTrouble().find("folder"), std::string::npos) << PlayerFileTrouble();
+    std::string why;
+    EXPECT_EQ(SetPlayerFileAside(target, &why), "");
+    EXPECT_EQ(why, "a folder is never moved");
     EXPECT_TRUE(fs::is_directory(target + "/inside"));
     EXPECT_FALSE(fs::exists(target + ".bad.5"));
 }
@@ -258,13 +262,13 @@ TEST_F(PlayerFiles, AFileThatIsThereButCannotBeReadIsNamedWithWhy) {
     struct Row {
         const char* what;
         std::function<void(PlayerFiles&)> make;
-        const char* why;  // what the trouble says after "cannot be read: "
+        const char* why;  // the reason given
     };
     const Row table[] = {
         {"a folder", [](PlayerFiles& t) { fs::create_directories(t.target); }, "it is a folder"},
-        {"a named pipe", [](PlayerFiles& t) { mkfifo(t.target.c_str(), 0644); }, "it is a named pipe, not a file"},
-        {"over 1 MB", [](PlayerFiles& t) { WriteWhole(t.target, std::string((1 << 20) + 1, 'x')); },
-         "it is larger than 1 MB"},
+        {"a named pipe", [](PlayerFiles& t) { mkfifo(t.target.c_str(), 0644); }, "it is not a regular file"},
+        {"over 1 MiB", [](PlayerFiles& t) { WriteWhole(t.target, std::string((1 << 20) + 1, 'x')); },
+         "it is larger than 1 MiB"},
         {"a link that leads back to itself", [](PlayerFiles& t) { fs::create_symlink(t.target, t.target); },
          "too many levels of symbolic links"},
     };
@@ -273,14 +277,16 @@ TEST_F(PlayerFiles, AFileThatIsThereButCannotBeReadIsNamedWithWhy) {
         fs::remove_all(folder);
         fs::create_directories(folder);
         row.make(*this);
-        std::string text;
-        EXPECT_FALSE(ReadPlayerFile(target, text));
-        EXPECT_EQ(PlayerFileTrouble(), std::string("cannot be read: ") + row.why);
+        std::string text, why;
+        EXPECT_FALSE(ReadPlayerFile(target, text, &why));
+        EXPECT_EQ(why, row.why);
         EXPECT_TRUE(PlayerFileThere(target));
     }
-    std::string text;
+    std::string text, why = "not yet said";
+    EXPECT_FALSE(ReadPlayerFile(target + "-none", text, &why));
+    EXPECT_EQ(why, "") << "nothing there is no trouble to name";
     WriteWhole(target + "-ok", std::string(1 << 20, 'x'));
-    EXPECT_TRUE(ReadPlayerFile(target + "-ok", text)) << "1 MB itself is read";
+    EXPECT_TRUE(ReadPlayerFile(target + "-ok", text, &why)) << "1 MiB itself is read";
 }
 
 // The folder's lock: held by one holder at a time, even two in one program
@@ -288,7 +294,8 @@ TEST_F(PlayerFiles, AFileThatIsThereButCannotBeReadIsNamedWithWhy) {
 // with the holder, never passed on to a program started by the game, and
 // never taken through a link.
 TEST_F(PlayerFiles, AFolderIsHeldByOneHolderAtATime) {
-    EXPECT_EQ(HoldPlayerFolder(folder), 1) << PlayerFileTrouble();
+    std::string why;
+    EXPECT_EQ(HoldPlayerFolder(folder, &why), 1) << why;
     EXPECT_EQ(HoldPlayerFolder(folder), 1) << "the holder asking again";
     int fd = static_cast<int>(media::PlayerFiles.lock);
     ASSERT_GE(fd, 0);
@@ -299,15 +306,15 @@ TEST_F(PlayerFiles, AFolderIsHeldByOneHolderAtATime) {
     EXPECT_TRUE(busy);
 
     media::LetGoOfPlayerFolder();
-    long long other = platform::HoldLock(folder + "/lock", busy);
-    EXPECT_GE(other, 0) << platform::FileTrouble();
+    long long other = platform::HoldLock(folder + "/lock", busy, &why);
+    EXPECT_GE(other, 0) << why;
     EXPECT_EQ(HoldPlayerFolder(folder), 0) << "held by another";
     platform::LetGoOfLock(other);
-    EXPECT_EQ(HoldPlayerFolder(folder), 1) << PlayerFileTrouble();
+    EXPECT_EQ(HoldPlayerFolder(folder, &why), 1) << why;
     media::LetGoOfPlayerFolder();
 
     // A new folder is made for its lock.
-    EXPECT_EQ(HoldPlayerFolder(folder + "/players/Sam"), 1) << PlayerFileTrouble();
+    EXPECT_EQ(HoldPlayerFolder(folder + "/players/Sam", &why), 1) << why;
     EXPECT_TRUE(fs::is_regular_file(folder + "/players/Sam/lock"));
     media::LetGoOfPlayerFolder();
 

@@ -5,8 +5,13 @@
 // anything is shown.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "play.h"
 #include "session.h"
@@ -20,21 +25,26 @@ struct Answer {
     std::string out, err;
 };
 
-Answer RunWith(const std::string& option) {
+Answer RunWith(const std::vector<std::string>& options, const std::vector<std::string>& environment = {}) {
     Run run;
     Launch launch;
     launch.program = ProgramPath();
-    launch.args = {option};
+    launch.args = options;
     launch.set = {"SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
+    launch.set.insert(launch.set.end(), environment.begin(), environment.end());
     launch.unset = {"WAYLAND_DISPLAY"};
     Answer answer;
     EXPECT_EQ(StartProgram(run, launch), "");
-    EXPECT_TRUE(WaitForEnd(run)) << option << " did not end";
+    EXPECT_TRUE(WaitForEnd(run)) << ::testing::PrintToString(options) << " did not end";
     KillProgram(run);
     answer.status = run.status;
     answer.out = Output(run);
     answer.err = Errors(run);
     return answer;
+}
+
+Answer RunWith(const std::string& option) {
+    return RunWith(std::vector<std::string>{option});
 }
 
 int Lines(const std::string& text) {
@@ -90,6 +100,43 @@ TEST(CommandLine, PlainDecimalsAreTaken) {
         EXPECT_NE(answer.status, 2) << option << " was refused: " << answer.err;
         EXPECT_EQ(answer.err.find("takes"), std::string::npos) << option << ": " << answer.err;
     }
+}
+
+// A settings file that is there but cannot be read, the usual one or one
+// named, stops the program at once with status 2 and the line that says
+// why, before any display is looked for; a named pipe in its place is not
+// waited on.
+TEST(CommandLine, SettingsFileThatCannotBeReadStopsItSayingWhy) {
+    char pattern[] = "/tmp/scanslide-unreadable-settings-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string home = pattern;
+    const std::string usual = home + "/scanslide/settings", pipe = home + "/pipe";
+    std::filesystem::create_directories(home + "/scanslide");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    struct Row {
+        const char* what;
+        std::vector<std::string> options;
+        bool usualIsPipe;  // otherwise a folder
+        std::string said;
+    };
+    const Row table[] = {
+        {"the usual file a folder", {}, false, "scanslide: cannot read the settings file " + usual + ": it is a folder\n"},
+        {"the usual file a named pipe", {}, true,
+         "scanslide: cannot read the settings file " + usual + ": it is not a regular file\n"},
+        {"a named pipe named", {"--settings=" + pipe}, false,
+         "scanslide: cannot read the settings file " + pipe + ": it is not a regular file\n"},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.what);
+        std::filesystem::remove_all(usual);
+        if (row.usualIsPipe) ASSERT_EQ(mkfifo(usual.c_str(), 0600), 0);
+        else std::filesystem::create_directory(usual);
+        Answer answer = RunWith(row.options, {"XDG_CONFIG_HOME=" + home});
+        EXPECT_EQ(answer.status, 2);
+        EXPECT_EQ(answer.out, "");
+        EXPECT_EQ(answer.err, row.said);
+    }
+    std::filesystem::remove_all(home);
 }
 
 struct Refused {

@@ -145,8 +145,8 @@ TEST_F(KeptGameGuarded, OneThatCannotBeReadIsNamedAndMovedAsideOrLeftAlone) {
         std::string said;  // the line on standard error
     };
     const Row table[] = {
-        {"over 1 MB", false,
-         "ScanSlide: the kept game " + KeptFile() + " cannot be read: it is larger than 1 MB; it is set aside as " +
+        {"over 1 MiB", false,
+         "ScanSlide: the kept game " + KeptFile() + " cannot be read: it is larger than 1 MiB; it is set aside as " +
              KeptFile() + ".bad"},
         {"a folder", true,
          "ScanSlide: the kept game " + KeptFile() + " cannot be read: it is a folder; it is left where it is (it "

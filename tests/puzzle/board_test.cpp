@@ -65,7 +65,7 @@ const EdgeCase EdgeCases[] = {
 
 TEST_F(BoardTest, EdgeRuleTurnsBlockedDirectionsClockwiseOntoTheBoard) {
     for (const EdgeCase& row : EdgeCases) {
-        if (Game.GridSize != GridSizes[row.difficulty]) NewGame(row.difficulty);
+        if (Game.GridSize != Settings.Grids[row.difficulty]) NewGame(row.difficulty);
         Game.GapX = row.gapX;
         Game.GapY = row.gapY;
         Game.Direction = row.direction;

@@ -417,7 +417,7 @@ TEST_F(CarerPlay, HoldTimingsFollowTheCarersSettings) {
         {{"--give-up-hold=1.7"}, 150, false, 22, 103},  // the game's own, said aloud
         {{"--give-up-hold=3"}, 200, false, 22, 181},
         {{"--give-up-hold=3"}, 170, false, 22, 0},
-        {{"--give-up-hold=off"}, 600, false, 0, 0},  // ten seconds held: nothing given up
+        {{"--give-up-hold=off"}, 600, true, 0, 0},  // ten seconds held: the press moved, nothing given up
         {{"--give-up-hold=off"}, 5, true, 0, 0},
     };
     Capture panel = ShootDrawing([] { DrawImageFrame(ConfirmQuitImage, 320, 240, 0); });

@@ -185,7 +185,7 @@ TEST_F(PlayTest, EachGridDrawsItsOwnArrowAndTileFrame) {
     options.render = false;
     Restart(options);
     for (const Row& row : table) {
-        std::string what = "grid " + std::to_string(GridSizes[row.difficulty]);
+        std::string what = "grid " + std::to_string(Settings.Grids[row.difficulty]);
         NewGame(row.difficulty);
         Slide({0, 1});  // the gap inside the board: an arrow in every direction
         Game.Direction = 0;

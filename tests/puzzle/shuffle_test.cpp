@@ -2,8 +2,10 @@
 // shuffle noise loops, and the direction play begins with.
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "carer_options.h"
 #include "puzzle.h"
 #include "puzzle_fixture.h"
 
@@ -180,6 +182,143 @@ TEST_F(ShuffleTest, KeysPressedDuringTheShuffleCountInTheFirstPlayFrame) {
         EXPECT_EQ(moves, row.moves ? std::vector<int>{play + 1} : std::vector<int>{}) << row.key;
         EXPECT_EQ(harness::PresentedFrames() - play, row.endsAfter) << row.key;
         EXPECT_EQ(Game.GameResult, 2) << row.key;
+    }
+}
+
+// The carer's shuffle (--shuffle) on the small grids a carer may offer:
+// the game started with them so that their artwork is loaded.
+class CarersShuffle : public PuzzleTest {
+protected:
+    void SetUp() override {
+        UseCommandLine({"--grids=2,3,4"});
+        harness::Options options;
+        options.render = false;
+        Restart(options);
+    }
+    void TearDown() override {
+        PuzzleTest::TearDown();
+        UseCommandLine({});
+    }
+    // A new game at this grid, shuffled from the same draws of the game's
+    // own random numbers with --shuffle=slides.
+    void ShuffleAnew(int difficulty, int seed, int slides) {
+        UseCommandLine({"--grids=2,3,4", "--shuffle=" + std::to_string(slides)});
+        NewGame(difficulty);
+        SeedRandom(seed);
+        ShuffleGame();
+    }
+};
+
+// With the same random numbers, a walk of k + 1 slides is the walk of k
+// slides and one more, so shuffling with 1, 2, 3 ... slides traces the whole
+// walk: every step goes to a neighbouring cell, and none goes back to the
+// cell the one before came from. The game's own walk goes back about one
+// step in four, and on 2 x 2 would come back to the corner in two.
+TEST_F(CarersShuffle, TheWalkNeverUndoesTheSlideBefore) {
+    for (int difficulty = 0; difficulty < 3; difficulty++) {
+        for (int seed : {3, 1234, 99991}) {
+            std::vector<std::pair<int, int>> path;  // the gap's cells, from the corner on
+            for (int slides = 1; slides <= 40; slides++) {
+                ShuffleAnew(difficulty, seed, slides);
+                if (path.empty()) path.push_back({Game.GridSize - 1, Game.GridSize - 1});
+                path.push_back({Game.GapX, Game.GapY});
+            }
+            std::string what = "n " + std::to_string(Game.GridSize) + ", seed " + std::to_string(seed);
+            for (size_t k = 1; k < path.size(); k++) {
+                std::string at = what + ", slide " + std::to_string(k);
+                int step = std::abs(path[k].first - path[k - 1].first) + std::abs(path[k].second - path[k - 1].second);
+                EXPECT_EQ(step, 1) << at;
+                if (k >= 2) {
+                    EXPECT_NE(path[k], path[k - 2]) << at << ": went back the way it came";
+                }
+            }
+        }
+    }
+}
+
+// The tiles a slide count can have sent away: one slide moves one tile off
+// its home, two slides that do not undo each other move two, and however
+// many slides, the picture is solved in no more moves than were made.
+int TilesAway() {
+    int away = 0;
+    for (int x = 0; x < Game.GridSize; x++) {
+        for (int y = 0; y < Game.GridSize; y++) {
+            int tile = Game.Board[x][y];
+            if (tile != Game.TileCount - 1 && tile != x + y * Game.GridSize) away++;
+        }
+    }
+    return away;
+}
+
+// Whether the board comes back to the picture within `moves` slides (a
+// search that never goes back the way it came).
+bool SolvedWithin(int moves, int undoing) {
+    if (IsSolved()) return true;
+    if (moves == 0) return false;
+    for (int direction = DirectionLeft; direction <= DirectionDown; direction++) {
+        if (direction == undoing) continue;
+        Game.Direction = direction;
+        ApplyEdgeRule();
+        if (Game.Direction != direction) continue;
+        SlideIntoGap();
+        bool solved = SolvedWithin(moves - 1, (direction + 2) % 4);
+        Game.Direction = (direction + 2) % 4;
+        SlideIntoGap();
+        if (solved) return true;
+    }
+    return false;
+}
+
+TEST_F(CarersShuffle, SlidesLeaveThePictureNoMoreThanThatManyMovesFromWhole) {
+    struct Row {
+        int difficulty, slides;
+        int tilesAway;  // -1: any
+    };
+    const Row table[] = {{0, 1, 1}, {1, 1, 1}, {2, 1, 1}, {1, 2, 2}, {2, 2, 2}, {1, 10, -1}, {2, 10, -1}, {0, 7, -1}};
+    for (const Row& row : table) {
+        for (int seed = 1; seed <= 12; seed++) {
+            ShuffleAnew(row.difficulty, seed * 7919, row.slides);
+            std::string what = "n " + std::to_string(Game.GridSize) + ", " + std::to_string(row.slides) +
+                               " slides, seed " + std::to_string(seed);
+            ExpectPermutation(what);
+            EXPECT_EQ(Game.Board[Game.GapX][Game.GapY], Game.TileCount - 1) << what;
+            int fromCorner = (Game.GridSize - 1 - Game.GapX) + (Game.GridSize - 1 - Game.GapY);
+            EXPECT_EQ(fromCorner % 2, row.slides % 2) << what;
+            if (row.tilesAway >= 0) {
+                EXPECT_EQ(TilesAway(), row.tilesAway) << what;
+            }
+            int first = Game.GapX > 0 ? 0 : (Game.GapY > 0 ? 1 : 2);
+            EXPECT_EQ(Game.Direction, first) << what;
+            std::vector<std::vector<int>> shuffled = Game.Board;
+            int gapX = Game.GapX, gapY = Game.GapY;
+            EXPECT_TRUE(SolvedWithin(row.slides, -1)) << what;
+            EXPECT_EQ(Game.Board, shuffled) << what;
+            Game.GapX = gapX;
+            Game.GapY = gapY;
+        }
+    }
+}
+
+// The walk is shown as the game's own is, after slides 1, 11, 21 ... and
+// once more at the end, while the shuffle noise loops.
+TEST_F(CarersShuffle, TheWalkIsShownEveryTenthSlideWhileTheNoiseLoops) {
+    struct Row {
+        int slides, frames;
+    };
+    const Row table[] = {{1, 2}, {10, 2}, {11, 3}, {25, 4}, {1000, 101}};
+    for (const Row& row : table) {
+        UseCommandLine({"--grids=2,3,4", "--shuffle=" + std::to_string(row.slides)});
+        NewGame(1);
+        int start = harness::PresentedFrames();
+        size_t soundsBefore = harness::SoundEvents().size();
+        ShuffleGame();
+        EXPECT_EQ(harness::PresentedFrames() - start, row.frames) << row.slides;
+        std::vector<int> noise;
+        const std::vector<harness::SoundEvent>& events = harness::SoundEvents();
+        for (size_t i = soundsBefore; i < events.size(); i++) {
+            if (events[i].sound.find("shuffle.ogg") != std::string::npos) noise.push_back(events[i].frame);
+        }
+        EXPECT_EQ(noise, (std::vector<int>{start, start + row.frames})) << row.slides;
     }
 }
 

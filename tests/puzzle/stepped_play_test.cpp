@@ -52,7 +52,8 @@ protected:
 
 // Each style: the presses a player makes to solve the nearly solved board,
 // and where the arrow turns and the tile moves. Nothing turns in the ten
-// seconds before the first press, and the clock still ticks (low) each second.
+// seconds before the first press, and the clock counts them in silence: a
+// tick would sound like a step the player never made.
 TEST_F(SteppedPlay, EachStyleSolvesTheBoardByStepsAlone) {
     struct Row {
         const char* option;
@@ -95,8 +96,8 @@ TEST_F(SteppedPlay, EachStyleSolvesTheBoardByStepsAlone) {
         EXPECT_EQ(directionChanges, shownAt) << row.option;
         EXPECT_EQ(Frames("tick.ogg", harness::SoundEvent::Rate, 1.0), shownAt) << row.option;
         EXPECT_EQ(Frames("move.ogg", harness::SoundEvent::Play), std::vector<int>{start + row.take}) << row.option;
-        // The clock ticked every second before the steps, each time low.
-        EXPECT_GE(Frames("tick.ogg", harness::SoundEvent::Rate, 0.8).size(), 10u) << row.option;
+        EXPECT_TRUE(Frames("tick.ogg", harness::SoundEvent::Rate, 0.8).empty()) << row.option;
+        EXPECT_GE(Clock.Seconds, 10) << row.option;
     }
 }
 
@@ -121,6 +122,91 @@ TEST_F(SteppedPlay, APauseMovesOnceAndAHoldStillGivesUp) {
         EXPECT_EQ(harness::PresentedFrames(), start + 1000 + 104) << style;
         std::vector<int> moves = Frames("move.ogg", harness::SoundEvent::Play);
         EXPECT_EQ(moves, step ? std::vector<int>{start + 12 + 120} : std::vector<int>{}) << style;
+    }
+}
+
+// One switch: the first press after the pause has moved a tile lights the
+// same way again, with the tick of a step, so that the same move once more
+// costs one press and the pause, wherever the edge rule has turned it.
+TEST_F(SteppedPlay, AfterAMoveOnePressLightsTheSameWayAgain) {
+    Restart(harness::Options());
+    UseCommandLine({"--scan=step"});
+    NewGame(0);
+    Slide({0, 1});  // gap at (2, 2): every way open
+    Game.Direction = DirectionLeft;
+    StartClock();
+    int start = harness::PresentedFrames();
+    directionChanges.clear();
+    WatchTheArrow();
+    harness::TapAt(start + 10, Space, 2);   // steps to up, shown at the release
+    harness::TapAt(start + 300, Space, 2);  // lights up again
+    harness::TapAt(start + 600, Space, 2);  // lights again the way the edge rule turned it to
+    harness::KeyDownAt(start + 800, Escape);
+    PlayLoop();
+    onFrame = nullptr;
+    EXPECT_EQ(Game.GameResult, 2);
+    // Up twice, the gap from (2, 2) to (2, 0), then right to (3, 0).
+    EXPECT_EQ(Frames("move.ogg", harness::SoundEvent::Play),
+              (std::vector<int>{start + 132, start + 422, start + 722}));
+    EXPECT_EQ(Game.GapX, 3);
+    EXPECT_EQ(Game.GapY, 0);
+    // Every press ticks as a step.
+    EXPECT_EQ(Frames("tick.ogg", harness::SoundEvent::Rate, 1.0),
+              (std::vector<int>{start + 12, start + 302, start + 602}));
+    // The arrow turned at the first press only; the moves that closed its
+    // side turned it on (to the right, then down).
+    EXPECT_EQ(directionChanges, (std::vector<int>{start + 12, start + 422, start + 722}));
+    EXPECT_EQ(Game.Direction, DirectionDown);
+}
+
+// Held scanning: the arrow turns only while the switch is held, a way a
+// step (two seconds), and letting go moves the way lit; a hold through two
+// whole rounds asks to give up instead, unless holds give nothing up.
+TEST_F(SteppedPlay, HeldTheArrowGoesRoundAndLettingGoMoves) {
+    struct Row {
+        const char* what;
+        std::vector<std::string> options;
+        int held;               // frames Space is down, from start + 10
+        int result;             // how the game ends (Escape after the hold, if still running)
+        std::vector<int> moves; // frames of moves
+        int turns;              // turns of the arrow, one a step from the press on
+    };
+    const Row table[] = {
+        {"a quick press moves the way shown", {"--scan=hold", "--pace=2"}, 1, GameAbandoned, {11}, 0},
+        {"held two steps, let go on right: solved", {"--scan=hold", "--pace=2"}, 240, GameSolved, {250}, 2},
+        {"held through two rounds: the bar fills and gives up", {"--scan=hold", "--pace=2"}, 2000, GameAbandoned,
+         {}, 8},  // after 8 steps of 120 frames the bar, full 103 frames later
+        {"giving up off: the arrow goes round for as long as it is held",
+         {"--scan=hold", "--pace=2", "--give-up-hold=off"}, 2000, GameAbandoned, {2010}, 16},
+    };
+    for (const Row& row : table) {
+        Restart(harness::Options());
+        UseCommandLine(row.options);
+        int start = StartNearlySolvedGame();  // gap at (2, 3), left lit: left, up and right open
+        directionChanges.clear();
+        WatchTheArrow();
+        harness::TapAt(start + 10, Space, row.held);
+        harness::KeyDownAt(start + 10 + row.held + 200, Escape);
+        PlayLoop();
+        onFrame = nullptr;
+        EXPECT_EQ(Game.GameResult, row.result) << row.what;
+        if (row.turns == 8) {
+            EXPECT_EQ(harness::PresentedFrames(), start + 10 + 8 * 120 + 103) << row.what;
+        }
+        std::vector<int> moves;
+        for (int frame : Frames("move.ogg", harness::SoundEvent::Play)) moves.push_back(frame - start);
+        EXPECT_EQ(moves, row.moves) << row.what;
+        // Solved, the gap in its corner: the arrow then turns off the closed side.
+        if (row.result == GameSolved && !directionChanges.empty()) directionChanges.pop_back();
+        std::vector<int> turns;
+        for (int k = 0; k < row.turns; k++) turns.push_back(start + 129 + 120 * k);
+        if (row.result != GameSolved && !row.moves.empty() && !directionChanges.empty() &&
+            directionChanges.back() == start + row.moves.back())
+            directionChanges.pop_back();  // the move turned it off a closed side
+        EXPECT_EQ(directionChanges, turns) << row.what;
+        // Each turn ticks as a step, and the clock counts in silence.
+        EXPECT_EQ(Frames("tick.ogg", harness::SoundEvent::Rate, 1.0), turns) << row.what;
+        EXPECT_TRUE(Frames("tick.ogg", harness::SoundEvent::Rate, 0.8).empty()) << row.what;
     }
 }
 

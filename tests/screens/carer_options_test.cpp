@@ -3,6 +3,8 @@
 // change, and a box round the lit entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -249,6 +251,113 @@ TEST_F(CarerTitle, QuitHoldLastsTheGiveUpTime) {
         harness::KeyDownAt(press, 32);
         EXPECT_EQ(RunProgram(), RunEnd::Exited) << row.option;
         EXPECT_EQ(harness::PresentedFrames(), press + 1 + row.framesHeld) << row.option;
+    }
+}
+
+// With --quit-hold, QUIT has a time of its own: a hold one frame short of it
+// comes back to the title (whose next tick comes later by the panel's
+// frames), and one a frame longer ends the program on the frame the time
+// has passed, whatever --give-up-hold and --long-press say. The hold counts
+// from the first frame of the panel, as the game's own 1.7 seconds do.
+TEST_F(CarerTitle, QuitHoldIsQUITsOwnTime) {
+    struct Row {
+        std::vector<std::string> options;
+        int held;         // frames from the switch going down on QUIT to its release
+        int panelFrames;  // frames of the panel up to and including the one that ends the program, or until the release
+        bool ends;
+    };
+    const Row table[] = {
+        {{"--quit-hold=3"}, 181, 180, false},
+        {{"--quit-hold=3"}, 182, 181, true},
+        {{"--quit-hold=0.5"}, 31, 30, false},
+        {{"--quit-hold=0.5"}, 32, 31, true},
+        {{"--quit-hold=1.7"}, 104, 103, true},  // the game's own, said aloud
+        // The carer's resting hand of the issue: two seconds on QUIT ended the
+        // game; now it takes three.
+        {{"--give-up-hold=off", "--long-press=1.5"}, 120, 103, true},
+        {{"--give-up-hold=off", "--long-press=1.5", "--quit-hold=3"}, 120, 119, false},
+        {{"--give-up-hold=off", "--long-press=1.5", "--quit-hold=3"}, 400, 181, true},
+        {{"--give-up-hold=3", "--quit-hold=1"}, 200, 61, true},
+        {{"--give-up-hold=1", "--quit-hold=3"}, 150, 149, false},
+    };
+    const int press = TitleFrame(360);  // quit is lit in title frames 350 to 449
+    for (const Row& row : table) {
+        std::string what = ::testing::PrintToString(row.options) + ", held " + std::to_string(row.held);
+        StartProgramIn(SourcePath(""), false, press + 500);
+        UseCommandLine(row.options);
+        DismissSplashes();
+        harness::KeyDownAt(press, 32);
+        harness::KeyUpAt(press + row.held, 32);
+        RunEnd end = RunProgram();
+        if (row.ends) {
+            EXPECT_EQ(end, RunEnd::Exited) << what;
+            EXPECT_EQ(harness::PresentedFrames(), press + 1 + row.panelFrames) << what;
+        } else {
+            EXPECT_EQ(end, RunEnd::Exhausted) << what;
+            std::vector<int> ticks = MenuTickFrames();
+            ticks.resize(std::min<size_t>(ticks.size(), 3));
+            EXPECT_EQ(ticks, (std::vector<int>{TitleFrame(249), TitleFrame(349), TitleFrame(449) + row.panelFrames}))
+                << what;
+        }
+        harness::Stop();
+    }
+}
+
+// With --quit-hold=off the title offers PLAY and OPTIONS alone: the light
+// goes PLAY, OPTIONS, PLAY, a band each with a tick before each move, QUIT
+// is never drawn, a press or a long hold where QUIT would have been lit
+// starts a game, and Escape still ends the program.
+TEST_F(CarerTitle, QuitLeftOutTheLightGoesPlayOptionsPlay) {
+    const int lastFrame = 1300;
+    StartProgramIn(SourcePath(""), false, TitleFrame(lastFrame) + 10, nullptr, true);
+    UseCommandLine({"--quit-hold=off"});
+    DismissSplashes();
+    harness::KeyDownAt(TitleFrame(lastFrame), 27);
+    std::vector<int> litFrom;  // title frames where the lit entry changes, and to what
+    std::vector<int> litEntry;
+    harness::OnPresent([&](int frame) {
+        int n = frame - FirstTitleFrame;
+        if (n < 0 || n > lastFrame) return;
+        if (litEntry.empty() || litEntry.back() != Front.TitleChoice) {
+            litFrom.push_back(n);
+            litEntry.push_back(Front.TitleChoice);
+        }
+    });
+    ASSERT_EQ(RunProgram(), RunEnd::Exited);
+    EXPECT_EQ(harness::PresentedFrames(), TitleFrame(lastFrame)) << "Escape ends it before the frame is drawn";
+
+    std::vector<int> expectedFrom = {0, 51, 250}, expectedEntry = {-1, 0, 1};
+    for (int n = 350; n <= lastFrame; n += 100) {
+        expectedFrom.push_back(n);
+        expectedEntry.push_back(expectedEntry.back() == 0 ? 1 : 0);
+    }
+    EXPECT_EQ(litFrom, expectedFrom);
+    EXPECT_EQ(litEntry, expectedEntry);
+    std::vector<int> ticks;
+    for (int n = 249; n < lastFrame; n += 100) ticks.push_back(TitleFrame(n));
+    EXPECT_EQ(MenuTickFrames(), ticks);
+    int entriesDrawn[3] = {0, 0, 0};
+    for (const harness::DrawCall& call : harness::DrawCalls()) {
+        if (call.source == "incbin::title-options.png") entriesDrawn[call.imageFrame]++;
+    }
+    EXPECT_GT(entriesDrawn[0], 1000);
+    EXPECT_EQ(entriesDrawn[1], entriesDrawn[0]);
+    EXPECT_EQ(entriesDrawn[2], 0) << "QUIT is not on the title";
+    harness::Stop();
+
+    // Title frames 350 to 449 light QUIT in the game's own title; here PLAY.
+    for (int held : {1, 300}) {
+        const int press = TitleFrame(360);
+        StartProgramIn(SourcePath(""), false, press + 400);
+        UseCommandLine({"--quit-hold=off"});
+        DismissSplashes();
+        harness::KeyDownAt(press, 32);
+        harness::KeyUpAt(press + held, 32);
+        StopAtFirstShuffleFrame();
+        EXPECT_EQ(RunProgram(), RunEnd::Stopped) << "held " << held;
+        EXPECT_EQ(SoundFrames("incbin::shuffle.ogg"), std::vector<int>{press + GameStartsAfterPress})
+            << "held " << held;
+        harness::Stop();
     }
 }
 

@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "carer_options.h"
 #include "front_script.h"
 #include "harness_fixture.h"
 #include "media_harness.h"
@@ -324,6 +326,124 @@ TEST_F(Options, PictureRowLightsTenThenOneThenTwo) {
     std::vector<int> expected;
     for (int c = 0; c <= lastCycleFrame; c++) expected.push_back(c < 25 ? 10 : c < 125 ? 1 : 2);
     EXPECT_EQ(lit, expected);
+}
+
+// ---- The grids a carer offers (--grids) ----
+
+class OfferedGrids : public CarerOptionsTest {};
+
+// The label of a grid as the artwork holds it: the game's own four in one
+// strip, the grids a carer may add in another.
+std::pair<std::string, int> LabelOf(int tiles) {
+    const std::vector<int> own = {4, 5, 8, 10}, added = {2, 3, 6};
+    for (size_t k = 0; k < own.size(); k++) {
+        if (own[k] == tiles) return {"incbin::difficulty-levels.png", static_cast<int>(k)};
+    }
+    for (size_t k = 0; k < added.size(); k++) {
+        if (added[k] == tiles) return {"incbin::difficulty-levels-2.png", static_cast<int>(k)};
+    }
+    return {"", -1};
+}
+
+struct LabelDrawn {
+    std::string source;
+    int frame;
+    double x, y, scale, alpha;
+};
+
+std::vector<LabelDrawn> LabelsDrawnIn(int frame) {
+    std::vector<LabelDrawn> labels;
+    for (const harness::DrawCall& call : harness::DrawCalls()) {
+        if (call.frame == frame && call.kind == harness::DrawCall::Image &&
+            call.source.find("difficulty-levels") != std::string::npos)
+            labels.push_back({call.source, call.imageFrame, call.x, call.y, call.scaleX, call.alpha});
+    }
+    return labels;
+}
+
+// The grid-size row shows a label for each grid offered, smallest first, and
+// nothing else; cycling, it lights and says them in that order and round
+// again; the one fixed is the next game's grid, and the title shows its
+// label. Four labels lie where the game's own four always have; seven come
+// closer and smaller, all on the screen and none over another.
+TEST_F(OfferedGrids, TheGridRowShowsAndSaysExactlyTheGridsOffered) {
+    struct Row {
+        std::vector<std::string> options;
+        std::vector<int> grids;  // as the row must show them
+        int first;               // lit when the row starts cycling
+        std::vector<double> x;   // where the labels lie; empty: only that they fit
+    };
+    const Row table[] = {
+        {{}, {4, 5, 8, 10}, 0, {135, 255, 375, 495}},
+        {{"--grids=6,3,2"}, {2, 3, 6}, 0, {195, 315, 435}},
+        {{"--grids=3,10,4", "--grid=10"}, {3, 4, 10}, 2, {195, 315, 435}},
+        {{"--grids=8,2"}, {2, 8}, 0, {255, 375}},
+        {{"--grids=2,3,4,5,6,8,10"}, {2, 3, 4, 5, 6, 8, 10}, 2, {}},
+    };
+    const int pressFrame = 110;  // options frames 100-199: the grid row
+    for (const Row& row : table) {
+        std::string what = ::testing::PrintToString(row.options);
+        const int count = static_cast<int>(row.grids.size());
+        // Every grid lit once, the first again, then the next fixed.
+        const int fixedAfter = 25 + 100 * count + 10;
+        const int titleResumes = CycleFrame(pressFrame, fixedAfter) + 1 + WipeFrames;
+        const int playPress = titleResumes + (460 - 261);
+        StartProgramIn(SourcePath(""), false, playPress + 400, nullptr, true);
+        std::vector<std::string> options = row.options;
+        options.push_back("--speak");
+        UseCommandLine(options);
+        StopAtTheEndOfTheShuffle();
+        DismissSplashes();
+        harness::TapAt(TitleFrame(OptionsPress), 32);
+        harness::TapAt(OptionsFrame(pressFrame), 32);
+        harness::TapAt(CycleFrame(pressFrame, 0), 27);
+        harness::TapAt(FixingPress(pressFrame, fixedAfter), 32);
+        harness::TapAt(playPress, 32);
+        ASSERT_EQ(RunProgram(), RunEnd::Stopped) << what;
+
+        // Said as they light: the first, each after it, and round again.
+        std::vector<std::string> said, expected;
+        for (const harness::SoundEvent& event : harness::SoundEvents()) {
+            if (event.kind == harness::SoundEvent::Play && event.frame >= CycleFrame(pressFrame, 0) &&
+                event.frame <= CycleFrame(pressFrame, fixedAfter) && event.sound.find("voice-grid-") != std::string::npos)
+                said.push_back(event.sound.substr(event.sound.find("voice-grid-") + 11));
+        }
+        for (int k = 0; k <= count + 1; k++)
+            expected.push_back(std::to_string(row.grids[(row.first + k) % count]) + ".ogg");
+        EXPECT_EQ(said, expected) << what;
+
+        // Drawn while the first is lit: one label for each grid, in order.
+        std::vector<LabelDrawn> labels = LabelsDrawnIn(CycleFrame(pressFrame, 10));
+        ASSERT_EQ(labels.size(), row.grids.size()) << what;
+        double scale = labels[0].scale;
+        for (int k = 0; k < count; k++) {
+            std::string at = what + ", label " + std::to_string(k);
+            EXPECT_EQ(std::make_pair(labels[k].source, labels[k].frame), LabelOf(row.grids[k])) << at;
+            EXPECT_EQ(labels[k].alpha, k == row.first ? 1.0 : 0.3) << at;
+            EXPECT_EQ(labels[k].y, 365) << at;
+            EXPECT_EQ(labels[k].scale, scale) << at;
+            if (!row.x.empty()) {
+                EXPECT_EQ(labels[k].x, row.x[k]) << at;
+                EXPECT_EQ(labels[k].scale, 1) << at;
+            }
+            // The ink, the middle 110 pixels of a cell, on the screen and
+            // clear of the next label's.
+            EXPECT_GE(labels[k].x - 55 * scale, 0) << at;
+            EXPECT_LE(labels[k].x + 55 * scale, 640) << at;
+            if (k > 0) {
+                EXPECT_GE(labels[k].x - labels[k - 1].x, 110 * scale) << at;
+            }
+        }
+
+        // The grid fixed is the next game's, and the title shows its label.
+        int fixed = row.grids[(row.first + 1) % count];
+        EXPECT_EQ(Game.GridSize, fixed) << what;
+        std::vector<LabelDrawn> title = LabelsDrawnIn(playPress - 10);
+        ASSERT_EQ(title.size(), 1u) << what;
+        EXPECT_EQ(std::make_pair(title[0].source, title[0].frame), LabelOf(fixed)) << what;
+        EXPECT_EQ(title[0].x, 460) << what;
+        EXPECT_EQ(title[0].y, 400) << what;
+    }
 }
 
 }  // namespace

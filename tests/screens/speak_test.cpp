@@ -95,8 +95,7 @@ TEST_F(Speaking, SteppedValuesAreSaidAtEachStep) {
     harness::TapAt(options + 20, Space);   // the picture row
     harness::TapAt(options + 40, Return);  // 9 -> 10
     harness::TapAt(options + 60, Return);  // 10 -> 1
-    harness::TapAt(options + 80, Space);   // fixed
-    harness::TapAt(options + 100, Return); // the grid row
+    harness::TapAt(options + 80, Space);   // fixed: the grid row lights
     harness::TapAt(options + 120, Space);
     harness::TapAt(options + 140, Return); // 8 -> 10
     harness::TapAt(options + 160, Space);
@@ -108,10 +107,10 @@ TEST_F(Speaking, SteppedValuesAreSaidAtEachStep) {
     std::vector<std::pair<int, std::string>> expected = {
         {TitleFrame(51), "play.ogg"},      {TitleFrame(100), "options.ogg"}, {options, "picture-row.ogg"},
         // A row's values begin the frame after the press that takes it, and
-        // the rows again the frame after the press that fixes a value.
+        // the row after it the frame after the press that fixes a value.
         {options + 21, "picture-9.ogg"},   {options + 40, "picture-10.ogg"}, {options + 60, "picture-1.ogg"},
-        {options + 81, "picture-row.ogg"}, {options + 100, "grid-row.ogg"},  {options + 121, "grid-8.ogg"},
-        {options + 140, "grid-10.ogg"},    {options + 161, "picture-row.ogg"},
+        {options + 81, "grid-row.ogg"},    {options + 121, "grid-8.ogg"},    {options + 140, "grid-10.ogg"},
+        {options + 161, "back.ogg"},
     };
     ASSERT_GE(played.size(), expected.size());
     EXPECT_EQ(Said(played.begin(), played.begin() + expected.size()), expected);

@@ -66,9 +66,9 @@ TEST_F(SteppedMenus, TwoSwitchesStepAndTakeAndNothingMovesBetweenPresses) {
     std::vector<int> steps = {TitleFrame(300), TitleFrame(700), TitleFrame(1100), TitleFrame(1500)};
     const int takeOptions = TitleFrame(1600);
     const int options = takeOptions + 1 + WipeFrames;  // options frame 0
-    // Options: a step to the grid row, taken; three steps 5 -> 8 -> 10 -> 4 -> 5
-    // would wrap, so two: 4 -> 5 -> 8; taken; two steps to the back row, taken.
-    const std::vector<int> optionSteps = {options + 200, options + 500, options + 600, options + 900, options + 1000};
+    // Options: a step to the grid row, taken; two steps 4 -> 5 -> 8; taken,
+    // which lights the back row, taken.
+    const std::vector<int> optionSteps = {options + 200, options + 500, options + 600};
     const std::vector<int> optionTakes = {options + 300, options + 700, options + 1100};
     const int titleAgain = options + 1100 + 1 + WipeFrames;
     const std::vector<int> lastSteps = {titleAgain + 200, titleAgain + 300};  // options -> quit -> play
@@ -92,16 +92,14 @@ TEST_F(SteppedMenus, TwoSwitchesStepAndTakeAndNothingMovesBetweenPresses) {
     EXPECT_EQ(MenuTickFrames(), allSteps) << "a tick with each step, and no other";
 
     // The light changed on the frame of each step and of each take that
-    // opened or closed a row (the options back on their picture row), and
-    // on no other; the first title entry lights as the entries slide in.
+    // opened or closed a row (the row after a value fixed lit), and on no
+    // other; the first title entry lights as the entries slide in.
     std::vector<int> expected = {TitleFrame(51)};
     for (int frame : steps) expected.push_back(frame);
     expected.push_back(optionSteps[0]);
     expected.push_back(optionSteps[1]);
     expected.push_back(optionSteps[2]);
-    expected.push_back(optionTakes[1] + 1);  // the value fixed, the picture row lit again
-    expected.push_back(optionSteps[3]);
-    expected.push_back(optionSteps[4]);
+    expected.push_back(optionTakes[1] + 1);  // the grid fixed, the back row lit
     expected.push_back(lastSteps[0]);
     expected.push_back(lastSteps[1]);
     // The options screen opens on its picture row, whatever row was lit
@@ -148,6 +146,33 @@ TEST_F(SteppedMenus, StepTakesAfterTheDwellAndNeverBeforeTheFirstPress) {
         lit.clear();
         harness::Stop();
     }
+}
+
+// One switch stepping: a value fixed lights the row after it, ready to be
+// taken, so a player who rests goes on from the grid to the way back and to
+// the title, where nothing starts by itself.
+TEST_F(SteppedMenus, StepAValueFixedLightsTheNextRowReadyToTake) {
+    const int release = TitleFrame(100) + 3;       // OPTIONS lit
+    const int options = release + 120 + 1 + WipeFrames;  // taken by the pause
+    const int gridRowTaken = options + 53 + 120;    // one step to the grid row, then the pause
+    const int valueKept = gridRowTaken + 120;       // resting keeps the grid, the back row lights
+    const int backTaken = valueKept + 120;          // and resting takes it
+    StartProgramIn(SourcePath(""), false, backTaken + 1 + WipeFrames + 1000);
+    UseCommandLine({"--scan=step", "--grid=5"});
+    DismissSplashes();
+    WatchTheLight();
+    harness::TapAt(TitleFrame(100), Space, 3);
+    harness::TapAt(options + 50, Space, 3);
+    EXPECT_EQ(RunProgram(), RunEnd::Exhausted);
+    EXPECT_EQ(SoundFrames("incbin::move.ogg"),
+              (std::vector<int>{release + 120, gridRowTaken, valueKept, backTaken}));
+    ASSERT_TRUE(lit.count(valueKept + 1));
+    EXPECT_EQ(lit[valueKept].row, 1);
+    EXPECT_EQ(lit[valueKept + 1].row, 2) << "the back row lit once the grid was fixed";
+    EXPECT_EQ(Chosen.Difficulty, 1) << "the grid kept";
+    // On the title again, for a thousand frames, and nothing started.
+    EXPECT_GT(Front.TitleCounter, -300 + 900);
+    EXPECT_TRUE(SoundFrames("incbin::shuffle.ogg").empty());
 }
 
 // One switch stepping: a hold on QUIT ends the program once the hold is

@@ -168,14 +168,21 @@ std::vector<int> PlanNextGroup(const std::vector<int>& cells, int n, int arrow) 
 
 enum class Phase { Watching, Playing, Finishing, Done };
 
+// The player's "step switch" when Space itself steps (--scan=step), and
+// when holding Space moves the arrow (--scan=hold).
+constexpr int SteppingWithSpace = -1;
+constexpr int HoldingSpace = -2;
+
 struct PlayerState {
     Phase phase = Phase::Done;
     bool everyGame = false;  // joined for all games, or just the next one
     bool leaveCompletion = true;
-    int stepCode = 0;        // the step switch's key with two switches; 0: one switch and the clock
+    int stepCode = 0;        // the step switch's key with two switches; 0: one switch and the clock;
+                             // SteppingWithSpace: one switch stepping
     int watchFrom = 0;       // a shuffle that ends at or after this frame starts a game
     size_t soundsSeen = 0;
     int busyUntil = 0;       // no decision before this frame: a tap is under way
+    bool holding = false;    // held scanning: Space is down while the arrow goes round
     int leaveAt = -1;        // the frame of the tap that leaves the completion screen
     std::vector<int> moves;  // planned gap moves, and how far they got
     size_t nextMove = 0;
@@ -261,6 +268,47 @@ void Decide(int frame) {
         }
     }
     int wanted = State.moves[State.nextMove];
+    if (State.stepCode == HoldingSpace) {
+        // Held scanning: a quick press takes the way lit; otherwise the
+        // player holds Space while the arrow goes round, and lets go as soon
+        // as it points the wanted way.
+        if (!State.holding && Game.Direction == wanted) {
+            harness::TapAt(frame + 1, Space, 1);
+            State.record.pressFrames.push_back(frame + 1);
+        } else if (!State.holding) {
+            harness::KeyDownAt(frame + 1, Space);
+            State.record.pressFrames.push_back(frame + 1);
+            State.holding = true;
+            State.busyUntil = frame + 2;
+            return;
+        } else if (Game.Direction != wanted) {
+            return;
+        } else {
+            harness::KeyUpAt(frame + 1, Space);
+            State.holding = false;
+        }
+        State.record.taps += 1;
+        State.expected = AfterMove(cells, n, wanted);
+        State.nextMove += 1;
+        State.busyUntil = frame + 3;
+        return;
+    }
+    if (State.stepCode == SteppingWithSpace) {
+        // One switch stepping: a tap lights the next way round the gap (or,
+        // just after a move, the same way again), and a pause with the
+        // wanted way lit moves the tile.
+        if (Game.Direction == wanted && Scan.PauseCounts) {
+            State.expected = AfterMove(cells, n, wanted);
+            State.nextMove += 1;
+            State.record.taps += 1;
+            State.busyUntil = frame + Settings.DwellFrames - Scan.PausedFrames + 2;
+            return;
+        }
+        harness::TapAt(frame + 1, Space, 1);
+        State.record.pressFrames.push_back(frame + 1);
+        State.busyUntil = frame + 4;
+        return;
+    }
     if (State.stepCode != 0 && Game.Direction != wanted) {
         // The step shows from the frame the tap arrives in.
         harness::TapAt(frame + 1, State.stepCode, 1);
@@ -333,6 +381,14 @@ void PlayerJoins(bool leaveCompletion) {
 
 void PlayerPlaysNow(bool leaveCompletion) {
     Begin(false, leaveCompletion, Phase::Playing);
+}
+
+void PlayerJoinsHolding(bool leaveCompletion) {
+    Begin(true, leaveCompletion, Phase::Watching, HoldingSpace);
+}
+
+void PlayerJoinsStepping(bool leaveCompletion) {
+    Begin(true, leaveCompletion, Phase::Watching, SteppingWithSpace);
 }
 
 void PlayerJoinsWithTwoSwitches(int stepCode, bool leaveCompletion) {

@@ -35,4 +35,12 @@ void PlayerPlaysNow(bool leaveCompletion = true);
 // wanted way, then Space. Nothing it does waits on the clock.
 void PlayerJoinsWithTwoSwitches(int stepCode, bool leaveCompletion = true);
 
+// The same player with one switch stepping (--scan=step): it taps Space
+// until the arrow points the wanted way, then waits for the pause to move
+// the tile. `taps` counts the moves, `pressFrames` every press.
+void PlayerJoinsStepping(bool leaveCompletion = true);
+// The same player with held scanning (--scan=hold): a quick press where the
+// arrow points the wanted way, else Space held until it does and let go.
+void PlayerJoinsHolding(bool leaveCompletion = true);
+
 const PlayerRecord& Player();

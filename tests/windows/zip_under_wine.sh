@@ -11,6 +11,13 @@
 #   3. The first run again with images\05.jpg deleted: after the splash
 #      screens the program shows its message box with "images\05.jpg is
 #      missing.", and ends with status 1 once the box is dismissed.
+#   4. A pupil's own photo in %APPDATA% takes the missing one's place, and a
+#      pupil's settings saved by Notepad (settings.txt, UTF-16) are read,
+#      a misspelt line refused in a box with its file and line.
+#   5. The installer (the .msi beside the zip) installs silently under
+#      Program Files with a Start-menu entry for each way of playing, the
+#      installed game reaches the title with two entries' options, and a
+#      silent removal leaves nothing behind.
 # The boxes' words are read from Wine's trace of the windows it makes, which
 # names every window with its text. Wine's prefix is made once and kept in
 # the cache beside the Windows libraries (its first start takes long); a lock
@@ -83,6 +90,22 @@ start refused "started as from a shortcut with --pace=99, it said why in a box a
   --says='scanslide: --pace takes seconds from 1 to 10 in steps of 0.5' --status=2 \
   message -- "$wine" start /wait /unix "$folder/ScanSlide.exe" --pace=99
 
+# The help, longer than a screen is high, goes to Notepad instead of a box:
+# written to the user's temporary folder, with Windows line ends, and no box.
+find "$WINEPREFIX/drive_c/users" -name 'ScanSlide help.txt' -delete 2>/dev/null
+WINEDEBUG=-all,trace+win "$session" --name=windows-help run -- "$wine" start /wait /unix "$folder/ScanSlide.exe" --help \
+  >"$work/help.log" 2>&1
+helpfile=$(find "$WINEPREFIX/drive_c/users" -name 'ScanSlide help.txt' | head -n 1)
+if [ -n "$helpfile" ] && grep -qF $'Usage: scanslide [OPTION]...\r' "$helpfile" &&
+  ! grep -q 'Usage: scanslide' "$work/help.log"; then
+  echo "PASS: --help from a shortcut opened the whole help in Notepad ($(wc -l <"$helpfile") lines), not in a box"
+else
+  fail "--help from a shortcut: no help file in the temporary folder, or the help went to a box"
+  grep -v ':trace:' "$work/help.log" | tail -n 10 | sed 's/^/    /'
+fi
+"$wineserver" -k 2>/dev/null
+"$wineserver" -w 2>/dev/null
+
 # The trace writes the box's text as a C string, its backslash doubled.
 mv "$folder/images/05.jpg" "$work/05.jpg"
 start missing "without images\\05.jpg it said \"images\\05.jpg is missing.\" and ended with status 1 once the box was dismissed" \
@@ -100,6 +123,59 @@ else
   start pupil "the pupil Zoë's own images\\05.jpg in %APPDATA% took the missing picture's place, to the title" \
     --key=Return title -- "$wine" "$folder/ScanSlide.exe" --player=Zoë
   rm -rf "$roaming/scanslide/players/Zoë"
+
+  # A pupil's settings as Notepad saves them: Unicode (UTF-16 with its mark),
+  # Windows' line ends, ".txt" added to the name, a note after a value; the
+  # misspelt line is refused in a box that names the file and the line.
+  mkdir -p "$roaming/scanslide/players"
+  { printf '\xff\xfe'; printf '# Sam\r\npace = 3  # slow\r\npase=3\r\n' | iconv -f UTF-8 -t UTF-16LE; } \
+    >"$roaming/scanslide/players/Sam.settings.txt"
+  start notepad "Sam's settings.txt saved by Notepad was read, and its misspelt line 3 was refused in a box, status 2" \
+    --says='Sam.settings.txt line 3: unknown option --pase=3 (did you mean --pace?)' --status=2 \
+    message -- "$wine" start /wait /unix "$folder/ScanSlide.exe" --player=Sam
+  rm -f "$roaming/scanslide/players/Sam.settings.txt"
+fi
+
+# The installer as a school's IT runs it: silently, for every user; then the
+# game from where it installed, with the options of two of its Start-menu
+# entries, and a silent removal that leaves nothing behind.
+msi=${zip%.zip}.msi
+if [ ! -f "$msi" ]; then
+  fail "make windows wrote no installer beside the zip"
+else
+  installed="$WINEPREFIX/drive_c/Program Files/ScanSlide"
+  if WINEDEBUG=-all "$wine" msiexec /i "$(WINEDEBUG=-all "$wine" winepath -w "$msi")" /qn >"$work/msi.log" 2>&1 &&
+    [ -f "$installed/ScanSlide.exe" ] && [ -f "$installed/images/10.jpg" ] && [ -f "$installed/README.txt" ]; then
+    echo "PASS: msiexec /i /qn installed the game, its pictures and its read-me under Program Files"
+  else
+    fail "the silent install:"
+    sed 's/^/    /' "$work/msi.log"
+  fi
+  # The installer's Wine server has no display: the game's runs need one of their own.
+  "$wineserver" -k 2>/dev/null
+  "$wineserver" -w 2>/dev/null
+  # Wine puts an all-users package's menu in the user's own Start menu.
+  menu=$(find "$WINEPREFIX/drive_c" -type d -path '*Start Menu/Programs/ScanSlide' | head -n 1)
+  entries=$(find "${menu:-/nonexistent}" -name '*.lnk' 2>/dev/null | wc -l)
+  wanted=$(($(grep -c '^\[Desktop Action ' "$here/../../data/scanslide.desktop") + 2))
+  if [ "$entries" -eq "$wanted" ]; then
+    echo "PASS: the Start menu's ScanSlide folder holds the game, one entry for each way of playing and the read-me ($entries)"
+  else
+    fail "the Start menu's ScanSlide folder holds $entries entries, not $wanted"
+  fi
+  for action in Slow Step; do
+    args=$(sed -n "/^\[Desktop Action $action\]/,/^Exec=/s/^Exec=scanslide //p" "$here/../../data/scanslide.desktop")
+    # shellcheck disable=SC2086 # the entry's options, one word each
+    start "installed-$action" "the installed game, with the options of the Start-menu entry $action ($args), to the title" \
+      --key=Return title -- "$wine" "$installed/ScanSlide.exe" $args
+  done
+  WINEDEBUG=-all "$wine" msiexec /x "$(WINEDEBUG=-all "$wine" winepath -w "$msi")" /qn >"$work/msi-remove.log" 2>&1
+  if [ ! -e "$installed" ] && { [ -z "$menu" ] || [ ! -e "$menu" ]; }; then
+    echo "PASS: msiexec /x /qn removed the game's folder and its Start-menu entries"
+  else
+    fail "after msiexec /x, still there: $(ls -d "$installed" "$menu" 2>/dev/null | tr '\n' ' ')"
+    sed 's/^/    /' "$work/msi-remove.log"
+  fi
 fi
 
 [ $failures -eq 0 ]

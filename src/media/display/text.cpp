@@ -1,5 +1,7 @@
 // Text in the built-in 8x16 font: glyph sheets made on the current renderer
-// from the font's bits, and the draw calls that copy glyphs from them.
+// from the font's bits, and the draw calls that copy glyphs from them. Text
+// is UTF-8; a character the font has no glyph for, and a byte that is not
+// part of a well-formed character, is skipped and takes no room.
 #include <SDL.h>
 
 #include <algorithm>
@@ -19,30 +21,74 @@ namespace {
 // scales, each font pixel a square of texels: text at such a scale on whole
 // pixels is then drawn unscaled, every texel on the pixel the scaled glyph
 // would have put it on, and only within each glyph's lit box. Those are made
-// when first needed.
+// when first needed. Every sheet holds the glyphs in rows of 16, in the
+// font's order, so the characters 32 to 127 fill its first six rows.
 constexpr int LargestSheetScale = 4;
+constexpr int GlyphsARow = 16;
+constexpr int SheetRows = (FontGlyphCount + GlyphsARow - 1) / GlyphsARow;
 struct FontState {
     SDL_Texture* sheets[LargestSheetScale + 1] = {};
-    SDL_Rect glyphInk[96] = {};  // each glyph's lit box in font pixels; empty for a blank
+    SDL_Rect glyphInk[FontGlyphCount] = {};  // each glyph's lit box in font pixels; empty for a blank
 };
 FontState Font;
 
-bool Drawable(unsigned char c) {
-    return c >= 32 && c <= 127;
+// The glyph of each character, -1 for none, fixed when the program is built:
+// measuring text needs no display. The font has no glyph beyond the Latin
+// Extended-A block.
+constexpr int CodePointsCovered = 0x180;
+struct GlyphIndex {
+    short of[CodePointsCovered];
+};
+constexpr GlyphIndex IndexGlyphs() {
+    GlyphIndex index = {};
+    for (short& glyph : index.of) glyph = -1;
+    for (int g = 0; g < FontGlyphCount; g++) index.of[FontCodePoints[g]] = short(g);
+    return index;
+}
+constexpr GlyphIndex GlyphOf = IndexGlyphs();
+
+// The glyph of the character that starts at `p`, or -1 when the font has
+// none, and `p` moved past it; a byte that starts no well-formed UTF-8
+// character is passed over alone. Hand-written: SDL 2 has no UTF-8 reader
+// that steps one character at a time without copying the text.
+int NextGlyph(const char*& p) {
+    auto byte = [](const char* at) { return static_cast<unsigned char>(*at); };
+    unsigned lead = byte(p);
+    int length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+    if (length == 0) {  // a continuation byte or one that never starts a character
+        p++;
+        return -1;
+    }
+    unsigned codePoint = length == 1 ? lead : lead & (0x7F >> length);
+    // The second byte's range also rules out overlong forms, surrogates and
+    // anything past U+10FFFF.
+    unsigned low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    unsigned high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    for (int k = 1; k < length; k++) {
+        unsigned next = byte(p + k);
+        if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) {
+            p++;
+            return -1;
+        }
+        codePoint = codePoint << 6 | (next & 0x3F);
+    }
+    p += length;
+    return codePoint < CodePointsCovered ? GlyphOf.of[codePoint] : -1;
 }
 
-// The 96 glyphs in rows of 16, each font pixel `scale` texels square.
+// All the glyphs in rows of GlyphsARow, each font pixel `scale` texels square.
 SDL_Texture* MakeFontSheet(int scale) {
-    SDL_Surface* sheet =
-        SDL_CreateRGBSurfaceWithFormat(0, 16 * 8 * scale, 6 * 16 * scale, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, GlyphsARow * 8 * scale, SheetRows * 16 * scale, 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
     if (!sheet) return nullptr;
-    for (int c = 0; c < 96; c++) {
-        int left = c % 16 * 8, top = c / 16 * 16;
+    SDL_FillRect(sheet, nullptr, 0x00FFFFFFu);  // the cells after the last glyph stay clear
+    for (int g = 0; g < FontGlyphCount; g++) {
+        int left = g % GlyphsARow * 8, top = g / GlyphsARow * 16;
         for (int y = 0; y < 16 * scale; y++) {
             auto* line =
                 reinterpret_cast<Uint32*>(static_cast<Uint8*>(sheet->pixels) + (top * scale + y) * sheet->pitch);
             for (int x = 0; x < 8 * scale; x++) {
-                bool on = FontGlyphs[c][y / scale] & (0x80 >> (x / scale));
+                bool on = FontGlyphs[g][y / scale] & (0x80 >> (x / scale));
                 line[left * scale + x] = on ? 0xFFFFFFFFu : 0x00FFFFFFu;
             }
         }
@@ -62,18 +108,18 @@ SDL_Texture* FontSheet(int scale) {
 
 void MakeFont() {
     Font.sheets[1] = MakeFontSheet(1);
-    for (int c = 0; c < 96; c++) {
+    for (int g = 0; g < FontGlyphCount; g++) {
         int x0 = 8, y0 = 16, x1 = 0, y1 = 0;
         for (int row = 0; row < 16; row++) {
             for (int bit = 0; bit < 8; bit++) {
-                if (!(FontGlyphs[c][row] & (0x80 >> bit))) continue;
+                if (!(FontGlyphs[g][row] & (0x80 >> bit))) continue;
                 x0 = std::min(x0, bit);
                 y0 = std::min(y0, row);
                 x1 = std::max(x1, bit + 1);
                 y1 = std::max(y1, row + 1);
             }
         }
-        Font.glyphInk[c] = x1 > x0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
+        Font.glyphInk[g] = x1 > x0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
     }
 }
 
@@ -102,12 +148,12 @@ void DrawString(const char* text, double x, double y) {
     if (sheet) {
         Tint(sheet);
         int column = 0;
-        for (const char* p = text; *p; p++) {
-            auto c = static_cast<unsigned char>(*p);
-            if (!Drawable(c)) continue;
-            const SDL_Rect& ink = Font.glyphInk[c - 32];
+        for (const char* p = text; *p;) {
+            int g = NextGlyph(p);
+            if (g < 0) continue;
+            const SDL_Rect& ink = Font.glyphInk[g];
             if (ink.w > 0) {
-                SDL_Rect part = {((c - 32) % 16 * 8 + ink.x) * scale, ((c - 32) / 16 * 16 + ink.y) * scale,
+                SDL_Rect part = {(g % GlyphsARow * 8 + ink.x) * scale, (g / GlyphsARow * 16 + ink.y) * scale,
                                  ink.w * scale, ink.h * scale};
                 SDL_FRect dest = {float(left + (column * 8 + ink.x) * scale), float(top + ink.y * scale),
                                   float(part.w), float(part.h)};
@@ -119,10 +165,10 @@ void DrawString(const char* text, double x, double y) {
     }
     Tint(font);
     int column = 0;
-    for (const char* p = text; *p; p++) {
-        auto c = static_cast<unsigned char>(*p);
-        if (!Drawable(c)) continue;
-        SDL_Rect glyph = {(c - 32) % 16 * 8, (c - 32) / 16 * 16, 8, 16};
+    for (const char* p = text; *p;) {
+        int g = NextGlyph(p);
+        if (g < 0) continue;
+        SDL_Rect glyph = {g % GlyphsARow * 8, g / GlyphsARow * 16, 8, 16};
         // Every glyph turns about the text's own position, so the line turns as one.
         DrawAbout(font, glyph, x + Draw.originX, y + Draw.originY, -8.0 * column, 0);
         column++;
@@ -131,8 +177,8 @@ void DrawString(const char* text, double x, double y) {
 
 int StringWidth(const char* text) {
     int width = 0;
-    for (const char* p = text; p && *p; p++) {
-        if (Drawable(static_cast<unsigned char>(*p))) width += 8;
+    for (const char* p = text; p && *p;) {
+        if (NextGlyph(p) >= 0) width += 8;
     }
     return width;
 }

@@ -46,8 +46,10 @@ void TuneAllocator();
 // opened for reading, as a number for ReadFileAt and CloseFile, or -1.
 // Anything that is not a regular file on a disk, such as a named pipe that
 // would block, is refused. `size`, when given, receives its size as opened.
-// FileTrouble says why one could not be opened.
-int OpenRegularFile(const std::string& path, uint64_t* size = nullptr);
+// `why`, when given, receives why -1 came back, in a few words for a carer
+// ("permission denied", "it is a folder", "it is not a regular file", or the
+// system's own reason), and "" when nothing at all goes by that name.
+int OpenRegularFile(const std::string& path, uint64_t* size = nullptr, std::string* why = nullptr);
 // Up to `size` bytes from `offset`, without moving any shared position, so
 // that two threads may read one file; the count read, 0 at the end, -1 on an
 // error.
@@ -67,10 +69,9 @@ bool NameExists(const std::string& path);
 // ~/.local/share on POSIX systems, %APPDATA% for both on Windows; "" when
 // the system names none.
 std::string UserFolder(bool settings);
-// Why the last of the file calls here that failed did, in the system's own
-// words or a few of ours ("permission denied", "it is a folder"), for a
-// line that tells a carer what to put right.
-std::string FileTrouble();
+// Each of the calls that write below gives `why`, when given and the call
+// fails, a few words for a carer, as OpenRegularFile does: the system's own
+// reason ("permission denied") or ours ("it is a link to another file").
 // Writes `bytes` as the file at `path` in one step: into a file made new for
 // this write alone beside it (under a name of its own, never one that is
 // there already, never through a link), put on the disk, and then renamed
@@ -79,22 +80,23 @@ std::string FileTrouble();
 // a power cut, `path` is the old file or the new one. With `replacing`
 // false, only where nothing is at `path` yet: then something there (which
 // another program may just have made) leaves it as it is and gives false.
-bool WriteWholeFile(const std::string& path, const std::string& bytes, bool replacing = true);
+bool WriteWholeFile(const std::string& path, const std::string& bytes, bool replacing = true,
+                    std::string* why = nullptr);
 // Adds `bytes` to the end of the regular file at `path` in one write, which
 // another program adding to the same file at the same time cannot split,
 // and puts them on the disk. Refused when `path` is not there, is a link,
 // or has a second name (a hard link): the bytes would land in another file.
-bool AddToFile(const std::string& path, const std::string& bytes);
+bool AddToFile(const std::string& path, const std::string& bytes, std::string* why = nullptr);
 // Renames `from` (a file or a link, never followed) to `to` in one step,
 // only where nothing is at `to`: 1 done, 0 something is at `to` already,
 // -1 another failure.
-int RenameToFreeName(const std::string& from, const std::string& to);
+int RenameToFreeName(const std::string& from, const std::string& to, std::string* why = nullptr);
 // Takes the system's advisory lock on the file `path`, made if need be, for
 // as long as the program runs or until LetGoOfLock: the system lets it go
 // however the program ends, and programs it starts do not inherit it. A
 // number for LetGoOfLock, or -1, with `busy` saying whether another program
 // holds it (as against the file that cannot be made or locked).
-long long HoldLock(const std::string& path, bool& busy);
+long long HoldLock(const std::string& path, bool& busy, std::string* why = nullptr);
 void LetGoOfLock(long long lock);
 
 // ---- A host that runs the program's frames: a web page ----
@@ -117,6 +119,9 @@ void WaitForHostFrame();
 // a picture loading holds that thread for a while: bigger blocks keep the
 // sound from running dry then, at the cost of a later start.
 int AudioBlockFrames();
+// Writes `text` to the file `name` in the user's temporary folder and opens
+// it in the system's text viewer (Notepad); false where there is none.
+bool ShowInTextViewer(const std::string& name, const std::string& text);
 // The text said by the system's speech synthesizer into `samples`, 16-bit
 // mono at `rate` Hz: eSpeak NG on Linux, the Speech API's default voice on
 // Windows. `text` is plain UTF-8 words, never markup; `language` names an

@@ -111,43 +111,47 @@ void TuneAllocator() {
 
 namespace {
 
-thread_local std::string Trouble;
-
-// The system's words for `error`, begun in lower case to follow a colon.
-void SayTrouble(int error) {
-    Trouble = std::strerror(error);
-    if (!Trouble.empty() && Trouble[0] >= 'A' && Trouble[0] <= 'Z') Trouble[0] = char(Trouble[0] - 'A' + 'a');
+// Gives `why`, when the caller asked for it, the words for what went wrong.
+void Tell(std::string* why, const std::string& words) {
+    if (why) *why = words;
 }
 
-// What is there instead of a regular file.
-void SayNotAFile(mode_t mode) {
-    if (S_ISDIR(mode)) Trouble = "it is a folder";
-    else if (S_ISFIFO(mode)) Trouble = "it is a named pipe, not a file";
-    else Trouble = "it is not a regular file";
+// The system's words for `error`, begun in lower case to follow a colon.
+std::string SystemReason(int error) {
+    std::string reason = std::strerror(error);
+    if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
+    return reason;
+}
+
+// What is there instead of a regular file, or why it could not be opened.
+std::string NotARegularFile(const struct stat& info) {
+    return S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
+}
+
+std::string WhyNotOpened(const std::string& path, int error) {
+    struct stat info;
+    // Nothing by that name, not even a link: the file is simply not there.
+    if ((error == ENOENT || error == ENOTDIR) && lstat(path.c_str(), &info) != 0) return "";
+    if (error == EACCES || error == EPERM) return "permission denied";
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return NotARegularFile(info);
+    if (error == ENOENT) return "it is a link to something that is not there";
+    return SystemReason(error);
 }
 
 }  // namespace
 
-std::string FileTrouble() {
-    return Trouble;
-}
-
-int OpenRegularFile(const std::string& path, uint64_t* size) {
+int OpenRegularFile(const std::string& path, uint64_t* size, std::string* why) {
     // O_NONBLOCK keeps a FIFO from hanging the open; it changes nothing for a
     // regular file, and anything else is refused below.
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        SayTrouble(errno);
+        Tell(why, WhyNotOpened(path, errno));
         return -1;
     }
     struct stat info;
-    if (fstat(fd, &info) != 0) {
-        SayTrouble(errno);
-        close(fd);
-        return -1;
-    }
-    if (!S_ISREG(info.st_mode) || info.st_size < 0) {
-        SayNotAFile(info.st_mode);
+    bool stated = fstat(fd, &info) == 0;
+    if (!stated || !S_ISREG(info.st_mode) || info.st_size < 0) {
+        Tell(why, stated ? NotARegularFile(info) : WhyNotOpened(path, errno));
         close(fd);
         return -1;
     }
@@ -201,13 +205,13 @@ void SyncFolderOf(const std::string& path) {
     }
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
+bool WriteAll(int fd, const std::string& bytes, std::string* why) {
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            SayTrouble(n < 0 ? errno : ENOSPC);
+            Tell(why, SystemReason(n < 0 ? errno : ENOSPC));
             return false;
         }
         done += static_cast<size_t>(n);
@@ -219,7 +223,7 @@ bool WriteAll(int fd, const std::string& bytes) {
 // uses (the process's number and a count), made only where nothing is:
 // a file left by a program that crashed, or a link someone put there, is
 // passed over, never written through.
-int MakeNewFileBeside(const std::string& path, std::string& made) {
+int MakeNewFileBeside(const std::string& path, std::string& made, std::string* why) {
     static unsigned count = 0;
     for (int attempt = 0; attempt < 1000; attempt++) {
         made = path + "." + std::to_string(getpid()) + "." + std::to_string(++count) + ".new";
@@ -227,83 +231,85 @@ int MakeNewFileBeside(const std::string& path, std::string& made) {
         if (fd >= 0) return fd;
         if (errno != EEXIST && errno != EINTR) break;
     }
-    SayTrouble(errno);
+    Tell(why, SystemReason(errno));
     return -1;
+}
+
+// Puts the file's bytes on the disk and closes it, saying why not.
+bool SyncAndClose(int fd, std::string* why) {
+    bool ok = fsync(fd) == 0;
+    if (!ok) Tell(why, SystemReason(errno));
+    if (close(fd) != 0 && ok) {
+        Tell(why, SystemReason(errno));
+        ok = false;
+    }
+    return ok;
 }
 
 }  // namespace
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes, bool replacing) {
+bool WriteWholeFile(const std::string& path, const std::string& bytes, bool replacing, std::string* why) {
     std::string made;
-    int fd = MakeNewFileBeside(path, made);
+    int fd = MakeNewFileBeside(path, made, why);
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes);
-    if (ok && fsync(fd) != 0) {
-        SayTrouble(errno);
-        ok = false;
-    }
-    if (close(fd) != 0 && ok) {
-        SayTrouble(errno);
-        ok = false;
+    bool ok = WriteAll(fd, bytes, why);
+    if (ok) {
+        ok = SyncAndClose(fd, why);
+    } else {
+        close(fd);
     }
     if (ok && replacing && rename(made.c_str(), path.c_str()) != 0) {
-        SayTrouble(errno);
+        Tell(why, SystemReason(errno));
         ok = false;
     }
     if (ok && !replacing) {
-        int renamed = RenameToFreeName(made, path);
-        if (renamed == 0) SayTrouble(EEXIST);
+        int renamed = RenameToFreeName(made, path, why);
+        if (renamed == 0) Tell(why, SystemReason(EEXIST));
         ok = renamed == 1;
     }
     if (!ok) {
-        std::string why = Trouble;
         unlink(made.c_str());
-        Trouble = why;
         return false;
     }
     SyncFolderOf(path);
     return true;
 }
 
-bool AddToFile(const std::string& path, const std::string& bytes) {
+bool AddToFile(const std::string& path, const std::string& bytes, std::string* why) {
     // O_NONBLOCK: a named pipe that nobody reads is refused at once instead
     // of holding the game up.
     int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         int error = errno;
         struct stat there;
-        if (lstat(path.c_str(), &there) != 0) SayTrouble(error);
-        else if (S_ISLNK(there.st_mode)) Trouble = "it is a link to another file";
-        else if (!S_ISREG(there.st_mode)) SayNotAFile(there.st_mode);
-        else SayTrouble(error);
+        if (lstat(path.c_str(), &there) != 0) Tell(why, SystemReason(error));
+        else if (S_ISLNK(there.st_mode)) Tell(why, "it is a link to another file");
+        else if (!S_ISREG(there.st_mode)) Tell(why, NotARegularFile(there));
+        else Tell(why, SystemReason(error));
         return false;
     }
     struct stat info;
     bool ok = fstat(fd, &info) == 0;
-    if (!ok) SayTrouble(errno);
+    if (!ok) Tell(why, SystemReason(errno));
     if (ok && !S_ISREG(info.st_mode)) {
-        SayNotAFile(info.st_mode);
+        Tell(why, NotARegularFile(info));
         ok = false;
     }
     if (ok && info.st_nlink > 1) {
-        Trouble = "it has another name as well (a hard link), whose file would change too";
+        Tell(why, "it has another name as well (a hard link), whose file would change too");
         ok = false;
     }
     // One write: O_APPEND puts it whole at the end, after whatever another
     // program added before it.
-    if (ok) ok = WriteAll(fd, bytes);
-    if (ok && fsync(fd) != 0) {
-        SayTrouble(errno);
-        ok = false;
+    if (ok) ok = WriteAll(fd, bytes, why);
+    if (!ok) {
+        close(fd);
+        return false;
     }
-    if (close(fd) != 0 && ok) {
-        SayTrouble(errno);
-        ok = false;
-    }
-    return ok;
+    return SyncAndClose(fd, why);
 }
 
-int RenameToFreeName(const std::string& from, const std::string& to) {
+int RenameToFreeName(const std::string& from, const std::string& to, std::string* why) {
 #if defined(__GLIBC__) && defined(RENAME_NOREPLACE)
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         SyncFolderOf(to);
@@ -313,7 +319,7 @@ int RenameToFreeName(const std::string& from, const std::string& to) {
     // Some file systems cannot rename without replacing; those can still
     // give a file a second name, below.
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
-        SayTrouble(errno);
+        Tell(why, SystemReason(errno));
         return -1;
     }
 #endif
@@ -321,7 +327,7 @@ int RenameToFreeName(const std::string& from, const std::string& to) {
     // link gets a second name of its own: what it leads to is not followed.
     if (linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) != 0) {
         if (errno == EEXIST) return 0;
-        SayTrouble(errno);
+        Tell(why, SystemReason(errno));
         return -1;
     }
     unlink(from.c_str());
@@ -329,19 +335,19 @@ int RenameToFreeName(const std::string& from, const std::string& to) {
     return 1;
 }
 
-long long HoldLock(const std::string& path, bool& busy) {
+long long HoldLock(const std::string& path, bool& busy, std::string* why) {
     busy = false;
     // Never made or opened through a link. O_CLOEXEC: a program the game
     // starts does not take the lock with it.
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
-        SayTrouble(errno);
+        Tell(why, SystemReason(errno));
         return -1;
     }
     while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         busy = errno == EWOULDBLOCK;
-        SayTrouble(errno);
+        Tell(why, SystemReason(errno));
         close(fd);
         return -1;
     }
@@ -350,6 +356,12 @@ long long HoldLock(const std::string& path, bool& busy) {
 
 void LetGoOfLock(long long lock) {
     if (lock >= 0) close(static_cast<int>(lock));
+}
+
+// A terminal shows the help: only a Windows program started from a shortcut
+// has nowhere to print it.
+bool ShowInTextViewer(const std::string&, const std::string&) {
+    return false;
 }
 
 #if defined(SCANSLIDE_ESPEAK)

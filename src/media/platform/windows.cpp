@@ -124,73 +124,79 @@ void TuneAllocator() {
 
 namespace {
 
-thread_local std::string Trouble;
-
-// The system's words for `error`, begun in lower case to follow a colon
-// and without the full stop and line end Windows gives them.
-void SayTrouble(DWORD error) {
-    wchar_t* text = nullptr;
-    DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                      FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, error, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
-                                  reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    Trouble.clear();
-    if (length > 0 && text) {
-        int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-        if (size > 0) {
-            Trouble.assign(static_cast<size_t>(size), '\0');
-            WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), Trouble.data(), size, nullptr, nullptr);
-        }
-    }
-    if (text) LocalFree(text);
-    while (!Trouble.empty() && (Trouble.back() == '\n' || Trouble.back() == '\r' || Trouble.back() == '.' ||
-                                Trouble.back() == ' '))
-        Trouble.pop_back();
-    if (Trouble.empty()) Trouble = "error " + std::to_string(error);
-    if (Trouble[0] >= 'A' && Trouble[0] <= 'Z') Trouble[0] = char(Trouble[0] - 'A' + 'a');
+// Gives `why`, when the caller asked for it, the words for what went wrong.
+void Tell(std::string* why, const std::string& words) {
+    if (why) *why = words;
 }
 
-// A folder is refused by CreateFileW as "access is denied", which would
-// send a carer looking at permissions; its attributes tell it apart.
-bool SayWhyNotOpened(const std::wstring& name, DWORD error) {
+// The system's own words for an error, as UTF-8 on one line.
+std::string SystemReason(DWORD error) {
+    wchar_t* words = nullptr;
+    DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                      FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, error, 0, reinterpret_cast<wchar_t*>(&words), 0, nullptr);
+    std::string reason;
+    if (length > 0 && words) {
+        int bytes = WideCharToMultiByte(CP_UTF8, 0, words, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+        reason.resize(static_cast<size_t>(std::max(bytes, 0)));
+        WideCharToMultiByte(CP_UTF8, 0, words, static_cast<int>(length), reason.data(), bytes, nullptr, nullptr);
+    }
+    if (words) LocalFree(words);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ' ||
+                               reason.back() == '.'))
+        reason.pop_back();
+    if (reason.empty()) reason = "system error " + std::to_string(error);
+    if (reason[0] >= 'A' && reason[0] <= 'Z') reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
+    return reason;
+}
+
+std::string WhyNotOpened(const std::wstring& name, DWORD error) {
     DWORD attributes = GetFileAttributesW(name.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) Trouble = "it is a folder";
-    else SayTrouble(error);
-    return false;
+    if (attributes == INVALID_FILE_ATTRIBUTES &&
+        (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME))
+        return "";
+    // A folder cannot be opened without a flag that is not passed, and says
+    // only that access was denied.
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return "it is a folder";
+    if (error == ERROR_ACCESS_DENIED) return "permission denied";
+    return SystemReason(error);
+}
+
+// Why a file that was to be written could not be opened: as for reading,
+// and the system's words where nothing is there (its folder has gone).
+std::string WhyNotOpenedToWrite(const std::wstring& name, DWORD error) {
+    std::string reason = WhyNotOpened(name, error);
+    return reason.empty() ? SystemReason(error) : reason;
 }
 
 }  // namespace
 
-std::string FileTrouble() {
-    return Trouble;
-}
-
-int OpenRegularFile(const std::string& path, uint64_t* size) {
+int OpenRegularFile(const std::string& path, uint64_t* size, std::string* why) {
     // By its UTF-16 name: the narrow functions would read the UTF-8 path in
     // the system's code page and miss any name outside plain ASCII.
     std::wstring name = Widen(path);
     if (name.empty()) {
-        Trouble = "its name is not UTF-8";
+        Tell(why, path.empty() ? "" : "its name is not UTF-8");
         return -1;
     }
     HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {  // also a folder: it needs a flag we do not pass
-        SayWhyNotOpened(name, GetLastError());
+    if (file == INVALID_HANDLE_VALUE) {
+        Tell(why, WhyNotOpened(name, GetLastError()));
         return -1;
     }
     // Only a file on a disk: a pipe could block and a device such as CON or
     // NUL never ends.
     LARGE_INTEGER length;
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &length) || length.QuadPart < 0) {
-        Trouble = "it is not a file on a disk";
+        Tell(why, "it is not a regular file");
         CloseHandle(file);
         return -1;
     }
     if (size) *size = static_cast<uint64_t>(length.QuadPart);
     int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
     if (fd < 0) {
-        Trouble = "too many files are open";
+        Tell(why, "too many files are open");
         CloseHandle(file);
     }
     return fd;
@@ -249,13 +255,13 @@ std::string UserFolder(bool) {
 
 namespace {
 
-bool WriteAll(HANDLE file, const std::string& bytes) {
+bool WriteAll(HANDLE file, const std::string& bytes, std::string* why) {
     size_t done = 0;
     while (done < bytes.size()) {
         DWORD n = 0;
         DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
         if (!WriteFile(file, bytes.data() + done, want, &n, nullptr) || n == 0) {
-            SayTrouble(GetLastError());
+            Tell(why, SystemReason(GetLastError()));
             return false;
         }
         done += n;
@@ -267,13 +273,13 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
 // uses (the process's number and a count). CREATE_NEW makes it only where
 // nothing is: a file left by a program that crashed, or a link someone put
 // there, is passed over, never written through.
-HANDLE MakeNewFileBeside(const std::string& path, std::wstring& made) {
+HANDLE MakeNewFileBeside(const std::string& path, std::wstring& made, std::string* why) {
     static unsigned count = 0;
     DWORD error = ERROR_FILE_EXISTS;
     for (int attempt = 0; attempt < 1000; attempt++) {
         made = Widen(path + "." + std::to_string(GetCurrentProcessId()) + "." + std::to_string(++count) + ".new");
         if (made.empty()) {
-            Trouble = "its name is not UTF-8";
+            Tell(why, "its name is not UTF-8");
             return INVALID_HANDLE_VALUE;
         }
         HANDLE file = CreateFileW(made.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -281,49 +287,45 @@ HANDLE MakeNewFileBeside(const std::string& path, std::wstring& made) {
         error = GetLastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
     }
-    SayTrouble(error);
+    Tell(why, SystemReason(error));
     return INVALID_HANDLE_VALUE;
 }
 
 }  // namespace
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes, bool replacing) {
+bool WriteWholeFile(const std::string& path, const std::string& bytes, bool replacing, std::string* why) {
     std::wstring made;
-    HANDLE file = MakeNewFileBeside(path, made);
+    HANDLE file = MakeNewFileBeside(path, made, why);
     if (file == INVALID_HANDLE_VALUE) return false;
-    bool ok = WriteAll(file, bytes);
+    bool ok = WriteAll(file, bytes, why);
     if (ok && !FlushFileBuffers(file)) {
-        SayTrouble(GetLastError());
+        Tell(why, SystemReason(GetLastError()));
         ok = false;
     }
     if (!CloseHandle(file) && ok) {
-        SayTrouble(GetLastError());
+        Tell(why, SystemReason(GetLastError()));
         ok = false;
     }
     std::wstring target = Widen(path);
     if (ok && target.empty()) {
-        Trouble = "its name is not UTF-8";
+        Tell(why, "its name is not UTF-8");
         ok = false;
     }
     // Write-through: the move is on the disk when it returns. A link at
     // `path` is itself replaced.
     DWORD flags = MOVEFILE_WRITE_THROUGH | (replacing ? MOVEFILE_REPLACE_EXISTING : 0);
     if (ok && !MoveFileExW(made.c_str(), target.c_str(), flags)) {
-        SayTrouble(GetLastError());
+        Tell(why, SystemReason(GetLastError()));
         ok = false;
     }
-    if (!ok) {
-        std::string why = Trouble;
-        DeleteFileW(made.c_str());
-        Trouble = why;
-    }
+    if (!ok) DeleteFileW(made.c_str());
     return ok;
 }
 
-bool AddToFile(const std::string& path, const std::string& bytes) {
+bool AddToFile(const std::string& path, const std::string& bytes, std::string* why) {
     std::wstring name = Widen(path);
     if (name.empty()) {
-        Trouble = "its name is not UTF-8";
+        Tell(why, "its name is not UTF-8");
         return false;
     }
     // FILE_APPEND_DATA alone: every write goes to the end, whole, after
@@ -331,50 +333,53 @@ bool AddToFile(const std::string& path, const std::string& bytes) {
     // link itself, which is then refused, instead of the file it leads to.
     HANDLE file = CreateFileW(name.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return SayWhyNotOpened(name, GetLastError());
+    if (file == INVALID_HANDLE_VALUE) {
+        Tell(why, WhyNotOpenedToWrite(name, GetLastError()));
+        return false;
+    }
     BY_HANDLE_FILE_INFORMATION info = {};
     bool ok = GetFileInformationByHandle(file, &info) != 0;
-    if (!ok) SayTrouble(GetLastError());
+    if (!ok) Tell(why, SystemReason(GetLastError()));
     if (ok && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        Trouble = "it is a link to another file";
+        Tell(why, "it is a link to another file");
         ok = false;
     }
     if (ok && GetFileType(file) != FILE_TYPE_DISK) {
-        Trouble = "it is not a file on a disk";
+        Tell(why, "it is not a regular file");
         ok = false;
     }
     if (ok && info.nNumberOfLinks > 1) {
-        Trouble = "it has another name as well (a hard link), whose file would change too";
+        Tell(why, "it has another name as well (a hard link), whose file would change too");
         ok = false;
     }
-    if (ok) ok = WriteAll(file, bytes);
+    if (ok) ok = WriteAll(file, bytes, why);
     if (ok && !FlushFileBuffers(file)) {
-        SayTrouble(GetLastError());
+        Tell(why, SystemReason(GetLastError()));
         ok = false;
     }
     CloseHandle(file);
     return ok;
 }
 
-int RenameToFreeName(const std::string& from, const std::string& to) {
+int RenameToFreeName(const std::string& from, const std::string& to, std::string* why) {
     std::wstring source = Widen(from), target = Widen(to);
     if (source.empty() || target.empty()) {
-        Trouble = "its name is not UTF-8";
+        Tell(why, "its name is not UTF-8");
         return -1;
     }
     // Without MOVEFILE_REPLACE_EXISTING the move fails where anything is.
     if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) return 1;
     DWORD error = GetLastError();
     if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return 0;
-    SayTrouble(error);
+    Tell(why, SystemReason(error));
     return -1;
 }
 
-long long HoldLock(const std::string& path, bool& busy) {
+long long HoldLock(const std::string& path, bool& busy, std::string* why) {
     busy = false;
     std::wstring name = Widen(path);
     if (name.empty()) {
-        Trouble = "its name is not UTF-8";
+        Tell(why, "its name is not UTF-8");
         return -1;
     }
     // No security attributes: the handle is not inherited by a program the
@@ -384,14 +389,14 @@ long long HoldLock(const std::string& path, bool& busy) {
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        SayWhyNotOpened(name, GetLastError());
+        Tell(why, WhyNotOpenedToWrite(name, GetLastError()));
         return -1;
     }
     OVERLAPPED at = {};
     if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
         DWORD error = GetLastError();
         busy = error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING;
-        SayTrouble(error);
+        Tell(why, SystemReason(error));
         CloseHandle(file);
         return -1;
     }
@@ -401,6 +406,31 @@ long long HoldLock(const std::string& path, bool& busy) {
 void LetGoOfLock(long long lock) {
     // Closing the handle lets go of its locks.
     if (lock >= 0) CloseHandle(reinterpret_cast<HANDLE>(static_cast<intptr_t>(lock)));
+}
+
+// The help in Notepad: a window the reader can scroll and resize, where a
+// message box would be taller than the screen. Written as UTF-8 with its
+// byte-order mark and Windows line ends, which every Notepad reads.
+bool ShowInTextViewer(const std::string& name, const std::string& text) {
+    wchar_t folder[MAX_PATH + 1];
+    DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH) return false;
+    std::string bytes = "\xEF\xBB\xBF";
+    for (char c : text) {
+        if (c == '\n') bytes += '\r';
+        bytes += c;
+    }
+    std::wstring path = folder + Widen(name);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool whole = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                 written == bytes.size();
+    CloseHandle(file);
+    if (!whole) return false;
+    std::wstring quoted = L"\"" + path + L"\"";
+    return reinterpret_cast<INT_PTR>(
+               ShellExecuteW(nullptr, L"open", L"notepad.exe", quoted.c_str(), nullptr, SW_SHOWNORMAL)) > 32;
 }
 
 // The default voice of the system says the text into a stream in memory as

@@ -126,6 +126,7 @@ void Put(int32_t* mix, int i, double left, double right) {
 
 void MixVoice(Voice& voice, int32_t* mix, int frames) {
     const SoundData& sound = *voice.sound;
+    const double volume = sound.volume;
     const int16_t* data = sound.samples.data();
     const size_t length = static_cast<size_t>(sound.frames);
     const int channels = sound.channels;
@@ -143,7 +144,7 @@ void MixVoice(Voice& voice, int32_t* mix, int frames) {
         const int16_t* b = data + next * channels;
         double left = a[0] + (b[0] - a[0]) * fraction;
         double right = channels == 2 ? a[1] + (b[1] - a[1]) * fraction : left;
-        Put(mix, i, left, right);
+        Put(mix, i, left * volume, right * volume);
         voice.position += voice.step;
     }
     if (!sound.loop && voice.position >= double(length)) voice.sound = nullptr;  // slot free
@@ -156,6 +157,7 @@ void MixVoice(Voice& voice, int32_t* mix, int frames) {
 // late) the voice stays where it is and is silent for the rest of the block.
 bool MixStreamVoice(Voice& voice, int32_t* mix, int frames, bool fillHere) {
     Stream& stream = *voice.stream;
+    const double volume = voice.sound->volume;
     const int channels = stream.channels;
     const int16_t* ring = stream.ring.get();
     uint64_t taken = stream.taken.load(std::memory_order_relaxed);
@@ -196,7 +198,7 @@ bool MixStreamVoice(Voice& voice, int32_t* mix, int frames, bool fillHere) {
         double fraction = voice.position;
         double left = a[0] + (b[0] - a[0]) * fraction;
         double right = channels == 2 ? a[1] + (b[1] - a[1]) * fraction : left;
-        Put(mix, i, left, right);
+        Put(mix, i, left * volume, right * volume);
         voice.position += voice.step;
     }
     // A sound that does not loop is over the moment it passes its last

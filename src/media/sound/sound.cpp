@@ -146,6 +146,13 @@ void SetPlaybackRate(Channel channel, double rate) {
     media::trace::Sounded(media::trace::SoundCall::Rate, sound, channel, rate);
 }
 
+void SetSoundVolume(Sound sound, double volume) {
+    if (!sound || !std::isfinite(volume)) return;
+    Lock();
+    sound->volume = std::clamp(volume, 0.0, 1.0);
+    Unlock();
+}
+
 int SoundMillis(Sound sound) {
     if (!sound || sound->sampleRate <= 0) return 0;
     return static_cast<int>(int64_t(sound->frames) * 1000 / sound->sampleRate);

@@ -21,6 +21,7 @@ struct SoundData {
     int sampleRate = 44100;
     int frames = 0;  // samples per channel; when streamed, as the file's last pages give it
     bool loop = false;
+    double volume = 1;  // SetSoundVolume's share; the mixer reads it under the device lock
     std::string source;
     int file = -1;  // streamed: the open file, closed with the sound
 

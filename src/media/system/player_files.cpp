@@ -49,80 +49,79 @@ std::string PlayerFolder(int kind, const char* program) {
     return folder + program;
 }
 
-bool ReadPlayerFile(const std::string& path, std::string& text) {
+bool ReadPlayerFile(const std::string& path, std::string& text, std::string* why) {
     std::vector<uint8_t> bytes;
-    if (!media::ReadWholeFile(path, MostPlayerFileBytes, bytes, &media::PlayerFiles.trouble)) return false;
+    if (!media::ReadWholeFile(path, MostPlayerFileBytes, bytes, why)) return false;
     text.assign(bytes.begin(), bytes.end());
     return true;
 }
 
-bool WritePlayerFile(const std::string& path, const std::string& text, bool replacing) {
-    if (path.empty()) return false;
-    if (!MakeFolderFor(path)) {
-        media::PlayerFiles.trouble = "cannot be written: its folder cannot be made";
+bool WritePlayerFile(const std::string& path, const std::string& text, bool replacing, std::string* why) {
+    if (path.empty()) {
+        if (why) *why = "it has no name";
         return false;
     }
-    if (platform::WriteWholeFile(path, text, replacing)) return true;
-    media::PlayerFiles.trouble = "cannot be written: " + platform::FileTrouble();
-    return false;
+    if (!MakeFolderFor(path)) {
+        if (why) *why = "its folder cannot be made";
+        return false;
+    }
+    return platform::WriteWholeFile(path, text, replacing, why);
 }
 
-bool AddToPlayerFile(const std::string& path, const std::string& text) {
-    if (path.empty()) return false;
-    if (platform::AddToFile(path, text)) return true;
-    media::PlayerFiles.trouble = "cannot be added to: " + platform::FileTrouble();
-    return false;
+bool AddToPlayerFile(const std::string& path, const std::string& text, std::string* why) {
+    if (path.empty()) {
+        if (why) *why = "it has no name";
+        return false;
+    }
+    return platform::AddToFile(path, text, why);
 }
 
 // Numbered after the first, so that a second file set aside never takes the
 // place of the first: each is someone's game or record that may be wanted.
-std::string SetPlayerFileAside(const std::string& path) {
+std::string SetPlayerFileAside(const std::string& path, std::string* why) {
     std::error_code error;
     if (std::filesystem::is_directory(std::filesystem::symlink_status(PathOf(path), error))) {
         // Nothing the game writes is a folder: whoever put it there may
         // still want it where it is.
-        media::PlayerFiles.trouble = "cannot be set aside: a folder is never moved";
+        if (why) *why = "a folder is never moved";
         return "";
     }
     for (int number = 0; number < 1000; number++) {
         std::string aside = path;
         aside.append(".bad");
         if (number > 0) aside.append(".").append(std::to_string(number));
-        int moved = platform::RenameToFreeName(path, aside);
+        int moved = platform::RenameToFreeName(path, aside, why);
         if (moved == 1) return aside;
-        if (moved < 0) {
-            media::PlayerFiles.trouble = "cannot be set aside: " + platform::FileTrouble();
-            return "";
-        }
+        if (moved < 0) return "";
     }
-    media::PlayerFiles.trouble = "cannot be set aside: a thousand set aside already";
+    if (why) *why = "a thousand set aside already";
     return "";
 }
 
-bool RemovePlayerFile(const std::string& path) {
+bool RemovePlayerFile(const std::string& path, std::string* why) {
     std::error_code error;
     std::filesystem::remove(PathOf(path), error);
     bool gone = !error && !std::filesystem::exists(std::filesystem::symlink_status(PathOf(path), error));
-    if (!gone) media::PlayerFiles.trouble = "cannot be removed: " + ErrorWords(error);
+    if (!gone && why) *why = ErrorWords(error);
     return gone;
 }
 
-std::string PlayerFileTrouble() {
-    return media::PlayerFiles.trouble;
-}
-
-int HoldPlayerFolder(const std::string& folder) {
-    if (folder.empty()) return -1;
+int HoldPlayerFolder(const std::string& folder, std::string* why) {
+    if (folder.empty()) {
+        if (why) *why = "it has no name";
+        return -1;
+    }
     if (media::PlayerFiles.lock >= 0 && media::PlayerFiles.lockedFolder == folder) return 1;
     std::string lock = folder + "/lock";
     if (!MakeFolderFor(lock)) {
-        media::PlayerFiles.trouble = "cannot be made";
+        if (why) *why = "it cannot be made";
         return -1;
     }
     bool busy = false;
-    long long held = platform::HoldLock(lock, busy);
+    std::string locking;
+    long long held = platform::HoldLock(lock, busy, &locking);
     if (held < 0) {
-        media::PlayerFiles.trouble = "cannot be locked (" + lock + ": " + platform::FileTrouble() + ")";
+        if (why) *why = lock + ": " + locking;
         return busy ? 0 : -1;
     }
     media::LetGoOfPlayerFolder();

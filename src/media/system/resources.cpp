@@ -48,40 +48,36 @@ std::string WithSlashes(std::string path) {
 // into more room.
 constexpr size_t Block = 64 << 10;
 
+// "1 MiB", as the limit a refused file went over is said.
+static std::string SizeShown(size_t bytes) {
+    constexpr size_t MiB = size_t(1) << 20;
+    return bytes % MiB == 0 ? std::to_string(bytes / MiB) + " MiB" : std::to_string(bytes) + " bytes";
+}
+
 bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes, std::string* why) {
     uint64_t size = 0;
-    int file = platform::OpenRegularFile(path, &size);
-    if (file < 0) {
-        if (why) *why = "cannot be read: " + platform::FileTrouble();
-        return false;
-    }
-    std::string larger = maxBytes >= (size_t(1) << 20) && maxBytes % (size_t(1) << 20) == 0
-                             ? std::to_string(maxBytes >> 20) + " MB"
-                             : std::to_string(maxBytes) + " bytes";
-    bool ok = size <= maxBytes;
-    if (!ok && why) *why = "cannot be read: it is larger than " + larger;
+    int file = platform::OpenRegularFile(path, &size, why);
+    if (file < 0) return false;
+    std::string trouble;
+    if (size > maxBytes) trouble = "it is larger than " + SizeShown(maxBytes);
     std::vector<uint8_t> data;
     size_t got = 0;
-    if (ok) data.resize(std::min<size_t>(size_t(size) + Block, maxBytes + 1));
-    while (ok) {
+    if (trouble.empty()) data.resize(std::min<size_t>(size_t(size) + Block, maxBytes + 1));
+    while (trouble.empty()) {
         if (got == data.size()) {
-            ok = false;
-            if (why) {
-                *why = got > maxBytes ? "cannot be read: it is larger than " + larger
-                                      : std::string("cannot be read: it was still being written");
-            }
+            trouble = got > maxBytes ? "it is larger than " + SizeShown(maxBytes) : "it grew while it was read";
             break;
         }
         long long n = platform::ReadFileAt(file, data.data() + got, data.size() - got, got);
-        if (n < 0) {
-            ok = false;
-            if (why) *why = "cannot be read: the system could not read it";
-        }
+        if (n < 0) trouble = "it could not be read to its end";
         if (n <= 0) break;
         got += size_t(n);
     }
     platform::CloseFile(file);
-    if (!ok) return false;
+    if (!trouble.empty()) {
+        if (why) *why = trouble;
+        return false;
+    }
     data.resize(got);
     bytes.swap(data);
     return true;

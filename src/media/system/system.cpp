@@ -259,6 +259,10 @@ bool RunsInWebPage() {
     return platform::InWebPage();
 }
 
+bool ShowLongText(const char* name, const char* text) {
+    return name && text && platform::ShowInTextViewer(name, text);
+}
+
 bool TextOutputSeen() {
     return platform::StandardErrorConnected();
 }

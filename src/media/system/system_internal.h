@@ -79,9 +79,9 @@ constexpr uint64_t FingerprintStart = 14695981039346656037ull;
 uint64_t Fingerprint(const uint8_t* bytes, size_t size, uint64_t hash = FingerprintStart);
 // The whole of the regular file at `path` ('/' between folders); false for
 // anything else (see platform::OpenRegularFile) or a file over `maxBytes`,
-// with `why`, when given, saying which in words that follow the file's name
-// ("cannot be read: permission denied").
-bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes, std::string* why = nullptr);
+// with why in `why` when given ("" when nothing goes by that name).
+bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes,
+                   std::string* why = nullptr);
 // Whether a URL names a file rather than a resource, and that file opened for
 // reading (a regular file only; -1 when it cannot be). Traces the open.
 bool UrlNamesFile(const char* url);
@@ -92,7 +92,6 @@ bool UrlFileIsAbsent(const char* url);
 
 // ---- The player's own files (player_files.cpp) ----
 struct PlayerFilesState {
-    std::string trouble;       // why the last call on them that failed did, after the file's name
     long long lock = -1;       // the lock held on a folder for this run, or -1
     std::string lockedFolder;  // the folder it holds
 };
