@@ -14,6 +14,14 @@
 //       (its --record part writes FILE), made again with plain SDL calls
 //       and made-up textures of the game's sizes: the recorded frames in
 //       turn, after the first 30 of them, FRAMES in all (0: every one)
+//   floor_frame SECONDS resting FILE [scaled]
+//       what bare SDL costs to show a screen at rest: the recorded frames in
+//       turn at 60 a second, each drawn and presented only when its draws
+//       are not those of the frame on the screen, the wait for each frame's
+//       time asleep, and a sound device open with a short tick mixed in every
+//       second; after two seconds to settle, SECONDS are measured and the
+//       process's CPU seconds (every thread's) per minute of wall time
+//       printed as `cpu_per_minute N`
 //
 // Each frame is drawn at 640 x 480. With `scaled` it is drawn on a texture
 // of that size and brought to a window of any other size with one scaled
@@ -24,6 +32,7 @@
 // the first frame was presented (CLOCK_MONOTONIC, nanoseconds) is written
 // there first. Usage: floor_frame [frames [scene [file] [scaled]]]
 #include <SDL.h>
+#include <errno.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -284,6 +293,77 @@ void Replay(const Call& call) {
     }
 }
 
+bool SameCall(const Call& a, const Call& b) {
+    return a.kind == b.kind && a.target == b.target && a.id == b.id && a.frame == b.frame && a.x == b.x &&
+           a.y == b.y && a.w == b.w && a.h == b.h && a.r == b.r && a.g == b.g && a.b == b.b && a.alpha == b.alpha &&
+           a.blend == b.blend && a.scaleX == b.scaleX && a.scaleY == b.scaleY && a.rotation == b.rotation &&
+           a.originX == b.originX && a.originY == b.originY && a.clipX == b.clipX && a.clipY == b.clipY &&
+           a.clipW == b.clipW && a.clipH == b.clipH && a.text == b.text;
+}
+
+bool SameFrame(const std::vector<Call>& a, const std::vector<Call>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); i++)
+        if (!SameCall(a[i], b[i])) return false;
+    return true;
+}
+
+// A tick of 30 ms at the start of every second, as quiet as the game's.
+void MixTicks(void*, Uint8* stream, int bytes) {
+    static long sample = 0;
+    auto* out = reinterpret_cast<Sint16*>(stream);
+    for (int i = 0; i < bytes / 4; i++, sample++) {
+        long t = sample % 44100;
+        Sint16 value = t < 1323 ? Sint16(3000 * std::sin(t * 2 * M_PI * 1000 / 44100)) : 0;
+        out[2 * i] = out[2 * i + 1] = value;
+    }
+}
+
+void SleepUntil(double ms) {
+    timespec until;
+    until.tv_sec = time_t(ms / 1000);
+    until.tv_nsec = long((ms - double(until.tv_sec) * 1000) * 1e6);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+}
+
+void DrawFrame(const std::vector<Call>& frame);
+
+// The resting scene: see the top of the file.
+int Rest(double seconds) {
+    SDL_AudioSpec want = {}, got = {};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = MixTicks;
+    SDL_AudioDeviceID device = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0) : 0;
+    if (device) SDL_PauseAudioDevice(device, 0);
+    const double frameMs = 1000.0 / 60, settleMs = 2000;
+    const double start = Ms(CLOCK_MONOTONIC);
+    double measuredFrom = 0, cpuFrom = 0;
+    const std::vector<Call>* shown = nullptr;
+    for (long n = 0;; n++) {
+        double now = Ms(CLOCK_MONOTONIC);
+        if (measuredFrom == 0 && now - start >= settleMs) {
+            measuredFrom = now;
+            cpuFrom = Ms(CLOCK_PROCESS_CPUTIME_ID);
+        }
+        if (measuredFrom > 0 && now - measuredFrom >= seconds * 1000) break;
+        const std::vector<Call>& frame = Frames[size_t(n) % Frames.size()];
+        if (!shown || !SameFrame(frame, *shown)) {
+            DrawFrame(frame);
+            shown = &frame;
+        }
+        SDL_PumpEvents();
+        SleepUntil(start + double(n + 1) * frameMs);
+    }
+    double wall = Ms(CLOCK_MONOTONIC) - measuredFrom, cpu = Ms(CLOCK_PROCESS_CPUTIME_ID) - cpuFrom;
+    std::printf("cpu_per_minute %.4f\n", cpu / wall * 60);
+    if (device) SDL_CloseAudioDevice(device);
+    return 0;
+}
+
 // Black, as the game starts every frame.
 void StartFrame() {
     if (Target != 0) {
@@ -313,6 +393,12 @@ void ShowFrame() {
     SDL_RenderPresent(Renderer);
 }
 
+void DrawFrame(const std::vector<Call>& frame) {
+    StartFrame();
+    for (const Call& call : frame) Replay(call);
+    ShowFrame();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -320,9 +406,11 @@ int main(int argc, char** argv) {
     std::string scene = argc > 2 ? argv[2] : "empty";
     int next = 3;
     const char* recording = nullptr;
-    if (scene == "replay") recording = argc > next ? argv[next++] : nullptr;
+    bool resting = scene == "resting";
+    if (scene == "replay" || resting) recording = argc > next ? argv[next++] : nullptr;
     bool scaled = argc > next && std::strcmp(argv[next], "scaled") == 0;
-    if ((scene != "empty" && scene != "dot" && scene != "replay") || (scene == "replay" && !recording)) {
+    if ((scene != "empty" && scene != "dot" && scene != "replay" && !resting) ||
+        ((scene == "replay" || resting) && !recording)) {
         std::fprintf(stderr, "floor_frame: no scene %s\n", scene.c_str());
         return 2;
     }
@@ -373,6 +461,11 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
+    }
+    if (resting) {
+        int status = Rest(frames);
+        SDL_Quit();
+        return status;
     }
     // A recording is replayed whole, after its first frames once more to
     // settle the driver (the benchmark leaves out the first 30).

@@ -49,6 +49,7 @@
 #include "paths.h"
 #include "player.h"
 #include "puzzle.h"
+#include "resting.h"
 #include "screens.h"
 
 namespace {
@@ -67,8 +68,12 @@ const char* Usage =
     "       scanslide_bench --growth   many games, for the growth of memory\n"
     "       scanslide_bench --pacing   frames paced by PresentFrame(-1)\n"
     "       scanslide_bench --photos   only the start-up with the player's own photos\n"
+    "       scanslide_bench --rest     only the screens at rest: the real program's CPU time beside its floors\n"
+    "       scanslide_bench --resting <program> <screen> <width> <height> <seconds>  one of those\n"
     "Environment: SCANSLIDE_BENCH_SHOTS=<folder> keeps one frame of each screen as a PNG;\n"
-    "SCANSLIDE_BENCH_PACING_MINUTES=<m> paces for that long instead of 600 frames.\n";
+    "SCANSLIDE_BENCH_PACING_MINUTES=<m> paces for that long instead of 600 frames;\n"
+    "SCANSLIDE_BENCH_REST_SECONDS=<s> measures each screen at rest that long (20);\n"
+    "SCANSLIDE_BENCH_PROGRAM=<file> is the program measured at rest (the build's own).\n";
 
 const double FrameGoalMs = 4.0;     // a quarter of a 60 Hz frame
 const double FrameMs = 1000.0 / 60;
@@ -397,6 +402,27 @@ void MeasureBoard(int difficulty) {
     FreshDrawingState();
 }
 
+// The board left alone: no press, only the arrow turning. Its frames are
+// what the floors of a resting board replay (--resting).
+void MeasureRestingBoard(int difficulty) {
+    Chosen.Difficulty = difficulty;
+    std::string size = std::to_string(GridSizes[difficulty]) + "x" + std::to_string(GridSizes[difficulty]);
+    Chosen.PictureIndex = 2;
+    SetUpGame();
+    WipeTitleToGame();
+    ShuffleGame();
+    StartClock();
+    const int end = Now() + 1 + Frames(600);
+    harness::TapAt(end, 27);
+    Restart();
+    Sink = [=](int frame, double wall, double cpu) {
+        if (frame < end) Add("resting board " + size, wall, cpu);
+    };
+    PlayLoop();
+    Sink = nullptr;
+    FreshDrawingState();
+}
+
 void MeasureCompletion(int difficulty) {
     Chosen.Difficulty = difficulty;
     std::string size = std::to_string(Settings.Grids[difficulty]) + "x" + std::to_string(Settings.Grids[difficulty]);
@@ -413,6 +439,10 @@ void MeasureCompletion(int difficulty) {
                 Add("completion fade " + size, wall, cpu);
             } else {
                 Add("completion after the fade", wall, cpu);
+                // One game's still screen, for the floor of the screen at
+                // rest: after the first frame, which still clears at the
+                // fade's last alpha, every frame is the same.
+                if (game == 0 && Recording && c > 100) Add("completion at rest", wall, cpu);
             }
             if (c == (LargeScreen ? 99 : 199)) throw StopRun{};
         };
@@ -514,6 +544,10 @@ int RunFrames(bool scaleEachDraw, const std::string& recordIn) {
     }
     MeasureBoard(3);
     MeasureCompletion(3);
+    if (!LargeScreen) {
+        MeasureRestingBoard(0);
+        MeasureRestingBoard(3);
+    }
     if (Recording) {
         WriteRecordings(recordIn);
     } else {
@@ -1064,6 +1098,107 @@ void PrintPhotoStartUp(std::vector<PhotoSet>& sets) {
     }
 }
 
+// ---- Screens at rest: the real program, paced, beside bare SDL ----------------
+// A pupil spends most of a game looking at a board that does not change but
+// for the arrow's turn, and the completion screen stands still until a key.
+// The real program is brought to each screen by a player's switch and left
+// there, paced at 60 frames a second as it is for the pupil, and its CPU
+// time (every thread's, the renderer's too) is read over a span of wall
+// time. Its floor is bare SDL showing the same frames, recorded headless,
+// at the same pace, each drawn and presented only when it differs from the
+// one on the screen, with a sound device mixing a tick each second. The
+// title's background turns in every frame, so its floor draws every frame.
+const char* const RestingScreens[] = {resting::Board4, resting::Board10, resting::Completion, resting::Title};
+
+std::string RecordingOfRest(const std::string& screen) {
+    if (screen == resting::Board4) return "resting board 4x4";
+    if (screen == resting::Board10) return "resting board 10x10";
+    if (screen == resting::Completion) return "completion at rest";
+    return "title screen";
+}
+
+double RestSeconds() {
+    const char* value = std::getenv("SCANSLIDE_BENCH_REST_SECONDS");
+    double seconds = value ? std::atof(value) : 0;
+    return seconds > 0 ? seconds : 20;
+}
+
+std::string RestedProgram() {
+    const char* program = std::getenv("SCANSLIDE_BENCH_PROGRAM");
+    return program && *program ? program : Here + "/../scanslide";
+}
+
+int RunResting(int argc, char** argv) {
+    if (argc < 7) {
+        std::fputs(Usage, stderr);
+        return 2;
+    }
+    std::string trouble;
+    double perMinute = resting::CpuPerMinute(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]),
+                                             std::atof(argv[6]), trouble);
+    if (!trouble.empty()) {
+        std::fprintf(stderr, "scanslide_bench: at rest: %s\n", trouble.c_str());
+        return 1;
+    }
+    Emit(ValueRow(argv[3], perMinute));
+    return 0;
+}
+
+double RestingFloor(const std::string& file, int width, int height, double seconds) {
+    std::string scaled = width == 640 && height == 480 ? "" : " scaled";
+    std::string command = Under(width, height) + "'" + Here + "/floor_frame' " + Fixed(seconds, 0) + " resting '" +
+                          file + "'" + scaled;
+    FILE* child = popen(command.c_str(), "r");
+    double perMinute = NAN;
+    char line[512];
+    while (child && std::fgets(line, sizeof line, child)) std::sscanf(line, "cpu_per_minute %lf", &perMinute);
+    if (!child || pclose(child) != 0) std::fprintf(stderr, "scanslide_bench: resting floor %s failed\n", file.c_str());
+    return perMinute;
+}
+
+void MeasureAndPrintResting(const std::string& recordings) {
+    const double seconds = RestSeconds();
+    const std::string program = RestedProgram();
+    struct Size {
+        int width, height;
+    };
+    std::vector<Row> rows;
+    for (Size size : {Size{640, 480}, Size{1920, 1080}}) {
+        std::string sizeName = SizeName(size.width, size.height);
+        for (const char* screen : RestingScreens) {
+            std::vector<Row> game = RunChild("--resting '" + program + "' '" + screen + "' " +
+                                             std::to_string(size.width) + " " + std::to_string(size.height) + " " +
+                                             Fixed(seconds, 0));
+            std::string file = recordings + "/" + FileNameOf(RecordingOfRest(screen)) + ".replay";
+            double floor = RestingFloor(file, size.width, size.height, seconds);
+            Row floorRow = ValueRow("floor: " + std::string(screen) + ", " + sizeName, floor);
+            Row row = game.empty() ? ValueRow(std::string(screen) + ", " + sizeName + ": not measured", NAN)
+                                   : ValueRow(std::string(screen) + ", " + sizeName, game[0].wall[0]);
+            row.overFloor[1] = row.wall[0] / floor;
+            row.floor = "at rest";
+            // The title's background turns in every frame: it costs what
+            // drawing every frame costs, and has no goal here.
+            if (std::string(screen) != resting::Title) {
+                row.goal = "<= 2 x floor";
+                row.met = row.overFloor[1] <= 2;
+            }
+            rows.push_back(floorRow);
+            rows.push_back(row);
+        }
+    }
+    Section(("Screens at rest, the real program paced at 60 frames a second: CPU seconds (every thread) per "
+             "minute of wall time, over " + Fixed(seconds, 0) + " s each").c_str());
+    for (const Row& row : rows) PrintRow(row);
+}
+
+int RunRestOnly() {
+    const std::string recordings = MakeTempFolder("bench-replays");
+    RunChild("--record '" + recordings + "'");
+    MeasureAndPrintResting(recordings);
+    std::filesystem::remove_all(recordings);
+    return 0;
+}
+
 // The screens at 640 x 480 and on the larger displays, each beside its
 // floors; with `everything`, the start-up, memory and pacing parts as well.
 int RunAll(bool everything) {
@@ -1119,7 +1254,6 @@ int RunAll(bool everything) {
         large.before = RunChild("--frames-large --scale-each-draw", Under(large.width, large.height));
         MeasureFloors(largeRows, recordings, large.width, large.height, large.floors, ignored);
     }
-    std::filesystem::remove_all(recordings);
 
     std::printf("\nScanSlide benchmark: %s, the game's own code, pacing off unless stated.\n",
                 rendererName.empty() ? "renderer unknown" : rendererName.c_str());
@@ -1208,7 +1342,13 @@ int RunAll(bool everything) {
             }
         }
     }
-    if (!everything) return 0;
+    if (!everything) {
+        std::filesystem::remove_all(recordings);
+        return 0;
+    }
+    std::printf("\n");
+    MeasureAndPrintResting(recordings);
+    std::filesystem::remove_all(recordings);
     std::printf("\n");
 
     std::vector<double> floorFirst, gameFirst;
@@ -1303,6 +1443,8 @@ int main(int argc, char** argv) {
         if (mode == "--session-music") return RunSession(true);
         if (mode == "--growth") return RunGrowth();
         if (mode == "--pacing") return RunPacing();
+        if (mode == "--rest") return RunRestOnly();
+        if (mode == "--resting") return RunResting(argc, argv);
         if (mode == "--photos") {
             std::vector<PhotoSet> sets = MeasurePhotoStartUp();
             PrintPhotoStartUp(sets);

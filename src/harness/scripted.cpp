@@ -188,6 +188,9 @@ media::Backend Scripted = {
     .useProgramFolder = EnterScriptedFolder,
     .hideCursor = KeepCursor,
     .drawsPixels = true,
+    // Every frame is drawn: the hooks read the target's pixels, which are
+    // not blacked between frames, and the benchmark times the drawing.
+    .keepsUnchangedFrames = false,
 };
 
 void ApplyDueKeys() {

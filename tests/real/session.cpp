@@ -402,6 +402,24 @@ void Focus(const XServer& server, Window window) {
     XSync(server.x, False);
 }
 
+Window CoverScreen(const XServer& server) {
+    int screen = DefaultScreen(server.x);
+    XSetWindowAttributes attributes = {};
+    attributes.override_redirect = True;  // placed as asked, by no window manager
+    attributes.background_pixel = WhitePixel(server.x, screen);
+    Window cover = XCreateWindow(server.x, RootWindow(server.x, screen), 0, 0, unsigned(DisplayWidth(server.x, screen)),
+                                 unsigned(DisplayHeight(server.x, screen)), 0, CopyFromParent, InputOutput,
+                                 CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(server.x, cover);
+    XSync(server.x, False);
+    return cover;
+}
+
+void Uncover(const XServer& server, Window cover) {
+    XDestroyWindow(server.x, cover);
+    XSync(server.x, False);
+}
+
 bool WaitForWindow(const XServer& server, Run& run, double seconds) {
     Window window = 0;
     WaitUntil([&] { return (window = WindowOf(server, run.pid)) != 0 || Ended(run); }, seconds, 100);

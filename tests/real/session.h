@@ -114,6 +114,11 @@ Window WindowOf(const XServer& server, pid_t pid);
 Window WindowNamed(const XServer& server, const std::string& name, bool classless = false, Window besides = 0);
 // Gives the window the keyboard, as a click on it would.
 void Focus(const XServer& server, Window window);
+// Another program's window over the whole screen, plain white, as a window
+// opened over the game would be; Uncover takes it away again, and what it
+// covered must then be drawn anew by whoever owns it.
+Window CoverScreen(const XServer& server);
+void Uncover(const XServer& server, Window cover);
 // Waits for the program's window and gives it the keyboard; false (and the
 // program ended) if none comes.
 bool WaitForWindow(const XServer& server, Run& run, double seconds = Patience);

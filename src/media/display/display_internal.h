@@ -101,6 +101,7 @@ struct ImageData {
     double handleX = 0, handleY = 0;
     int flags = 0;
     std::string source;  // URL it came from, "" for a Picture (for records)
+    uint64_t number = 0;  // its own, never given to another image (frame_memory.cpp)
     // What drawing needs to know of the texels, found once at loading:
     bool opaque = false;             // every texel of every frame fully opaque
     std::vector<std::vector<media::Span>> visible;  // by frame: spans covering every texel that is not fully transparent
@@ -153,6 +154,46 @@ void DestroyFrame();
 // White on black in the built-in font, centred, long lines wrapped, frame
 // after frame until a key is pressed or 30 seconds pass.
 void ShowMessageOnScreen(const char* text);
+
+// ---- Frames that look like the one on the screen (frame_memory.cpp) ----
+// On the window each draw call is listed and held instead of drawn; a frame
+// whose list is that of the frame on the screen is then neither drawn nor
+// presented. Each Hold* call lists one draw call with the drawing state in
+// force; true: it is held, and the caller draws nothing now; false: the
+// caller draws it now (nothing is held off the window, or while the held
+// draws are being drawn, or for the rest of a frame that draws at once).
+bool HoldClear();
+bool HoldImage(Image image, double x, double y, int frame);
+bool HoldRect(double x, double y, double width, double height);
+bool HoldText(const char* text, double x, double y);
+bool HoldLayerShown(int layer, double x, double y);
+// The draws held so far are drawn now, and the rest of the frame's as they
+// come: before a layer is drawn on, or an image they may name is freed.
+void DrawHeldNow();
+// What a layer holds may have changed (0: every layer's): showing it is a
+// new draw.
+void LayerChanged(int layer);
+// The next frame is drawn whole whatever it holds: the window was exposed,
+// resized or made full-screen again, the renderer lost its targets.
+void RedrawWholeFrame();
+// The renderer goes, or drawing starts afresh: nothing held is drawn, and
+// the next frame is drawn whole.
+void ForgetHeldFrame();
+// When a frame is presented: true when its draws are those of the frame on
+// the screen, which then stays there; otherwise what is held is drawn now.
+// Either way its list becomes the one on the screen.
+bool FinishFrame();
+// Just before showing the finished frame: true while the screen may stay as
+// it is; if a whole redraw was asked for since, the frame is drawn now.
+bool FrameStays();
+uint64_t NewImageNumber();  // for each image made
+// What the display did with the frames presented, for its tests.
+struct FrameCounts {
+    long framesDrawn = 0;  // drawn and presented
+    long framesKept = 0;   // left on the screen as they were
+    long callsDrawn = 0;   // draw calls that went to the renderer from a list
+};
+FrameCounts CountedFrames();
 
 // ---- Presenting (present.cpp) ----
 void ChoosePacer();   // on the window's renderer, just made

@@ -110,6 +110,7 @@ void AttachRenderer(SDL_Renderer* renderer) {
 }
 
 void DetachRenderer() {
+    ForgetHeldFrame();
     DestroyLayers();
     FreeCutRoom();
     DestroyFont();
@@ -119,6 +120,7 @@ void DetachRenderer() {
 
 void RestartDrawing() {
     if (!Canvas.renderer) return;
+    ForgetHeldFrame();
     SetDrawTarget(0);
     Draw = DrawState();
     ApplyClip();
@@ -132,6 +134,7 @@ void RestartDrawing() {
 using namespace media;
 
 void ClearScreen() {
+    if (HoldClear()) return;
     trace::Drew(DrawnClear, "", 0, Draw.clipX, Draw.clipY, Draw.clipW, Draw.clipH);
     if (!CanDraw()) return;
     SDL_SetRenderDrawColor(Canvas.renderer, 0, 0, 0, 255);
@@ -184,6 +187,7 @@ void SetClipRect(int x, int y, int width, int height) {
 }
 
 void DrawImageFrame(Image image, double x, double y, int frame) {
+    if (HoldImage(image, x, y, frame)) return;
     trace::Drew(DrawnImage, image ? image->source.c_str() : "", frame, x, y, 0, 0);
     if (!image || !image->texture || frame < 0 || frame >= image->frameCount || !CanDraw()) return;
     int cell = image->firstCell + frame;
@@ -211,6 +215,7 @@ void DrawImageFrame(Image image, double x, double y, int frame) {
 }
 
 void FillRect(double x, double y, double width, double height) {
+    if (HoldRect(x, y, width, height)) return;
     trace::Drew(DrawnRect, "", 0, x, y, width, height);
     if (!(width > 0 && height > 0) || !CanDraw()) return;
     SDL_SetRenderDrawBlendMode(Canvas.renderer, BlendFor(Draw.blend));

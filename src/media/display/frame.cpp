@@ -48,6 +48,7 @@ void FitFrameToWindow(SDL_Renderer* renderer) {
                   !scripted::ScaleEachDraw();
     bool made = Frame.texture && Frame.renderer == renderer;
     if (scaled == made) return;
+    RedrawWholeFrame();
     DestroyFrame();
     // The logical size places the frame between the bars, and is what scales
     // every draw where the renderer has no targets: the same picture, dearer.

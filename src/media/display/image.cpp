@@ -168,6 +168,7 @@ ImageData* MakeImage(const PictureData& picture, int cellWidth, int cellHeight, 
     }
     image->flags = flags;
     image->source = source;
+    image->number = NewImageNumber();
     ImageData* made = image.get();
     Images().made.push_back(std::move(image));
     return made;
@@ -217,5 +218,6 @@ void FreeImage(Image image) {
     auto& made = media::Images().made;
     auto found = std::find_if(made.begin(), made.end(), [image](const auto& kept) { return kept.get() == image; });
     if (!image || found == made.end()) return;  // not one of ours (any more)
+    media::DrawHeldNow();  // held draws may name it
     made.erase(found);  // and its texture with it
 }

@@ -58,6 +58,7 @@ bool MakeLayer(int number) {
 }  // namespace
 
 void DestroyLayers() {
+    LayerChanged(0);
     for (Layer& layer : Layers.layers) {
         if (layer.texture) SDL_DestroyTexture(layer.texture);
         layer = Layer();
@@ -69,6 +70,7 @@ void LoseLayers() {
     DrawOnScreen();
     DestroyLayers();
     LoseFrame();
+    RedrawWholeFrame();  // the screen's frame may be gone with them
 }
 
 int DrawTargetLayer() {
@@ -85,6 +87,11 @@ using namespace media;
 
 int SetDrawTarget(int layer) {
     if (layer < 0 || layer > LayerCount) return 0;
+    if (layer != 0) {
+        // What the screen's held draws show of a layer is what it holds now.
+        DrawHeldNow();
+        LayerChanged(layer);
+    }
     if (layer != 0 && !MakeLayer(layer)) return 0;
     if (layer == Layers.target) return 1;
     if (Layers.target == 0) {
@@ -119,6 +126,7 @@ int LayerIntact(int layer) {
 }
 
 void ShowLayer(int layer, double x, double y) {
+    if (HoldLayerShown(layer, x, y)) return;
     trace::LayerShown(layer, x, y);
     if (layer < 1 || layer > LayerCount || layer == Layers.target || !Layers.layers[layer].intact || !CanDraw())
         return;

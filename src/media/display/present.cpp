@@ -29,19 +29,32 @@ int64_t NowUs() {
     return static_cast<int64_t>(counter / frequency * 1000000 + counter % frequency * 1000000 / frequency);
 }
 
-// Sleeps to just before the deadline (sleep is coarse), then spins to it,
-// answering the system's events meanwhile.
+// Waiting for a frame's time is asleep, waking every 10 ms at most to answer
+// the system's events: a pupil may look at a still board for minutes, and a
+// processor kept awake for the last milliseconds of every frame would cost
+// a laptop's battery more than drawing it. A sleep ends a little after the
+// time asked (a tenth of a millisecond on Linux, up to a millisecond on
+// Windows); the schedule allows for that, since a frame shown a little late
+// leaves the next one due on time. Only what is left when a sleep ends
+// early, a few microseconds, is waited out awake.
+constexpr int64_t LongestSleepUs = 10000;
+constexpr int64_t AwakeWaitUs = 50;
+
 void WaitUntil(int64_t deadlineUs) {
     for (;;) {
         int64_t left = deadlineUs - NowUs();
         if (left <= 0) return;
-        if (left > 2000) {
-            Uint32 ms = Uint32((left - 1500) / 1000);
-            SDL_Delay(ms > 10 ? 10 : ms);
-            PumpEvents();
-        }
+        if (left <= AwakeWaitUs) continue;
+        platform::SleepMicros(left < LongestSleepUs ? left : LongestSleepUs);
+        PumpEvents();
     }
 }
+
+// With the retrace pacing, a frame left on the screen is not presented, so
+// no retrace paces it: the timer does, from the last frame the retrace
+// paced, a little early so that the frame after it, presented, still meets
+// its retrace.
+constexpr int64_t RetraceLeadUs = 2000;
 
 // SCANSLIDE_PRESENT_LOG names a file that gets, as each frame is shown, the
 // number of frames shown so far, one a line. The game's pace is counted in
@@ -90,6 +103,7 @@ void ChoosePacer() {
     if (Pacing.pacer == pacing::Pacer::Timer) SDL_RenderSetVSync(renderer, 0);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
+    RedrawWholeFrame();
     RestartPacing();
 }
 
@@ -108,13 +122,22 @@ void RestartPacing() {
     pacing::Restart(Pacing.schedule, NowUs());
 }
 
+// A frame that looks like the one on the screen (frame_memory.cpp) is
+// paced and counted as any other, but neither drawn nor presented.
 void PresentOnWindow() {
     SDL_Renderer* renderer = Canvas.renderer;
     if (!renderer) return;
     PumpEvents();
-    if (platform::HostPacesFrames()) platform::WaitForHostFrame();  // a web page's frames
-    else if (Pacing.pacer == pacing::Pacer::Timer) WaitUntil(pacing::NextFrameTime(Pacing.schedule, NowUs()));
-    ShowFrame(renderer);
+    bool stays = FrameStays();
+    if (platform::HostPacesFrames()) {
+        platform::WaitForHostFrame();  // a web page's frames
+    } else if (Pacing.pacer == pacing::Pacer::Timer) {
+        WaitUntil(pacing::NextFrameTime(Pacing.schedule, NowUs()));
+    } else if (stays) {
+        WaitUntil(pacing::NextFrameTime(Pacing.schedule, NowUs()) - RetraceLeadUs);
+    }
+    stays = stays && FrameStays();  // the window may have been exposed meanwhile
+    if (!stays) ShowFrame(renderer);
     LogPresent();
     int64_t now = NowUs();
     if (Pacing.pacer == pacing::Pacer::Retrace) {
@@ -122,17 +145,20 @@ void PresentOnWindow() {
             Pacing.pacer = pacing::Pacer::Timer;
             SDL_RenderSetVSync(renderer, 0);
             pacing::Restart(Pacing.schedule, now);
+        } else if (!stays) {
+            pacing::Restart(Pacing.schedule, now);  // what the frames left on the screen are timed from
         }
     } else {
         Pacing.watch = pacing::RetraceWatch();
     }
     PumpEvents();
-    if (Canvas.onWindow) StartNextFrame(renderer);
+    if (Canvas.onWindow && !stays) StartNextFrame(renderer);
 }
 
 }  // namespace media
 
 void PresentFrame(int) {
     media::DrawOnScreen();
+    media::FinishFrame();
     media::Back->present();
 }

@@ -135,6 +135,7 @@ void DestroyFont() {
 using namespace media;
 
 void DrawString(const char* text, double x, double y) {
+    if (HoldText(text, x, y)) return;  // on the window: drawn when presented, if the frame changed
     trace::Drew(DrawnText, text ? text : "", 0, x, y, 0, 0);
     SDL_Texture* font = Font.sheets[1];
     if (!text || !font || !CanDraw()) return;

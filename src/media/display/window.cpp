@@ -121,12 +121,14 @@ void DrawOnWindow() {
 
 void LeaveFullScreen() {
     if (Window.window) SDL_SetWindowFullscreen(Window.window, 0);
+    RedrawWholeFrame();
 }
 
 void ReturnToFullScreen() {
     if (!Window.window) return;
     if (!EnterExclusiveMode(ScreenWidth, ScreenHeight, Window.requestedHz)) FillDesktop();
     FitFrameToWindow(Window.renderer);
+    RedrawWholeFrame();
     RestartPacing();
 }
 

@@ -188,6 +188,23 @@ void HandleEvent(const SDL_Event& event) {
         case SDL_RENDER_DEVICE_RESET:
             LoseLayers();
             break;
+        case SDL_WINDOWEVENT:
+            // What the window showed may be gone (uncovered, resized, shown
+            // again): a frame that looks like the last is drawn all the same.
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    RedrawWholeFrame();
+                    break;
+                default:
+                    break;
+            }
+            break;
         default:
             // SDL_QUIT among them: the desktop's close request is answered
             // by the display's watch (system/display_watch.cpp), which ends

@@ -20,6 +20,7 @@ const Backend RealBackend = {
     .useProgramFolder = EnterFolderOfProgram,
     .hideCursor = HideSystemCursor,
     .drawsPixels = true,
+    .keepsUnchangedFrames = true,
 };
 
 const Backend* Back = &RealBackend;

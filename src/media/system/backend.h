@@ -25,6 +25,10 @@ struct Backend {
     bool (*useProgramFolder)();  // false: no folder entered, the working folder stays
     void (*hideCursor)();
     bool drawsPixels;  // false: draw calls reach no renderer (long runs that look at no pixels)
+    // A frame that draws what the one on the screen drew leaves the screen
+    // as it is (display/frame_memory.cpp): only where presenting follows
+    // FrameStays, as the window's own present does.
+    bool keepsUnchangedFrames;
 };
 
 extern const Backend RealBackend;
