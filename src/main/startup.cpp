@@ -27,11 +27,6 @@ static void LoadSplashImages() {
         Settings.PromptNamesSwitch ? "incbin::press-the-switch.png" : "incbin::press-a-key.png", AutomaticLoad);
 }
 
-// The carer's volumes are percentages of each sound's own loudness.
-static double VolumeShare(int percent) {
-    return percent / 100.0;
-}
-
 // The music is a treat, not a need: without the file the game is silent
 // apart from its effects. Its channel is never touched again, so it is not
 // kept. It starts at the carer's volume, never louder for a moment.
@@ -135,6 +130,8 @@ static void LoadVoices() {
         RowVoices[k] = Voice(rows[k]);
     }
     for (int k = 0; k < 10; k++) PictureVoices[k] = Voice("picture-" + std::to_string(k + 1));
+    // A grid not offered has no voice, rather than one of an earlier list.
+    for (Sound& voice : GridVoices) voice = nullptr;
     for (size_t k = 0; k < Settings.Grids.size(); k++)
         GridVoices[k] = Voice("grid-" + std::to_string(Settings.Grids[k]));
     const char* directions[4] = {"left", "up", "right", "down"};
@@ -147,10 +144,13 @@ static void LoadVoices() {
 }
 
 // Every sound but the music plays at the effects' volume, the voice of
-// --speak with them; a sound not loaded is passed over.
-static void SetEffectVolumes() {
+// --speak with them; a sound not loaded is passed over. The voices are
+// there only once loaded, in a game that speaks.
+static void SetEffectVolumes(bool voicesLoaded) {
     double share = VolumeShare(Settings.EffectsVolume);
-    for (Sound effect : {TickSound, FanfareSound, MoveSound, ShuffleSound, SolvedVoice}) SetSoundVolume(effect, share);
+    for (Sound effect : {TickSound, FanfareSound, MoveSound, ShuffleSound}) SetSoundVolume(effect, share);
+    if (!voicesLoaded) return;
+    SetSoundVolume(SolvedVoice, share);
     for (Sound voice : EntryVoices) SetSoundVolume(voice, share);
     for (Sound voice : RowVoices) SetSoundVolume(voice, share);
     for (Sound voice : PictureVoices) SetSoundVolume(voice, share);
@@ -193,7 +193,7 @@ void StartUp() {
     if (choosing) {
         LoadScreenImages();
         LoadSounds();
-        SetEffectVolumes();
+        SetEffectVolumes(false);
         ChooseThePlayer();
     }
     StartMusic();
@@ -205,7 +205,7 @@ void StartUp() {
     if (!choosing) LoadSounds();
     if (Settings.SpeakItems) LoadVoices();
     // The pupil chosen may have volumes of their own.
-    SetEffectVolumes();
+    SetEffectVolumes(Settings.SpeakItems);
     if (Settings.KeepGame) {
         HoldKeptGameFolder();
         FindKeptGame();

@@ -769,3 +769,7 @@ std::string OptionsHelp() {
     }
     return help;
 }
+
+double VolumeShare(int percent) {
+    return percent / 100.0;
+}

@@ -172,3 +172,7 @@ std::string SettingsClash(const CarerSettings& settings);
 std::string EchoedText(const std::string& text, size_t most = 200);
 // The options' part of --help, from the table: one entry an option.
 std::string OptionsHelp();
+
+// The carer's volumes are percentages of each sound's own loudness: the
+// share of it a sound plays at.
+double VolumeShare(int percent);

@@ -57,6 +57,7 @@ std::vector<Sound> NameVoices(const std::vector<std::string>& pupils) {
     Sound someoneElse = LoadSoundFile("incbin::voice-someone-else.ogg", 0);
     for (const std::string& pupil : pupils) voices.push_back(PupilNameVoice(pupil, someoneElse));
     voices.push_back(someoneElse);
+    for (Sound voice : voices) SetSoundVolume(voice, VolumeShare(Settings.EffectsVolume));
     return voices;
 }
 
