@@ -4,7 +4,7 @@
     python3 tools/make-assets.py            # everything
     python3 tools/make-assets.py pictures   # only some groups (see GROUPS)
 
-Writes assets/ (the 27 pictures, 4 sounds and the spoken items built into
+Writes assets/ (the 30 pictures, 4 sounds and the spoken items built into
 the program), images/01.jpg .. images/10.jpg with images/CREDITS.txt, and
 music/music.ogg. The output is the same on every run: no clock, no unseeded
 randomness, and the Ogg streams get fixed serial numbers.
@@ -532,7 +532,8 @@ def make_splash_1():
 
 
 def menu_icon(canvas, cx, cy):
-    """The three title entries, QUIT lit, with the red bar filling over it."""
+    """The three title entries, QUIT lit, with the red bar of the hold that
+    quits filling over it."""
     d = ImageDraw.Draw(canvas)
     for i in range(3):
         y = cy - 27 + i * 19
@@ -542,22 +543,103 @@ def menu_icon(canvas, cx, cy):
     d.rectangle((cx - 28, cy + 13, cx + 6, cy + 23), fill=RED + (255,))
 
 
-def make_splash_2():
-    """How the switch is used, screen by screen, in words a carer can read
-    aloud. Every line says what the game really does: on the title a press
-    takes the lit entry at once, quitting needs a hold on QUIT; in a game a
-    short press slides the tile the arrow shows and a long hold gives up."""
-    im = splash_ground()
-    fnt = fit_font("How to play", 600, 44, stroke=4)
-    outlined_text(im, (320, 34), "How to play", fnt, AMBER, 4, shadow=4)
-    items = [
+# What each card of a "How to play" splash shows: its icon and its two lines,
+# the first in white and the second in amber. One list for each way the
+# carer can set the light to move (--scan, by the word the carer gives), in
+# words a carer can read aloud. Every line says what the game really does in
+# that style.
+HOW_TO_PLAY = {
+    # The game's own scan: on the title a press takes the lit entry at once,
+    # quitting needs a hold on QUIT; in a game a short press slides the tile
+    # the arrow shows and a long hold gives up.
+    "auto": [
         ("wait", "The light moves on by itself with a tick.", "Press the switch when your choice is lit."),
         ("menu", "Menu: press on PLAY or OPTIONS.", "To quit, hold the switch down on QUIT."),
         ("tap", "In a game, a short press slides", "the tile that the arrow points at."),
         ("hold", "Hold the switch down in a game until", "the red bar is full to give the game up."),
-    ]
+    ],
+    # One switch stepping: a short press moves the light on, a pause takes
+    # the lit item; a hold still opens QUIT and gives a game up.
+    "step": [
+        ("wait", "A short press moves the light on.", "Then wait, and the lit choice is taken."),
+        ("menu", "Menu: wait on PLAY or OPTIONS.", "To quit, hold the switch down on QUIT."),
+        ("tap", "In a game, a short press turns the arrow.", "Wait, and the tile it points at slides."),
+        ("hold", "Hold the switch down in a game until", "the red bar is full to give the game up."),
+    ],
+    # Two switches: the step switch moves the light on, the switch takes the
+    # lit item, and a hold of the switch opens QUIT and gives a game up.
+    "two-switch": [
+        ("two", "One switch moves the light on;", "the other one takes your choice."),
+        ("menu", "Menu: take PLAY or OPTIONS.", "To quit, hold the taking switch on QUIT."),
+        ("two", "In a game, one switch turns the arrow,", "the other slides the tile it points at."),
+        ("hold", "Hold the taking switch down in a game", "until the red bar is full to give it up."),
+    ],
+    # Held scanning: the light moves while the switch is held, and letting
+    # go takes the lit item, on the title and on the board alike.
+    "hold": [
+        ("wait", "Hold the switch down to move the light.", "Let go when your choice is lit."),
+        ("menu", "Menu: let go on PLAY or OPTIONS.", "To quit, let go on QUIT, then hold again."),
+        ("tap", "In a game, hold the switch down", "and the arrow turns round the gap."),
+        ("let-go", "Let go when the arrow points at", "the tile you want to slide."),
+    ],
+}
+
+
+def how_to_play_name(style):
+    """The game's own scan keeps the first splash-screen-2.png; each other
+    style has its own beside it."""
+    return "splash-screen-2.png" if style == "auto" else f"splash-screen-2-{style}.png"
+
+
+def how_to_play_body_font():
+    """The cards' lettering, the size at which the game's own scan's longest
+    line fits: every style's picture uses it, so that they all look alike. A
+    line that does not fit at it is to be said in fewer words, not squeezed."""
+    return min((fit_font(t, 478, 26, stroke=3) for _, a, b in HOW_TO_PLAY["auto"] for t in (a, b)),
+               key=lambda f: f.size)
+
+
+def card_icon(im, kind, icon_x, cy):
+    if kind == "wait":
+        # Three choices, the middle one lit, and the step to the next.
+        d = ImageDraw.Draw(im)
+        for i in range(3):
+            x = icon_x - 34 + i * 26
+            lit = i == 1
+            d.rounded_rectangle((x, cy - 18, x + 20, cy + 12), 5,
+                                fill=(AMBER if lit else BLUE) + (255,), outline=INK + (255,), width=2)
+        d.polygon([(icon_x - 6, cy + 17), (icon_x + 14, cy + 17), (icon_x + 4, cy + 27)], fill=WHITE + (255,))
+    elif kind == "menu":
+        menu_icon(im, icon_x, cy)
+    elif kind == "tap":
+        switch_icon(im, icon_x, cy - 2, 28, pressed=True)
+    elif kind == "let-go":
+        switch_icon(im, icon_x, cy - 2, 28, pressed=False)
+    elif kind == "two":
+        # The switch that moves the light at rest, the one that takes pressed.
+        switch_icon(im, icon_x - 22, cy - 2, 17, pressed=False)
+        switch_icon(im, icon_x + 22, cy - 2, 17, pressed=True)
+    else:
+        switch_icon(im, icon_x, cy - 8, 24, pressed=True)
+        d = ImageDraw.Draw(im)
+        d.rectangle((icon_x - 40, cy + 22, icon_x + 40, cy + 32), fill=INK + (255,))
+        d.rectangle((icon_x - 38, cy + 24, icon_x + 14, cy + 30), fill=RED + (255,))
+
+
+def how_to_play_picture(style):
+    """How the switch is used in one style, screen by screen, on four cards."""
+    items = HOW_TO_PLAY[style]
+    im = splash_ground()
+    fnt = fit_font("How to play", 600, 44, stroke=4)
+    outlined_text(im, (320, 34), "How to play", fnt, AMBER, 4, shadow=4)
     top, height, step = 66, 80, 86
-    body = min((fit_font(t, 478, 26, stroke=3) for _, a, b in items for t in (a, b)), key=lambda f: f.size)
+    body = how_to_play_body_font()
+    for _, first, second in items:
+        for line in (first, second):
+            l, _, r, _ = text_box(line, body, 3)
+            if r - l > 478:
+                sys.exit(f"{how_to_play_name(style)}: {line!r} is {r - l} pixels wide at the cards' size, "
+                         f"more than 478: say it in fewer words")
     for k, (kind, first, second) in enumerate(items):
         y0 = top + k * step
         cy = y0 + height // 2
@@ -566,25 +648,7 @@ def make_splash_2():
         edge = Image.new("RGBA", im.size, (0, 0, 0, 0))
         ImageDraw.Draw(edge).rounded_rectangle((20, y0, 620, y0 + height), 14, outline=BLUE_LIGHT + (255,), width=2)
         im.alpha_composite(edge)
-        icon_x = 72
-        if kind == "wait":
-            # Three choices, the middle one lit, and the step to the next.
-            d = ImageDraw.Draw(im)
-            for i in range(3):
-                x = icon_x - 34 + i * 26
-                lit = i == 1
-                d.rounded_rectangle((x, cy - 18, x + 20, cy + 12), 5,
-                                    fill=(AMBER if lit else BLUE) + (255,), outline=INK + (255,), width=2)
-            d.polygon([(icon_x - 6, cy + 17), (icon_x + 14, cy + 17), (icon_x + 4, cy + 27)], fill=WHITE + (255,))
-        elif kind == "menu":
-            menu_icon(im, icon_x, cy)
-        elif kind == "tap":
-            switch_icon(im, icon_x, cy - 2, 28, pressed=True)
-        else:
-            switch_icon(im, icon_x, cy - 8, 24, pressed=True)
-            d = ImageDraw.Draw(im)
-            d.rectangle((icon_x - 40, cy + 22, icon_x + 40, cy + 32), fill=INK + (255,))
-            d.rectangle((icon_x - 38, cy + 24, icon_x + 14, cy + 30), fill=RED + (255,))
+        card_icon(im, kind, 72, cy)
         outlined_text(im, (128, cy - 17), first, body, WHITE, 3, anchor="lm")
         outlined_text(im, (128, cy + 17), second, body, AMBER, 3, anchor="lm")
     # The prompt is drawn over rows 434 to 466: the last card ends at 404.
@@ -595,7 +659,13 @@ def make_splash_2():
     # Masking would make pure black transparent: there is none here.
     black = (out == 0).all(axis=2)
     out[black] = (1, 1, 1)
-    save_png(Image.fromarray(out, "RGB"), "splash-screen-2.png", "RGB")
+    save_png(Image.fromarray(out, "RGB"), how_to_play_name(style), "RGB")
+
+
+def make_splash_2():
+    """The "How to play" splash of every style."""
+    for style in HOW_TO_PLAY:
+        how_to_play_picture(style)
 
 
 # ---------------------------------------------------------------------------
@@ -928,7 +998,13 @@ VOICES_ENGLISH = {
     # Clips made after the first set, in the order they came: each takes the
     # next serial number after the first set's, so that adding one leaves
     # every clip before it byte for byte as it was.
-    "added": [("someone-else", "Someone else"), ("grid-2", "2 by 2"), ("grid-3", "3 by 3"), ("grid-6", "6 by 6")],
+    "added": [("someone-else", "Someone else"), ("grid-2", "2 by 2"), ("grid-3", "3 by 3"), ("grid-6", "6 by 6"),
+              # The "How to play" splash of each scanning style, said as it
+              # waits: one breath each, as short as an item's name.
+              ("how-to-play-auto", "Press when your choice is lit."),
+              ("how-to-play-step", "Press to move, wait to pick."),
+              ("how-to-play-two-switch", "One moves, the other picks."),
+              ("how-to-play-hold", "Hold to move, let go.")],
 }
 
 # Quiet edges off, so that a clip cut short or ending never clicks.

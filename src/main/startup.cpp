@@ -20,11 +20,48 @@ static void RegisterEmbeddedResources() {
     }
 }
 
+static Sound Voice(const std::string& name) {
+    return LoadSoundFile(("incbin::voice-" + name + ".ogg").c_str(), 0);
+}
+
+// The "How to play" splash and its spoken line for each way the light can
+// move, found by the word the carer gives for it (--scan): a style added to
+// the carer's options finds its own here by that word, and a style without
+// one shows the game's own.
+struct HowToPlay {
+    const char* ScanWord;
+    const char* Picture;
+    const char* Voice;  // voice-NAME.ogg
+};
+static const HowToPlay HowToPlayByStyle[] = {
+    {"auto", "incbin::splash-screen-2.png", "how-to-play-auto"},
+    {"step", "incbin::splash-screen-2-step.png", "how-to-play-step"},
+    {"two-switch", "incbin::splash-screen-2-two-switch.png", "how-to-play-two-switch"},
+    {"hold", "incbin::splash-screen-2-hold.png", "how-to-play-hold"},
+};
+
+static const HowToPlay& HowToPlayInThisStyle() {
+    const CarerOption* scan = FindCarerOption("scan");
+    for (int k = 0; scan && k < scan->WordCount; k++) {
+        if (scan->Words[k].Value != Settings.ScanStyle) continue;
+        for (const HowToPlay& page : HowToPlayByStyle) {
+            if (std::string(page.ScanWord) == scan->Words[k].Word) return page;
+        }
+    }
+    return HowToPlayByStyle[0];
+}
+
+// The second splash tells how to play in the carer's style, and says it
+// too for a player who is read to.
 static void LoadSplashImages() {
+    const HowToPlay& howToPlay = HowToPlayInThisStyle();
     SplashImage = LoadImageFile("incbin::splash-screen.png", AutomaticLoad);
-    SplashImage2 = LoadImageFile("incbin::splash-screen-2.png", AutomaticLoad);
+    SplashImage2 = LoadImageFile(howToPlay.Picture, AutomaticLoad);
     PressKeyImage = LoadImageFile(
         Settings.PromptNamesSwitch ? "incbin::press-the-switch.png" : "incbin::press-a-key.png", AutomaticLoad);
+    if (!Settings.SpeakItems) return;
+    HowToPlayVoice = Voice(howToPlay.Voice);
+    SetSoundVolume(HowToPlayVoice, VolumeShare(Settings.EffectsVolume));
 }
 
 // The music is a treat, not a need: without the file the game is silent
@@ -115,10 +152,6 @@ static void LoadSounds() {
     FanfareSound = LoadSoundFile("incbin::fanfare.ogg", 0);
     MoveSound = LoadSoundFile("incbin::move.ogg", 0);
     ShuffleSound = LoadSoundFile("incbin::shuffle.ogg", LoopingSound);
-}
-
-static Sound Voice(const std::string& name) {
-    return LoadSoundFile(("incbin::voice-" + name + ".ogg").c_str(), 0);
 }
 
 // Only a game that speaks holds its voices.

@@ -220,7 +220,8 @@ const CarerOption CarerOptions[] = {
      "", ForBoth, SetFlag<&CarerSettings::BoldCues>},
     {"speak", OptionFlag, "", 0, 0, 0, nullptr, 0, 0,
      "say each item as it lights: the menu entries, the options' rows, pictures and grid sizes, the arrow's "
-     "direction, and the time when a picture is solved",
+     "direction, and the time when a picture is solved; and, as the \"How to play\" splash waits, how to play "
+     "in the scanning style set",
      "", ForBoth, SetFlag<&CarerSettings::SpeakItems>},
     {"music-volume", OptionPercent, "PERCENT", 0, 100, 0, nullptr, 0, 100,
      "how loud the music plays, in percent of its own loudness (0 is silent)", "", ForBoth, SetMusicVolume},

@@ -14,5 +14,6 @@ Sound FanfareSound = nullptr;
 Sound EntryVoices[3] = {}, RowVoices[3] = {}, PictureVoices[10] = {}, GridVoices[GridSizeCount] = {};
 Sound SolvedVoice = nullptr;
 Sound NumberVoices[20] = {}, TensVoices[10] = {}, UnitVoices[6] = {};
+Sound HowToPlayVoice = nullptr;
 
 FrontState Front;

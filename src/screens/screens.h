@@ -30,6 +30,7 @@ extern Sound SolvedVoice;
 extern Sound NumberVoices[20];
 extern Sound TensVoices[10];  // [2] "twenty" .. [9] "ninety"
 extern Sound UnitVoices[6];   // hour, hours, minute, minutes, second, seconds
+extern Sound HowToPlayVoice;  // how to play in the carer's style, said as the second splash waits
 
 // ---- The front end's counters and choices; each screen sets them before reading them ----
 struct FrontState {

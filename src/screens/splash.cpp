@@ -1,6 +1,8 @@
 // The two splash screens at start-up. Each fades in from black, waits under
 // its prompt for any key, and fades out. Only a key pressed after the prompt
 // is on the display counts, so a key bumped early cannot skip a screen unseen.
+// The second tells how to play in the carer's scanning style (loaded so at
+// start-up).
 #include "screens.h"
 
 static void DrawSplash() {
@@ -58,7 +60,11 @@ void PlaySplash() {
     PresentSplash();
     Front.SplashPromptShown = true;
     PresentSplash();
+    // Read to, the player hears how to play while the picture waits; the
+    // key that goes on cuts it short, as the light moving on cuts an item.
+    SayLit(HowToPlayVoice);
     WaitAnyKey();
+    SayLit(nullptr);
     FadeSplashOut();
 
     // The key that ended the splash must not reach the title screen.

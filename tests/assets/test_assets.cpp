@@ -80,6 +80,11 @@ const PictureCase Pictures[] = {
     {"frame-3x3.png", 213, 160, 4, 213, 160, 1, Ground::TileFrame},
     {"frame-6x6.png", 106, 80, 4, 106, 80, 1, Ground::TileFrame},
     {"difficulty-levels-2.png", 384, 64, 4, 128, 64, 3, Ground::Lettering},
+    // "How to play" as each scanning style other than the game's own plays,
+    // shown in place of splash-screen-2.png.
+    {"splash-screen-2-step.png", 640, 480, 3, 640, 480, 1, Ground::OpaqueRgb},
+    {"splash-screen-2-two-switch.png", 640, 480, 3, 640, 480, 1, Ground::OpaqueRgb},
+    {"splash-screen-2-hold.png", 640, 480, 3, 640, 480, 1, Ground::OpaqueRgb},
 };
 
 const SoundCase Sounds[] = {
@@ -224,9 +229,9 @@ TEST_F(Assets, TheProgramHoldsEveryFileInRegistrationOrder) {
     for (const SoundCase& s : Sounds) expected.push_back(s.name);
     std::vector<std::string> voices = VoiceNames();
     // Every spoken item the game loads: the menus, rows, pictures, grids,
-    // directions, the words of a time up to 99 hours, and the list of who
-    // is playing's "Someone else".
-    EXPECT_EQ(voices.size(), 3u + 3 + 10 + GridSizeCount + 4 + 1 + 6 + 20 + 8 + 1);
+    // directions, the words of a time up to 99 hours, the list of who is
+    // playing's "Someone else", and how to play in each scanning style.
+    EXPECT_EQ(voices.size(), 3u + 3 + 10 + GridSizeCount + 4 + 1 + 6 + 20 + 8 + 1 + 4);
     expected.insert(expected.end(), voices.begin(), voices.end());
     ASSERT_EQ(EmbeddedResourceCount, static_cast<int>(expected.size()));
     for (int i = 0; i < EmbeddedResourceCount; i++) {
@@ -408,6 +413,42 @@ TEST_F(Assets, EachPictureHasTheTransparencyItsScreenNeeds) {
             break;
         }
         }
+    }
+}
+
+// "How to play" in each scanning style is the game's own page with other
+// words: outside the insides of its four cards (80 pixels high from y 66,
+// one every 86, between x 20 and 620, inside their 2-pixel edge) it is the
+// same pixel for pixel, so that the title, the cards, the carers' note, the
+// band under the prompt and the ground stay where the game's own has them.
+TEST_F(Assets, EachStylesHowToPlayIsTheGameOwnPageWithItsOwnWords) {
+    const Pixels own = Decode(Url("splash-screen-2.png"));
+    ASSERT_EQ(own.width, 640);
+    ASSERT_EQ(own.height, 480);
+    auto insideACard = [](int x, int y) {
+        for (int k = 0; k < 4; k++) {
+            const int top = 66 + 86 * k;
+            if (x >= 22 && x < 618 && y >= top + 2 && y < top + 78) return true;
+        }
+        return false;
+    };
+    for (const char* name : {"splash-screen-2-step.png", "splash-screen-2-two-switch.png", "splash-screen-2-hold.png"}) {
+        SCOPED_TRACE(name);
+        const Pixels px = Decode(Url(name));
+        ASSERT_EQ(px.width, own.width);
+        ASSERT_EQ(px.height, own.height);
+        ASSERT_EQ(px.channels, own.channels);
+        long outside = 0, inside = 0;
+        for (int y = 0; y < px.height; y++) {
+            for (int x = 0; x < px.width; x++) {
+                const bool differs = !std::equal(px.at(x, y), px.at(x, y) + px.channels, own.at(x, y));
+                (insideACard(x, y) ? inside : outside) += differs;
+            }
+        }
+        EXPECT_EQ(outside, 0) << "pixels moved off the game's own page";
+        // At least a card's worth of other words: a line of lettering is
+        // thousands of pixels.
+        EXPECT_GT(inside, 4000) << "the same words as the game's own";
     }
 }
 

@@ -302,7 +302,11 @@ TEST_F(Profiles, TheListSaysEachNameAsItLights) {
         if (e.kind == harness::SoundEvent::Play && e.sound.find("tick") == std::string::npos)
             said.emplace_back(e.frame, e.sound);
     }
-    ASSERT_GE(said.size(), 4u);
+    ASSERT_GE(said.size(), 5u);
+    // The "How to play" splash comes first, said in the style the settings
+    // file sets, before any pupil is chosen.
+    EXPECT_EQ(said[0], std::make_pair(SecondSplashWait, std::string("incbin::voice-how-to-play-auto.ogg")));
+    said.erase(said.begin());
     // The list lights Ann, Zoë, Someone else, and Ann again, 120 frames apart.
     EXPECT_EQ(said[0].second, Pupil("Ann") + "/name.ogg");
     EXPECT_EQ(said[1].second, "speech:Zoë");

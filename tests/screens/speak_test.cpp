@@ -56,7 +56,10 @@ TEST_F(Speaking, TheTitleAndOptionsSayEachItemAsItLights) {
     harness::TapAt(options + 250 + WipeFrames + 3, Escape);
     ASSERT_EQ(RunProgram(), RunEnd::Exited);
 
+    // How to play is said as the second splash waits, and the title's
+    // first item only once the splash has gone.
     std::vector<std::pair<int, std::string>> expected = {
+        {SecondSplashWait, "how-to-play-auto.ogg"},
         {TitleFrame(51), "play.ogg"},      {TitleFrame(250), "options.ogg"},
         {options, "picture-row.ogg"},      {options + 100, "grid-row.ogg"},
         {options + 200, "back.ogg"},
@@ -64,11 +67,11 @@ TEST_F(Speaking, TheTitleAndOptionsSayEachItemAsItLights) {
     // Back on the title, the entry lit there is said again.
     std::vector<std::pair<int, std::string>> played = VoicesPlayed();
     ASSERT_GE(played.size(), expected.size() + 1);
-    EXPECT_EQ(Said(played.begin(), played.begin() + 5), expected);
-    EXPECT_EQ(played[5].second, "options.ogg");
+    EXPECT_EQ(Said(played.begin(), played.begin() + 6), expected);
+    EXPECT_EQ(played[6].second, "options.ogg");
     // Each voice is cut short on the frame the next item lights.
     std::vector<int> stops = VoiceStops();
-    for (size_t k = 1; k < 5; k++)
+    for (size_t k = 2; k < 6; k++)
         EXPECT_NE(std::find(stops.begin(), stops.end(), expected[k].first), stops.end()) << expected[k].second;
 }
 
@@ -105,6 +108,7 @@ TEST_F(Speaking, SteppedValuesAreSaidAtEachStep) {
 
     std::vector<std::pair<int, std::string>> played = VoicesPlayed();
     std::vector<std::pair<int, std::string>> expected = {
+        {SecondSplashWait, "how-to-play-two-switch.ogg"},
         {TitleFrame(51), "play.ogg"},      {TitleFrame(100), "options.ogg"}, {options, "picture-row.ogg"},
         // A row's values begin the frame after the press that takes it, and
         // the row after it the frame after the press that fixes a value.

@@ -1,14 +1,18 @@
 // The two splash screens: their fades, their prompts, the two-second hold of
-// the first, and which key presses count.
+// the first, which key presses count, and the second's "How to play" in the
+// carer's scanning style, shown and, read to, said.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "carer_options.h"
 #include "front_script.h"
 #include "harness_fixture.h"
 #include "media_harness.h"
 #include "paths.h"
+#include "settings.h"
 
 namespace {
 
@@ -144,5 +148,118 @@ INSTANTIATE_TEST_SUITE_P(
                   RunEnd::Exhausted,
                   TitleFrame(3)}),
     [](const ::testing::TestParamInfo<KeyScript>& info) { return std::string(info.param.name); });
+
+// ---- How to play, in the carer's style ----
+
+class HowToPlay : public CarerOptionsTest {};
+
+// Each style's own "How to play" picture and the line said with it, by the
+// word the carer gives for the style. A style the carer's options gain is
+// tested here as soon as it is there: held scanning is ready for --scan=hold.
+struct StylePage {
+    const char* scanWord;
+    const char* picture;
+    const char* voice;
+};
+const StylePage StylePages[] = {
+    {"auto", "incbin::splash-screen-2.png", "incbin::voice-how-to-play-auto.ogg"},
+    {"step", "incbin::splash-screen-2-step.png", "incbin::voice-how-to-play-step.ogg"},
+    {"two-switch", "incbin::splash-screen-2-two-switch.png", "incbin::voice-how-to-play-two-switch.ogg"},
+    {"hold", "incbin::splash-screen-2-hold.png", "incbin::voice-how-to-play-hold.ogg"},
+};
+
+// The row for the carer's word for a style; null where there is none.
+const StylePage* PageFor(const std::string& scanWord) {
+    for (const StylePage& row : StylePages) {
+        if (scanWord == row.scanWord) return &row;
+    }
+    return nullptr;
+}
+
+// The full-screen pictures drawn in frames [from, to): the splashes, not
+// their prompt.
+std::set<std::string> SplashesDrawn(int from, int to) {
+    std::set<std::string> drawn;
+    for (const harness::DrawCall& call : harness::DrawCalls()) {
+        if (call.kind == harness::DrawCall::Image && call.frame >= from && call.frame < to && call.x == 320 &&
+            call.y == 240)
+            drawn.insert(call.source);
+    }
+    return drawn;
+}
+
+// What was played, and stopped, while the splashes ran.
+std::vector<harness::SoundEvent> SplashSounds(harness::SoundEvent::Kind kind) {
+    std::vector<harness::SoundEvent> events;
+    for (const harness::SoundEvent& event : harness::SoundEvents()) {
+        if (event.kind == kind && event.frame < SplashFrames) events.push_back(event);
+    }
+    return events;
+}
+
+// The whole splash sequence run with these options, each splash dismissed
+// the moment it asks.
+void RunTheSplashes(const std::vector<std::string>& options) {
+    StartProgramIn(SourcePath(""), false, SplashFrames + 5, nullptr, true);
+    UseCommandLine(options);
+    harness::OnPresent([](int frame) {
+        if (frame == SplashFrames) throw StopRun{};
+    });
+    DismissSplashes();
+    ASSERT_EQ(RunProgram(), RunEnd::Stopped);
+}
+
+TEST_F(HowToPlay, EachScanStyleShowsItsOwnPictureAndTheGameOwnByDefault) {
+    const CarerOption* scan = FindCarerOption("scan");
+    ASSERT_NE(scan, nullptr);
+    std::vector<std::pair<std::vector<std::string>, const StylePage*>> runs = {{{}, &StylePages[0]}};
+    for (int k = 0; k < scan->WordCount; k++) {
+        const StylePage* page = PageFor(scan->Words[k].Word);
+        ASSERT_NE(page, nullptr) << "--scan=" << scan->Words[k].Word << " has no How to play of its own here";
+        runs.push_back({{std::string("--scan=") + scan->Words[k].Word}, page});
+    }
+    std::set<std::string> pictures;
+    for (const auto& [options, page] : runs) {
+        const std::string name = ::testing::PrintToString(options);
+        RunTheSplashes(options);
+        EXPECT_EQ(SplashesDrawn(0, SecondFadeIn), std::set<std::string>{"incbin::splash-screen.png"}) << name;
+        // Every frame of the second splash, fades and waits alike, shows the style's own.
+        EXPECT_EQ(SplashesDrawn(SecondFadeIn, SplashFrames), std::set<std::string>{page->picture}) << name;
+        for (int frame = SecondFadeIn; frame < SplashFrames; frame++)
+            ASSERT_EQ(SplashesDrawn(frame, frame + 1).size(), 1u) << name << " frame " << frame;
+        // Not read to, nothing is said.
+        EXPECT_TRUE(SplashSounds(harness::SoundEvent::Play).empty()) << name;
+        pictures.insert(page->picture);
+        harness::Stop();
+    }
+    EXPECT_EQ(pictures.size(), static_cast<size_t>(scan->WordCount)) << "a picture shared by two styles";
+}
+
+// Read to (--speak), the second splash says its style's line once, as it
+// waits, at the voice's volume; the key that goes on cuts it short before
+// the splash fades. The first splash says nothing.
+TEST_F(HowToPlay, ReadToTheSecondSplashSaysHowToPlayInTheStyle) {
+    const CarerOption* scan = FindCarerOption("scan");
+    ASSERT_NE(scan, nullptr);
+    for (int k = 0; k < scan->WordCount; k++) {
+        const StylePage* page = PageFor(scan->Words[k].Word);
+        ASSERT_NE(page, nullptr) << "--scan=" << scan->Words[k].Word << " has no How to play of its own here";
+        const std::vector<std::string> options = {"--speak", std::string("--scan=") + page->scanWord,
+                                                  "--effects-volume=40"};
+        const std::string name = ::testing::PrintToString(options);
+        RunTheSplashes(options);
+        std::vector<harness::SoundEvent> played = SplashSounds(harness::SoundEvent::Play);
+        ASSERT_EQ(played.size(), 1u) << name;
+        EXPECT_EQ(played[0].sound, page->voice) << name;
+        EXPECT_EQ(played[0].frame, SecondSplashWait) << name << ": as the prompt is up";
+        EXPECT_DOUBLE_EQ(played[0].volume, 0.4) << name;
+        std::vector<harness::SoundEvent> stopped = SplashSounds(harness::SoundEvent::Stop);
+        ASSERT_EQ(stopped.size(), 1u) << name;
+        EXPECT_EQ(stopped[0].channel, played[0].channel) << name;
+        EXPECT_EQ(stopped[0].frame, SecondSplashWait) << name << ": before the first frame of the fade";
+        EXPECT_EQ(SplashesDrawn(SecondFadeIn, SplashFrames), std::set<std::string>{page->picture}) << name;
+        harness::Stop();
+    }
+}
 
 }  // namespace
