@@ -191,6 +191,7 @@ void FreeImage(Image image);  // gives back an image that will not be drawn agai
 // Paths are UTF-8, with '/' between folders on every system.
 constexpr int SettingsFolder = 1;  // where the system keeps programs' settings
 constexpr int DataFolder = 2;      // ... and their other data
+constexpr int MachineSettingsFolder = 3;  // settings for every user of the machine (/etc/xdg, %ProgramData%)
 // The folder `program` keeps its files of that kind in, within the system's
 // own (~/.config/scanslide, %APPDATA%/scanslide); "" when the system has none.
 std::string PlayerFolder(int kind, const char* program);

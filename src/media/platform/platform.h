@@ -69,6 +69,10 @@ bool NameExists(const std::string& path);
 // ~/.local/share on POSIX systems, %APPDATA% for both on Windows; "" when
 // the system names none.
 std::string UserFolder(bool settings);
+// The folder of settings for every user of the machine, which only an
+// administrator changes: the first of XDG_CONFIG_DIRS or /etc/xdg on POSIX
+// systems, %ProgramData% on Windows; "" when the system names none.
+std::string MachineFolder();
 // Each of the calls that write below gives `why`, when given and the call
 // fails, a few words for a carer, as OpenRegularFile does: the system's own
 // reason ("permission denied") or ours ("it is a link to another file").

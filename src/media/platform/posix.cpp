@@ -180,6 +180,16 @@ bool NameExists(const std::string& path) {
     return lstat(path.c_str(), &info) == 0;
 }
 
+std::string MachineFolder() {
+    // Only an absolute first entry counts, as with the user's folders.
+    const char* dirs = std::getenv("XDG_CONFIG_DIRS");
+    if (dirs && dirs[0] == '/') {
+        std::string first(dirs);
+        return first.substr(0, first.find(':'));
+    }
+    return "/etc/xdg";
+}
+
 std::string UserFolder(bool settings) {
     // A relative XDG folder is to be ignored, as if unset.
     const char* xdg = std::getenv(settings ? "XDG_CONFIG_HOME" : "XDG_DATA_HOME");

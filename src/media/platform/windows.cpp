@@ -241,6 +241,17 @@ bool NameExists(const std::string& path) {
     return !name.empty() && GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::string MachineFolder() {
+    // C:\ProgramData, which every user reads and only administrators change.
+    const wchar_t* programData = _wgetenv(L"ProgramData");
+    if (!programData || !*programData) return "";
+    int length = WideCharToMultiByte(CP_UTF8, 0, programData, -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 1) return "";
+    std::string folder(static_cast<size_t>(length - 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, programData, -1, folder.data(), length, nullptr, nullptr);
+    return folder;
+}
+
 std::string UserFolder(bool) {
     // Settings and the kept game both live in the roaming application data,
     // which follows the player from one school computer to the next.

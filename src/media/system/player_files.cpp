@@ -42,7 +42,7 @@ std::string ErrorWords(const std::error_code& error) {
 }  // namespace
 
 std::string PlayerFolder(int kind, const char* program) {
-    std::string folder = platform::UserFolder(kind == SettingsFolder);
+    std::string folder = kind == MachineSettingsFolder ? platform::MachineFolder() : platform::UserFolder(kind == SettingsFolder);
     if (folder.empty() || !program || !*program) return "";
     folder = media::WithSlashes(folder);
     if (folder.back() != '/') folder += '/';
