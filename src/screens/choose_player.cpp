@@ -13,12 +13,13 @@
 namespace {
 
 // Rows of names, 40 pixels apart under the heading; a longer list shows the
-// rows around the lit one. With bold cues the rows stand 50 apart, seven
-// at a time, so that the thicker box round the lit name clears the others.
+// rows around the lit one. With bold cues the rows stand 50 apart, six at
+// a time, so that the thicker box round the lit name clears the others and
+// all stay above the line that tells the light is resting.
 constexpr int FirstRowY = 120;
 
 int RowsShown() {
-    return Settings.BoldCues ? 7 : 8;
+    return Settings.BoldCues ? 6 : 8;
 }
 
 int RowHeight() {

@@ -382,7 +382,8 @@ TEST_F(Profiles, APupilsNameShowsWholeInItsOwnLetters) {
 // do, in bands of at least 4 black, 8 yellow and 4 black pixels, with the
 // rows spread so that the box lies over no name, the lit one or the rows
 // round it, from the first row to the last of a list longer than the
-// screen shows. The list lights a row every 100 frames.
+// screen shows; names and box stay above y = 436, where the line telling
+// that the light rests is drawn. The list lights a row every 100 frames.
 TEST_F(Profiles, TheListsBoldBoxHidesNoName) {
     const std::vector<std::string> pupils = {"Ann", "Ben", "Cat", "Dan", "Eve", "Fay", "Gus", "Hal"};
     for (const std::string& pupil : pupils) std::filesystem::create_directories(Pupil(pupil));
@@ -419,9 +420,11 @@ TEST_F(Profiles, TheListsBoldBoxHidesNoName) {
         EXPECT_GE(bands.outerBlack, 4);
         EXPECT_GE(bands.yellow, 8);
         EXPECT_GE(bands.innerBlack, 4);
+        EXPECT_LE(boxes[0].y1, 436);
         const std::vector<harness::DrawCall>& names = namesOf[frame];
-        EXPECT_EQ(names.size(), 7u) << "seven rows shown";
+        EXPECT_EQ(names.size(), 6u) << "six rows shown";
         for (const harness::DrawCall& call : names) {
+            EXPECT_LE(call.y + 16 * call.scaleY, 436) << call.source;
             auto draw = [&] {
                 SetDrawScale(call.scaleX, call.scaleY);
                 DrawString(call.source.c_str(), call.x, call.y);
