@@ -19,6 +19,7 @@
 //   numbers, all glows. Each cell still gets its own calls in its own order
 //   and in the drawing state the rule gives them, and the blending changes
 //   a few times a board instead of a few hundred.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -74,6 +75,11 @@ int BoldLineFor(int tileHeight) {
     return tileHeight / 24 > 2 ? tileHeight / 24 : 2;
 }
 
+// The outline's three bands together: black, yellow twice as wide, black.
+static int BoldOutlineWidth() {
+    return 4 * BoldLineFor(Game.TileHeight);
+}
+
 // The numbers are drawn at twice the font's size. With bold cues on the
 // small tiles of 8 x 8 and 10 x 10 they are drawn at the font's own size,
 // 16 pixels high: at twice it the badges would hide half the photo.
@@ -85,17 +91,43 @@ static int NumberScale() {
 // a tile away from home reads at better than 5 to 1 and the green at 15 to
 // 1, whatever the picture behind. The badge leaves a margin of two font
 // pixels round the digits, scaled with them.
-static void DrawBadge(int tile, int centreX, int centreY) {
+// A part of the screen, in pixels.
+struct BoardArea {
+    int x, y, width, height;
+};
+
+static BoardArea BadgeArea(int tile, int centreX, int centreY) {
     std::string number = std::to_string(tile + 1);
     int scale = NumberScale();
     int width = StringWidth(number.c_str()) * scale;
-    FillRect(centreX - width / 2 - 2 * scale, centreY - 17 * scale / 2, width + 4 * scale, 19 * scale);
+    return {centreX - width / 2 - 2 * scale, centreY - 17 * scale / 2, width + 4 * scale, 19 * scale};
 }
 
-// ... and a home tile carries a tick in its top-left corner, a shape that
-// tells home without telling green from red.
-static void DrawHomeMark(int x0, int y0) {
-    int side = Game.TileHeight / 4;
+static void DrawBadge(int tile, int centreX, int centreY) {
+    BoardArea badge = BadgeArea(tile, centreX, centreY);
+    FillRect(badge.x, badge.y, badge.width, badge.height);
+}
+
+// The badge covers the number and its shadow.
+static BoardArea NumberArea(int column, int row) {
+    int x0 = column * Game.TileWidth, y0 = row * Game.TileHeight;
+    return BadgeArea(Game.Board[column][row], x0 + Game.TileWidth / 2, y0 + Game.TileHeight / 2);
+}
+
+// ... and a home tile carries a tick, a shape that tells home without
+// telling green from red. It sits in the tile's top-left corner just inside
+// where the outline of the tile a press would move runs, so that the outline
+// never hides it, and the number's badge in the middle leaves it room at
+// every grid size.
+static BoardArea HomeMarkArea(int column, int row) {
+    int inset = BoldOutlineWidth();
+    return {column * Game.TileWidth + inset, row * Game.TileHeight + inset, Game.TileHeight / 4,
+            Game.TileHeight / 4};
+}
+
+static void DrawHomeMark(int column, int row) {
+    BoardArea mark = HomeMarkArea(column, row);
+    int x0 = mark.x, y0 = mark.y, side = mark.width;
     SetDrawColor(0, 0, 0);
     FillRect(x0, y0, side, side);
     SetDrawColor(0, 255, 0);
@@ -104,6 +136,27 @@ static void DrawHomeMark(int x0, int y0) {
     int left = x0 + side / 6, bottomX = x0 + side * 2 / 5, bottomY = y0 + side - side / 5 - stroke;
     for (int x = left; x <= bottomX; x++) FillRect(x, bottomY - (bottomX - x), stroke, stroke);
     for (int x = bottomX; x <= x0 + side - side / 6 - stroke; x++) FillRect(x, bottomY - (x - bottomX), stroke, stroke);
+}
+
+// With bold cues the gap is striped yellow on its black, diagonally: a dark
+// tile or a dark part of a photo is never taken for it. The stripes are
+// drawn a pixel row at a time, the renderer's rectangles being upright.
+static int GapStripeWidth() {
+    return Game.TileHeight / 8 > 3 ? Game.TileHeight / 8 : 3;
+}
+
+static void DrawGapStripes(int x0, int y0) {
+    int width = GapStripeWidth(), period = 2 * width;
+    SetDrawColor(255, 230, 0);
+    for (int y = 0; y < Game.TileHeight; y++) {
+        // Yellow where (x + y) mod period < width: each row's runs start
+        // one pixel further left than the row above's.
+        for (int start = -(y % period); start < Game.TileWidth; start += period) {
+            int left = start > 0 ? start : 0;
+            int right = start + width < Game.TileWidth ? start + width : Game.TileWidth;
+            if (right > left) FillRect(x0 + left, y0 + y, right - left, 1);
+        }
+    }
 }
 
 // The number sits centred on the tile, with a soft shadow a font pixel down
@@ -119,6 +172,46 @@ static void DrawNumber(int tile, int centreX, int centreY) {
     std::string number = std::to_string(tile + 1);
     int scale = NumberScale();
     DrawString(number.c_str(), centreX - StringWidth(number.c_str()) * scale / 2, centreY - 7 * scale);
+}
+
+// With bold cues the arrow is drawn whole and opaque, but never over the
+// number of the tile it points from: five sixths of a tile high and at most
+// 120 pixels, the 4 x 4's own arrow (on a 2 x 2 or 3 x 3 board a tile-high
+// arrow would fill half the screen). Its tail reaches into that tile only
+// across the outline, and no nearer than 2 pixels to the number's badge;
+// its head lies out on the gap. Its centre starts where the plain arrow's
+// is, on the edge between the two cells, and moves towards the gap by as
+// much as that takes. Neither the number nor the tick is ever under it.
+BoldArrow BoldArrowFor(int direction) {
+    // By direction: left, up, right, down of the gap.
+    static const int StepX[4] = {-1, 0, 1, 0}, StepY[4] = {0, -1, 0, 1};
+    int width = Game.TileWidth, height = Game.TileHeight;
+    int column = Game.GapX + StepX[direction], row = Game.GapY + StepY[direction];
+    BoardArea number = NumberArea(column, row);
+    int x0 = column * width, y0 = row * height;
+    // How far the number lies from the edge the arrow crosses, and that edge's middle.
+    int room = 0;
+    double x = 0, y = 0;
+    if (direction == DirectionLeft) {
+        room = x0 + width - (number.x + number.width);
+        x = x0 + width, y = y0 + height / 2;
+    } else if (direction == DirectionUp) {
+        room = y0 + height - (number.y + number.height);
+        x = x0 + width / 2, y = y0 + height;
+    } else if (direction == DirectionRight) {
+        room = number.x - x0;
+        x = x0, y = y0 + height / 2;
+    } else {
+        room = number.y - y0;
+        x = x0 + width / 2, y = y0;
+    }
+    BoldArrow arrow;
+    arrow.side = std::min(height * 5 / 6, 120);
+    int reach = std::min(BoldOutlineWidth(), room - 2);
+    double shift = std::max(0.0, arrow.side / 2.0 - reach);
+    arrow.x = x - StepX[direction] * shift;
+    arrow.y = y - StepY[direction] * shift;
+    return arrow;
 }
 
 // Draws the given cells (column + row * n) by the rule above, kind by kind.
@@ -147,6 +240,9 @@ static void DrawCells(const std::vector<int>& cells, int n) {
     if (!gaps.empty()) {
         SetDrawColor(0, 0, 0);
         for (int cell : gaps) FillRect(x0(cell, n), y0(cell, n), Game.TileWidth, Game.TileHeight);
+        if (Settings.BoldCues) {
+            for (int cell : gaps) DrawGapStripes(x0(cell, n), y0(cell, n));
+        }
         SetDrawColor(255, 255, 255);
     }
     if (home.empty() && away.empty()) return;
@@ -194,7 +290,7 @@ static void DrawCells(const std::vector<int>& cells, int n) {
     SetDrawColor(255, 255, 255);
     SetBlendMode(AlphaBlend);
     if (Settings.BoldCues) {
-        for (int cell : home) DrawHomeMark(x0(cell, n), y0(cell, n));
+        for (int cell : home) DrawHomeMark(cell % n, cell / n);
         SetDrawColor(255, 255, 255);
     }
 }

@@ -107,7 +107,8 @@ void UpdateClock() {
 
 // Half size and half opaque, centred on the edge between the gap and the
 // tile that would move, pointing the way that tile would go. With bold cues
-// that tile gets a thick outline and the arrow is drawn whole and opaque.
+// that tile gets a thick outline and the arrow is drawn opaque, as large as
+// it can be without covering the tile's number (BoldArrowFor).
 static void DrawArrow() {
     double x = 0, y = 0, rotation = 0;
     if (Game.Direction == DirectionLeft) {
@@ -127,15 +128,18 @@ static void DrawArrow() {
         x = Game.GapX * Game.TileWidth + Game.TileWidth / 2;
         y = (Game.GapY + 1) * Game.TileHeight;
     }
+    double scale = 0.5;
     if (Settings.BoldCues) {
         // By direction: left, up, right, down of the gap.
         static const int StepX[4] = {-1, 0, 1, 0}, StepY[4] = {0, -1, 0, 1};
         DrawBoldBox((Game.GapX + StepX[Game.Direction]) * Game.TileWidth,
                     (Game.GapY + StepY[Game.Direction]) * Game.TileHeight, Game.TileWidth, Game.TileHeight,
                     BoldLineFor(Game.TileHeight));
+        BoldArrow arrow = BoldArrowFor(Game.Direction);
+        x = arrow.x, y = arrow.y, scale = arrow.side / Game.TileHeight;
     }
     SetDrawAlpha(Settings.BoldCues ? 1 : 0.5);
-    SetDrawScale(Settings.BoldCues ? 1 : 0.5, Settings.BoldCues ? 1 : 0.5);
+    SetDrawScale(scale, scale);
     SetDrawRotation(rotation);
     DrawImageFrame(Arrows[Chosen.Difficulty], x, y, 0);
     SetDrawRotation(0);

@@ -85,7 +85,14 @@ void CountTimePlayed();  // PlayedSeconds up to now, and TimeText with it
 void UpdateClock();
 void DrawBoard();
 void ForgetDrawnBoard();  // the next DrawBoard draws every cell afresh (a new picture)
+// ---- The bold cues on the board (--bold-cues) ----
 int BoldLineFor(int tileHeight);  // the black band of the bold outline round a tile of that height
+// Where the arrow for the tile on `direction`'s side of the gap is drawn:
+// its centre, and its side in pixels (the arrow images are a tile high).
+struct BoldArrow {
+    double x = 0, y = 0, side = 0;
+};
+BoldArrow BoldArrowFor(int direction);
 void ShuffleBoard(int steps);
 // The carer's shuffle (--shuffle): that many random slides from the solved
 // board, none undoing the one before it.

@@ -215,8 +215,9 @@ const CarerOption CarerOptions[] = {
      "every game starts MOVES random slides from the solved picture, no slide undoing the one before",
      "Without it, the game's own shuffle: ten slides a tile, which may undo each other.", ForBoth, SetShuffle},
     {"bold-cues", OptionFlag, "", 0, 0, 0, nullptr, 0, 0,
-     "a thick outline on the tile a press would move, the arrow opaque and full size, a box round the lit menu "
-     "entry, a tick on tiles at home, numbers on a dark badge",
+     "a thick outline on the tile a press would move, the arrow opaque and large beside its number, the gap "
+     "striped yellow and black, a thick box round the lit menu entry, a tick on tiles at home, numbers on a dark "
+     "badge",
      "", ForBoth, SetFlag<&CarerSettings::BoldCues>},
     {"speak", OptionFlag, "", 0, 0, 0, nullptr, 0, 0,
      "say each item as it lights: the menu entries, the options' rows, pictures and grid sizes, the arrow's "

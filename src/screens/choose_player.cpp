@@ -13,15 +13,24 @@
 namespace {
 
 // Rows of names, 40 pixels apart under the heading; a longer list shows the
-// rows around the lit one.
-constexpr int RowsShown = 8;
-constexpr int FirstRowY = 120, RowHeight = 40;
+// rows around the lit one. With bold cues the rows stand 50 apart, six at
+// a time, so that the thicker box round the lit name clears the others and
+// all stay above the line that tells the light is resting.
+constexpr int FirstRowY = 120;
+
+int RowsShown() {
+    return Settings.BoldCues ? 6 : 8;
+}
+
+int RowHeight() {
+    return Settings.BoldCues ? 50 : 40;
+}
 
 // The first row shown: the lit one stays in view, as near the middle as the
 // list allows.
 int FirstRowShown(int lit, int rows) {
-    if (rows <= RowsShown) return 0;
-    return std::clamp(lit - RowsShown / 2, 0, rows - RowsShown);
+    if (rows <= RowsShown()) return 0;
+    return std::clamp(lit - RowsShown() / 2, 0, rows - RowsShown());
 }
 
 void DrawChooser(const std::vector<std::string>& rows, int lit) {
@@ -33,14 +42,19 @@ void DrawChooser(const std::vector<std::string>& rows, int lit) {
     DrawString(heading, 320 - 3 * StringWidth(heading) / 2, 30);
     SetDrawScale(2, 2);
     int first = FirstRowShown(lit, static_cast<int>(rows.size()));
-    for (int row = first; row < first + RowsShown && row < static_cast<int>(rows.size()); row++) {
-        int y = FirstRowY + (row - first) * RowHeight;
+    for (int row = first; row < first + RowsShown() && row < static_cast<int>(rows.size()); row++) {
+        int y = FirstRowY + (row - first) * RowHeight();
         int width = 2 * StringWidth(rows[row].c_str());
         SetDrawAlpha(row == lit ? 1 : 0.4);
         DrawString(rows[row].c_str(), 320 - width / 2, y);
         if (row == lit) {
             SetDrawScale(1, 1);
-            DrawLitBox(320 - width / 2 - 12, y - 6, width + 24, 44);
+            // The font's ink lies in rows 0 to 14 of its 16 (accents
+            // included), doubled here.
+            if (Settings.BoldCues)
+                DrawLitBoxRound(320 - width / 2, y, width, 30);
+            else
+                DrawLitBox(320 - width / 2 - 12, y - 6, width + 24, 44);
             SetDrawScale(2, 2);
         }
     }

@@ -1,6 +1,8 @@
 // What the title and options menus share: the background turning behind
 // them, the tick before the light moves on, and the bold cues' box round
 // whatever is lit. Which item is lit, and when, is the scan's rule (scan.h).
+#include <algorithm>
+
 #include "screens.h"
 
 // One degree every 10 milliseconds: a full turn every 3.6 seconds.
@@ -24,7 +26,21 @@ void PlayMenuTick() {
     SetPlaybackRate(Scan.EffectChannel, 1.2);
 }
 
-// The menus' items are large and few: a thin box reads well round them.
+// The list of pupils always boxes its lit name, in thin bands (2, 4 and 2
+// pixels); with bold cues every menu boxes what is lit, in bands of 4, 8
+// and 4 pixels, which read from across a room on any background.
+int LitBoxLine() {
+    return Settings.BoldCues ? 4 : 2;
+}
+
 void DrawLitBox(int x, int y, int width, int height) {
-    DrawBoldBox(x, y, width, height, 2);
+    DrawBoldBox(x, y, width, height, LitBoxLine());
+}
+
+// Kept on the screen, closer to what is lit where that is near an edge.
+void DrawLitBoxRound(int x, int y, int width, int height) {
+    int out = LitBoxClear + 4 * LitBoxLine();
+    int left = std::max(x - out, 0), top = std::max(y - out, 0);
+    int right = std::min(x + width + out, 640), bottom = std::min(y + height + out, 480);
+    DrawLitBox(left, top, right - left, bottom - top);
 }

@@ -55,8 +55,15 @@ extern FrontState Front;
 int BackgroundAngle();                    // the background's turn now, in degrees
 void DrawTurningBackground(int degrees);  // the background over the whole display
 void PlayMenuTick();                      // the tick before the highlight moves on
-// The bold cues' box round a lit entry, row or value.
+// The box round a lit entry, row or value: three bands, black, yellow and
+// black, drawn inwards from the rectangle's edge, LitBoxLine() pixels of
+// black and twice that of yellow.
+int LitBoxLine();
 void DrawLitBox(int x, int y, int width, int height);
+// The same box round what is lit: the rectangle its ink covers, which the
+// box leaves LitBoxClear pixels clear all round where the screen has room.
+constexpr int LitBoxClear = 2;
+void DrawLitBoxRound(int x, int y, int width, int height);
 
 // ---- The screens, in the order the program shows them ----
 void PlaySplash();

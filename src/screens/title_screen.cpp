@@ -22,6 +22,13 @@ static int EntryX(int entry) {
     return 170;
 }
 
+// The entries rest 40 pixels apart, centred at y = 320, 360 and 400. With
+// bold cues they stand 60 apart, at 300, 360 and 420, so that the box round
+// the lit one clears the others.
+static int EntryY(int entry) {
+    return Settings.BoldCues ? 300 + 60 * entry : 320 + 40 * entry;
+}
+
 // The picture preview stays hidden while the entries arrive and fades in
 // just before the first tick.
 static double PreviewAlpha() {
@@ -70,12 +77,14 @@ void DrawTitleScreen() {
 
     for (int entry = 0; entry < TitleEntries(); entry++) {
         SetDrawAlpha(entry == Front.TitleChoice ? 1 : 0.4);
-        DrawImageFrame(TitleOptionsImage, EntryX(entry), 320 + 40 * entry, entry);
+        DrawImageFrame(TitleOptionsImage, EntryX(entry), EntryY(entry), entry);
         SetDrawAlpha(1);
     }
-    // The entries are 160 x 32, drawn by their centres.
+    // The entries are 160 x 32, drawn by their centres; the widest ink, that
+    // of OPTIONS, spans 147 x 29 pixels from 74 left of the centre and 15
+    // above it. Every entry gets a box of that size.
     if (Settings.BoldCues && Front.TitleChoice >= 0)
-        DrawLitBox(EntryX(Front.TitleChoice) - 88, 320 + 40 * Front.TitleChoice - 22, 176, 44);
+        DrawLitBoxRound(EntryX(Front.TitleChoice) - 74, EntryY(Front.TitleChoice) - 15, 147, 29);
 
     // The chosen picture with the 4x4 tile frame as its border, whatever the
     // grid size; the label below tells the grid size.

@@ -7,12 +7,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "carer_options.h"
 #include "front_script.h"
+#include "lit_boxes.h"
 #include "media_harness.h"
 #include "paths.h"
 #include "fixtures.h"
@@ -372,6 +375,67 @@ TEST_F(Profiles, APupilsNameShowsWholeInItsOwnLetters) {
             EXPECT_EQ(lit > 0, k != 3) << "letter " << k;
         }
         Profile = ProfileState();
+    }
+}
+
+// With bold cues the list of who is playing boxes the lit name as the menus
+// do, in bands of at least 4 black, 8 yellow and 4 black pixels, with the
+// rows spread so that the box lies over no name, the lit one or the rows
+// round it, from the first row to the last of a list longer than the
+// screen shows; names and box stay above y = 436, where the line telling
+// that the light rests is drawn. The list lights a row every 100 frames.
+TEST_F(Profiles, TheListsBoldBoxHidesNoName) {
+    const std::vector<std::string> pupils = {"Ann", "Ben", "Cat", "Dan", "Eve", "Fay", "Gus", "Hal"};
+    for (const std::string& pupil : pupils) std::filesystem::create_directories(Pupil(pupil));
+    const std::vector<int> litRows = {0, 4, 8};  // the first, one in the middle, and Someone else
+    std::set<int> frames;
+    for (int row : litRows) frames.insert(SplashFrames + 50 + 100 * row);
+    StartProgramIn(SourcePath(""), true, SplashFrames + 1000, [&](int frame) { return frames.count(frame) > 0; },
+                   true);
+    UseCommandLine({"--choose-player", "--bold-cues"});
+    DismissSplashes();
+    std::map<int, Capture> shots;
+    harness::OnPresent([&](int frame) {
+        if (frames.count(frame)) shots[frame] = CaptureFrame(frame);
+        if (frame >= *frames.rbegin()) throw StopRun{};
+    });
+    ASSERT_EQ(RunProgram(), RunEnd::Stopped);
+    // The boxes and the names under the heading, each frame's, kept before
+    // any is drawn again (drawing adds to the calls).
+    std::map<int, std::vector<LitBox>> boxesOf;
+    std::map<int, std::vector<harness::DrawCall>> namesOf;
+    for (int frame : frames) boxesOf[frame] = LitBoxesDrawn(frame);
+    for (const harness::DrawCall& call : harness::DrawCalls()) {
+        if (frames.count(call.frame) && call.kind == harness::DrawCall::Text && call.y >= 100)
+            namesOf[call.frame].push_back(call);
+    }
+    for (int row : litRows) {
+        const int frame = SplashFrames + 50 + 100 * row;
+        SCOPED_TRACE("row " + std::to_string(row));
+        ASSERT_TRUE(shots.count(frame));
+        const Capture& shot = shots[frame];
+        const std::vector<LitBox>& boxes = boxesOf[frame];
+        ASSERT_EQ(boxes.size(), 1u);
+        BoxBands bands = NarrowestBands(shot, boxes[0]);
+        EXPECT_GE(bands.outerBlack, 4);
+        EXPECT_GE(bands.yellow, 8);
+        EXPECT_GE(bands.innerBlack, 4);
+        EXPECT_LE(boxes[0].y1, 436);
+        const std::vector<harness::DrawCall>& names = namesOf[frame];
+        EXPECT_EQ(names.size(), 6u) << "six rows shown";
+        for (const harness::DrawCall& call : names) {
+            EXPECT_LE(call.y + 16 * call.scaleY, 436) << call.source;
+            auto draw = [&] {
+                SetDrawScale(call.scaleX, call.scaleY);
+                DrawString(call.source.c_str(), call.x, call.y);
+                SetDrawScale(1, 1);
+            };
+            EXPECT_EQ(InkUnderBox(DrawnAt(shot.millis, draw), boxes[0]), 0) << call.source;
+            if (call.alpha == 1) {
+                EXPECT_EQ(call.source, row < 8 ? pupils[row] : "Someone else");
+                EXPECT_EQ(CoveredOpaquePixels(shot, draw), 0) << call.source;
+            }
+        }
     }
 }
 

@@ -215,31 +215,34 @@ TEST_F(CarerPlay, BoldCuesOutlineTheTileToMoveMarkHomeTilesAndBadgeNumbers) {
         EXPECT_EQ(Yellow(shot.At(170, 470)), bold) << what;  // the arrow covers the right edge
         EXPECT_FALSE(Yellow(shot.At(10, 420))) << what << ": only the tile that would move";
 
-        // The arrow: opaque and at full size with bold cues.
+        // The arrow: opaque with bold cues, 100 pixels high (five sixths of
+        // the tile) instead of half the tile's 120.
         int arrows = 0;
         for (const harness::DrawCall& call : harness::DrawCalls()) {
             if (call.frame != start + 1 || call.source.find("arrow-") == std::string::npos) continue;
             arrows++;
             EXPECT_EQ(call.alpha, bold ? 1.0 : 0.5) << what;
-            EXPECT_EQ(call.scaleX, bold ? 1.0 : 0.5) << what;
+            EXPECT_DOUBLE_EQ(call.scaleX, bold ? 100.0 / 120 : 0.5) << what;
         }
         EXPECT_EQ(arrows, 1) << what;
 
-        // The tick: a black corner of 30 x 30 with green strokes, on home
-        // tiles only.
+        // The tick: a black square of 30 x 30 with green strokes, 20 pixels
+        // in from the tile's top-left corner, just inside where the outline
+        // runs, on home tiles only; the outlined tile in (1, 3) is home too.
         auto greenInCorner = [&](int column, int row) {
             int count = 0;
-            for (int y = 0; y < 30; y++) {
-                for (int x = 0; x < 30; x++) {
+            for (int y = 20; y < 50; y++) {
+                for (int x = 20; x < 50; x++) {
                     uint32_t pixel = shot.At(column * 160 + x, row * 120 + y);
                     count += pixel == 0x00FF00;
                 }
             }
             return count;
         };
-        EXPECT_EQ(shot.At(1, 1) == 0, bold) << what;
+        EXPECT_EQ(shot.At(21, 21) == 0, bold) << what;
         EXPECT_EQ(greenInCorner(0, 0) > 40, bold) << what;
         EXPECT_EQ(greenInCorner(1, 2) > 40, bold) << what;
+        EXPECT_EQ(greenInCorner(1, 3) > 40, bold) << what << ": inside the outline";
         EXPECT_EQ(greenInCorner(3, 3), 0) << what << ": the tile in (3, 3) is away from home";
 
         // The numbers on their badges: red away from home and green at home
@@ -366,6 +369,183 @@ TEST_F(CarerPlay, BoldBadgesAt10x10CoverLittleOfTheTileAndReadWell) {
     EXPECT_GE(checked, 3);
 }
 
+// A rectangle of the screen, and what the tests below ask of it.
+struct Area {
+    double x0, y0, x1, y1;  // x0 <= x < x1, y0 <= y < y1
+    bool Meets(const Area& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    bool Within(const Area& o) const { return x0 >= o.x0 && x1 <= o.x1 && y0 >= o.y0 && y1 <= o.y1; }
+    Area Join(const Area& o) const {
+        return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
+};
+
+Area CellArea(int column, int row) {
+    return {double(column * Game.TileWidth), double(row * Game.TileHeight), double((column + 1) * Game.TileWidth),
+            double((row + 1) * Game.TileHeight)};
+}
+
+// Pixels of `area` that differ between two frames.
+int Differing(const Capture& a, const Capture& b, const Area& area) {
+    int count = 0;
+    for (int y = int(area.y0); y < int(std::ceil(area.y1)); y++) {
+        for (int x = int(area.x0); x < int(std::ceil(area.x1)); x++) count += a.At(x, y) != b.At(x, y);
+    }
+    return count;
+}
+
+// On every grid a carer may offer, for each way round the gap that has a
+// tile: the first frame of play against the board alone. With bold cues the
+// arrow and the outline leave the number of the tile that would move as the
+// board shows it, and its tick where it is home; the arrow, no more than
+// 120 pixels high, crosses the edge from that tile to the gap; and the gap
+// is striped yellow on black, a pattern no photo has, across every row and
+// column, most of it in view round the arrow. Without them the arrow is
+// half a tile, centred on the edge, and the gap solid black, as ever.
+TEST_F(CarerPlay, BoldCuesFitEveryGrid) {
+    struct Row {
+        int grid, tileWidth, tileHeight;
+    };
+    const Row table[] = {{2, 320, 240}, {3, 213, 160}, {4, 160, 120}, {5, 128, 96},
+                         {6, 106, 80},  {8, 80, 60},   {10, 64, 48}};
+    static const int StepX[4] = {-1, 0, 1, 0}, StepY[4] = {0, -1, 0, 1};
+    for (bool bold : {true, false}) {
+        std::vector<std::string> commandLine = {"--grids=2,3,4,5,6,8,10"};
+        if (bold) commandLine.push_back("--bold-cues");
+        UseCommandLine(commandLine);
+        harness::Options options;
+        options.recordDraws = true;
+        Restart(options);
+        for (int difficulty = 0; difficulty < 7; difficulty++) {
+            const Row& row = table[difficulty];
+            for (int direction = DirectionLeft; direction <= DirectionDown; direction++) {
+                // The gap one step up and left of its corner, with tiles at
+                // home round it and the one that left (1, 0 on 2 x 2) away.
+                NewGame(difficulty);
+                if (row.grid == 2) {
+                    Slide({DirectionLeft});
+                } else {
+                    Slide({DirectionUp, DirectionLeft});
+                }
+                int column = Game.GapX + StepX[direction], tileRow = Game.GapY + StepY[direction];
+                if (column < 0 || column >= row.grid || tileRow < 0 || tileRow >= row.grid) continue;
+                std::string what = std::string(bold ? "bold " : "plain ") + std::to_string(row.grid) + " x " +
+                                   std::to_string(row.grid) + ", direction " + std::to_string(direction);
+                ASSERT_EQ(Game.TileWidth, row.tileWidth) << what;
+                ASSERT_EQ(Game.TileHeight, row.tileHeight) << what;
+                Game.Direction = direction;
+                ForgetDrawnBoard();
+                size_t firstCall = harness::DrawCalls().size();
+                int start = StartPlay();
+                CaptureFrames({start + 1});
+                harness::TapAt(start + 3, Escape);
+                PlayLoop();
+                ASSERT_TRUE(shots.count(start + 1)) << what;
+                const Capture& shot = shots[start + 1];
+                Capture board = ShootDrawing(DrawBoard);
+                const Area tile = CellArea(column, tileRow), gapCell = CellArea(Game.GapX, Game.GapY);
+                // Where the tiles are an odd number of pixels wide (3 x 3:
+                // 213), the frame of the tile to the right of the gap, drawn
+                // by its centre, tints the gap's last column: the gap is
+                // looked at inside that.
+                const Area gap = {gapCell.x0, gapCell.y0, gapCell.x1 - 1, gapCell.y1 - 1};
+                const double centreX = (tile.x0 + tile.x1) / 2, centreY = (tile.y0 + tile.y1) / 2;
+
+                // What play drew in the tile's cell (all of the board, once,
+                // in its first frame): the number and its shadow, the badge
+                // round them, and the tick's square; and the arrow in the
+                // frame captured.
+                bool haveNumber = false, haveMark = false;
+                Area number{}, mark{}, arrow{};
+                int arrows = 0;
+                const std::vector<harness::DrawCall>& calls = harness::DrawCalls();
+                for (size_t k = firstCall; k < calls.size(); k++) {
+                    const harness::DrawCall& call = calls[k];
+                    if (call.kind == harness::DrawCall::Image && call.source.find("arrow-") != std::string::npos) {
+                        if (call.frame != start + 1) continue;
+                        double side = harness::DrawnImages()[call.image].frameWidth * call.scaleX;
+                        arrow = {call.x - side / 2, call.y - side / 2, call.x + side / 2, call.y + side / 2};
+                        arrows++;
+                        continue;
+                    }
+                    Area drawn{call.x, call.y, call.x + call.w, call.y + call.h};
+                    if (call.kind == harness::DrawCall::Text) {
+                        drawn.x1 = call.x + 8 * call.source.size() * call.scaleX;
+                        drawn.y1 = call.y + 16 * call.scaleY;
+                    } else if (call.kind != harness::DrawCall::Rect || call.r || call.g || call.b || call.alpha != 1) {
+                        continue;
+                    }
+                    if (!drawn.Within(tile)) continue;
+                    bool centred = std::abs((drawn.x0 + drawn.x1) / 2 - centreX) <= 4 &&
+                                   std::abs((drawn.y0 + drawn.y1) / 2 - centreY) <= 4;
+                    if (call.kind == harness::DrawCall::Text || centred) {
+                        number = haveNumber ? number.Join(drawn) : drawn;
+                        haveNumber = true;
+                    } else if (call.w == row.tileHeight / 4 && call.h == row.tileHeight / 4) {
+                        mark = drawn;
+                        haveMark = true;
+                    }
+                }
+                ASSERT_TRUE(haveNumber) << what;
+                ASSERT_EQ(arrows, 1) << what;
+                bool home = Game.Board[column][tileRow] == column + tileRow * row.grid;
+
+                if (!bold) {
+                    EXPECT_DOUBLE_EQ(arrow.x1 - arrow.x0, row.tileHeight / 2.0) << what;
+                    EXPECT_DOUBLE_EQ((arrow.x0 + arrow.x1) / 2, direction == DirectionLeft    ? gapCell.x0
+                                                                : direction == DirectionRight ? gapCell.x1
+                                                                : gapCell.x0 + row.tileWidth / 2)
+                        << what;
+                    EXPECT_EQ(Differing(board, Capture{0, std::vector<uint32_t>(640 * 480, 0)}, gap), 0)
+                        << what << ": a black gap";
+                    EXPECT_FALSE(haveMark) << what;
+                    continue;
+                }
+
+                EXPECT_EQ(Differing(shot, board, number), 0) << what << ": the number";
+                EXPECT_FALSE(arrow.Meets(number)) << what;
+                EXPECT_EQ(haveMark, home) << what;
+                if (home) {
+                    EXPECT_EQ(Differing(shot, board, mark), 0) << what << ": the tick";
+                    int green = 0;
+                    for (int y = int(mark.y0); y < int(mark.y1); y++) {
+                        for (int x = int(mark.x0); x < int(mark.x1); x++) green += shot.At(x, y) == 0x00FF00;
+                    }
+                    EXPECT_GE(green, row.tileHeight / 4) << what << ": the tick's strokes";
+                }
+                // Beside the number: across the edge, on the tile and the gap only.
+                double side = arrow.x1 - arrow.x0;
+                EXPECT_GE(side, 0.8 * std::min(row.tileHeight, 120)) << what;
+                EXPECT_LE(side, 120) << what;
+                EXPECT_TRUE(arrow.Meets(tile) && arrow.Meets(gapCell)) << what;
+                EXPECT_TRUE(arrow.Within(tile.Join(gapCell))) << what;
+
+                // The gap's stripes, on the board alone and round the arrow.
+                int yellow = 0, black = 0, fewestChanges = 1 << 30;
+                for (int y = int(gap.y0); y < int(gap.y1); y++) {
+                    int changes = 0;
+                    for (int x = int(gap.x0); x < int(gap.x1); x++) {
+                        yellow += Yellow(board.At(x, y));
+                        black += board.At(x, y) == 0;
+                        if (x > gap.x0) changes += board.At(x, y) != board.At(x - 1, y);
+                    }
+                    fewestChanges = std::min(fewestChanges, changes);
+                }
+                for (int x = int(gap.x0); x < int(gap.x1); x++) {
+                    int changes = 0;
+                    for (int y = int(gap.y0) + 1; y < int(gap.y1); y++) changes += board.At(x, y) != board.At(x, y - 1);
+                    fewestChanges = std::min(fewestChanges, changes);
+                }
+                const int cellPixels = int((gap.x1 - gap.x0) * (gap.y1 - gap.y0));
+                EXPECT_EQ(yellow + black, cellPixels) << what;
+                EXPECT_GE(yellow, cellPixels * 2 / 5) << what;
+                EXPECT_GE(black, cellPixels * 2 / 5) << what;
+                EXPECT_GE(fewestChanges, 4) << what << ": stripes across every row and column";
+                EXPECT_LE(Differing(shot, board, gap), cellPixels / 2) << what << ": the gap round the arrow";
+            }
+        }
+    }
+}
+
 // The home mark belongs to the tile, so it comes and goes as tiles slide:
 // the tile slid back home (which solves the board) has its tick the next
 // time the board is drawn.
@@ -384,8 +564,8 @@ TEST_F(CarerPlay, HomeMarkFollowsTheTileThatSlidHome) {
     Capture after = ShootDrawing(DrawBoard);
     auto greenInCorner = [&](const Capture& shot, int column, int row) {
         int count = 0;
-        for (int y = 0; y < 30; y++) {
-            for (int x = 0; x < 30; x++) count += shot.At(column * 160 + x, row * 120 + y) == 0x00FF00;
+        for (int y = 20; y < 50; y++) {
+            for (int x = 20; x < 50; x++) count += shot.At(column * 160 + x, row * 120 + y) == 0x00FF00;
         }
         return count;
     };

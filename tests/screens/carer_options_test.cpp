@@ -10,6 +10,7 @@
 
 #include "carer_options.h"
 #include "front_script.h"
+#include "lit_boxes.h"
 #include "media_harness.h"
 #include "paths.h"
 #include "screens.h"
@@ -196,7 +197,7 @@ bool Yellow(uint32_t pixel) {
 
 // The lit title entry, and only that one, has a box: black at its edge,
 // yellow inside that. Options is lit again at title frame 600, at rest at
-// x 170, y 360.
+// x 170, y 360 (with bold cues as without).
 TEST_F(CarerTitle, BoldCuesBoxTheLitTitleEntryAndOptionsRow) {
     for (bool bold : {false, true}) {
         // The counter put forward to that frame from the first title frame
@@ -218,17 +219,127 @@ TEST_F(CarerTitle, BoldCuesBoxTheLitTitleEntryAndOptionsRow) {
         ASSERT_FALSE(title.pixels.empty());
         ASSERT_FALSE(options.pixels.empty());
         std::string what = bold ? "bold" : "plain";
-        // The options entry's box spans x 82 to 258 and y 338 to 382.
-        EXPECT_EQ(Near(title.At(82, 360), Rgb{0, 0, 0}, 0), bold) << what;
+        // The options entry's box spans x 78 to 261 and y 327 to 392, in
+        // bands of 4 black, 8 yellow and 4 black pixels.
+        EXPECT_EQ(Near(title.At(79, 360), Rgb{0, 0, 0}, 0), bold) << what;
         EXPECT_EQ(Yellow(title.At(85, 360)), bold) << what;
-        EXPECT_EQ(Yellow(title.At(170, 341)), bold) << what;
+        EXPECT_EQ(Yellow(title.At(170, 335)), bold) << what;
         EXPECT_EQ(Yellow(title.At(255, 360)), bold) << what;
         EXPECT_FALSE(Yellow(title.At(85, 320))) << what << ": play is not lit";
         EXPECT_FALSE(Yellow(title.At(85, 400))) << what << ": quit is not lit";
-        // The picture row is lit in options frame 10: its box spans y 8 to 72.
+        // The picture row is lit in options frame 10: its box, round the
+        // heading and the thumbnails, spans y 0 to 274.
         EXPECT_EQ(Yellow(options.At(5, 40)), bold) << what;
         EXPECT_EQ(Yellow(options.At(320, 11)), bold) << what;
         EXPECT_FALSE(Yellow(options.At(5, 310))) << what << ": the grid-size row is not lit";
+        harness::Stop();
+    }
+}
+
+// Every box the bold cues draw round what is lit, on the title and the
+// options screen: bands of at least 4 black, 8 yellow and 4 black pixels
+// on every side, whatever the grid labels' size; the lit item's ink whole,
+// nothing drawn over it; and, where items stand close (the title's
+// entries, the grid sizes), no item's ink under a box at all.
+TEST_F(CarerTitle, BoldBoxesAreThickAndHideNothing) {
+    struct Row {
+        const char* what;
+        const char* grids;
+        int entry;       // the title entry lit, or -1 for the options screen
+        int optionsRow;  // the options row lit, its values lighting in turn where cycling
+        bool cycling;
+        int gridLit;     // while the grid sizes light: the one wanted, as Difficulty
+        int boxes;       // boxes in the frame
+    };
+    const Row table[] = {
+        {"the title, PLAY lit", "4,5,8,10", 0, 0, false, 0, 1},
+        {"the title, OPTIONS lit", "4,5,8,10", 1, 0, false, 0, 1},
+        {"the title, QUIT lit", "4,5,8,10", 2, 0, false, 0, 1},
+        {"the picture row", "4,5,8,10", -1, 0, false, 0, 1},
+        {"the grid-size row", "2,3,4,5,6,8,10", -1, 1, false, 0, 1},
+        {"the row back", "4,5,8,10", -1, 2, false, 0, 1},
+        {"a picture lighting", "4,5,8,10", -1, 0, true, 0, 2},
+        {"10 x 10 lighting among four", "4,5,8,10", -1, 1, true, 3, 2},
+        {"4 x 4 lighting among four", "4,5,8,10", -1, 1, true, 0, 2},
+        {"10 x 10 lighting among seven", "2,3,4,5,6,8,10", -1, 1, true, 6, 2},
+        {"2 x 2 lighting among seven", "2,3,4,5,6,8,10", -1, 1, true, 0, 2},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.what);
+        const int press = TitleFrame(1);
+        const int options0 = press + 1 + WipeFrames;
+        const int rowPress = options0 + 10 + 100 * row.optionsRow;
+        StartProgramIn(SourcePath(""), true, options0 + 800, FramesFrom(row.entry >= 0 ? press : rowPress), true);
+        UseCommandLine({"--bold-cues", std::string("--grids=") + row.grids, "--grid=10"});
+        DismissSplashes();
+        // The title's counter put forward so that the entry wanted is lit,
+        // every entry at rest; OPTIONS for the options screen.
+        int entry = row.entry >= 0 ? row.entry : 1;
+        if (row.entry < 0) harness::TapAt(press, 32);
+        if (row.cycling) harness::TapAt(rowPress, 32);
+        int shotAt = -1;
+        Capture shot;
+        harness::OnPresent([&](int frame) {
+            if (frame == TitleFrame(0)) Front.TitleCounter = 700 + 200 * entry - 2;
+            bool wanted = false;
+            if (row.entry >= 0) {
+                wanted = frame == press;
+            } else if (!row.cycling) {
+                wanted = frame == rowPress;
+            } else if (frame > rowPress + 5 && Front.CyclingRow == row.optionsRow) {
+                wanted = row.optionsRow == 0 || Chosen.Difficulty == row.gridLit;
+            }
+            if (wanted && shotAt < 0) {
+                shotAt = frame;
+                shot = CaptureFrame(frame);
+                throw StopRun{};
+            }
+        });
+        ASSERT_EQ(RunProgram(), RunEnd::Stopped);
+        std::vector<LitBox> boxes = LitBoxesDrawn(shotAt);
+        ASSERT_EQ(boxes.size(), size_t(row.boxes));
+        for (const LitBox& box : boxes) {
+            BoxBands bands = NarrowestBands(shot, box);
+            EXPECT_GE(bands.outerBlack, 4) << box.x0 << ", " << box.y0;
+            EXPECT_GE(bands.yellow, 8) << box.x0 << ", " << box.y0;
+            EXPECT_GE(bands.innerBlack, 4) << box.x0 << ", " << box.y0;
+        }
+
+        // What was drawn of the items in the frame, to draw each again alone.
+        struct Item {
+            Image image;
+            double x, y, scale;
+            int frame;
+            bool lit;
+        };
+        std::vector<Item> items;
+        for (const harness::DrawCall& call : harness::DrawCalls()) {
+            if (call.frame != shotAt || call.kind != harness::DrawCall::Image) continue;
+            Image image = call.source == "incbin::title-options.png"     ? TitleOptionsImage
+                          : call.source == "incbin::options-2.png"        ? OptionsImage
+                          : call.source == "incbin::difficulty-levels.png" ? DifficultyLevelsImage
+                          : call.source == "incbin::difficulty-levels-2.png" ? AddedDifficultyLevelsImage
+                                                                             : nullptr;
+            if (image) items.push_back({image, call.x, call.y, call.scaleX, call.imageFrame, call.alpha == 1});
+        }
+        ASSERT_GE(items.size(), row.entry >= 0 ? 3u : 3u + (row.optionsRow == 1 ? 4 : 0));
+        for (const Item& item : items) {
+            auto draw = [&] {
+                SetDrawScale(item.scale, item.scale);
+                DrawImageFrame(item.image, item.x, item.y, item.frame);
+                SetDrawScale(1, 1);
+            };
+            if (item.lit) {
+                EXPECT_EQ(CoveredOpaquePixels(shot, draw), 0) << "lit item at " << item.x << ", " << item.y;
+            }
+            bool close = item.image == TitleOptionsImage || item.image == DifficultyLevelsImage ||
+                         item.image == AddedDifficultyLevelsImage;
+            if (!close) continue;
+            Capture ink = DrawnAt(shot.millis, draw);
+            for (const LitBox& box : boxes) {
+                EXPECT_EQ(InkUnderBox(ink, box), 0) << "item at " << item.x << ", " << item.y;
+            }
+        }
         harness::Stop();
     }
 }
