@@ -458,6 +458,12 @@ void Click(const XServer& server, int button) {
     XSync(server.x, False);
 }
 
+void ClickAtScreen(const XServer& server, int x, int y, int button) {
+    XTestFakeMotionEvent(server.x, -1, x, y, CurrentTime);
+    XSync(server.x, False);
+    Click(server, button);
+}
+
 // ---- The screen ----
 
 Shot TakeShot(const XServer& server) {
@@ -503,6 +509,13 @@ Capture FrameOf(const Shot& shot) {
         }
     }
     return frame;
+}
+
+void ScreenPointOf(const Shot& shot, int x, int y, int& screenX, int& screenY) {
+    double scale = std::min(double(shot.width) / FrameWidth, double(shot.height) / FrameHeight);
+    double left = (shot.width - FrameWidth * scale) / 2, top = (shot.height - FrameHeight * scale) / 2;
+    screenX = std::min(shot.width - 1, int(left + (x + 0.5) * scale));
+    screenY = std::min(shot.height - 1, int(top + (y + 0.5) * scale));
 }
 
 int Brightest(const Shot& shot, int x0, int y0, int width, int height) {
