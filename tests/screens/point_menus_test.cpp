@@ -122,4 +122,33 @@ TEST_F(PointMenus, ClicksOnNoEntryTakeNothingAndTheSwitchStillWorks) {
     EXPECT_EQ(seen.action[spaceFrame], 1);
 }
 
+// QUIT clicked opens its bar, which the click held fills as the switch
+// held does: let go early the title comes back, held on the game ends.
+TEST_F(PointMenus, QuitClickedAndHeldEndsTheGameLetGoEarlyItDoesNot) {
+    struct Row {
+        const char* what;
+        int held;
+        bool ends;
+    };
+    const Row table[] = {{"a short click", 1, false}, {"held half the bar", 50, false}, {"held on", 400, true}};
+    for (const Row& row : table) {
+        const int click = TitleFrame(EntriesInPlace);
+        StartProgramIn(SourcePath(""), false, click + 300);
+        UseCommandLine({"--point=tap"});
+        TitleSeen seen;
+        WatchTitle(seen);
+        DismissSplashes();
+        harness::ClickAt(click, 170, 400, row.held);
+        RunEnd end = RunProgram();
+        EXPECT_EQ(seen.action[click], 2) << row.what;
+        if (row.ends) {
+            EXPECT_EQ(end, RunEnd::Exited) << row.what;
+            // The bar is full after 103 frames of holding, as under the switch.
+            EXPECT_EQ(harness::PresentedFrames(), click + 104) << row.what;
+        } else {
+            EXPECT_EQ(end, RunEnd::Exhausted) << row.what;
+        }
+    }
+}
+
 }  // namespace
