@@ -2,7 +2,8 @@
 // desktop, on a screen wider than the game so that the frame is scaled and
 // has bars beside it, land where the player sees them: PLAY is clicked on
 // the title, and a click on a tile two along the gap's row slides both
-// tiles between, which no press of a switch does.
+// tiles between, which no press of a switch does. The pointer shows over
+// the game with --point, and stays hidden without it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,6 +24,13 @@ void ClickOnFrame(Session& session, int x, int y) {
     int screenX = 0, screenY = 0;
     ScreenPointOf(TakeShot(session.x), x, y, screenX, screenY);
     ClickAtScreen(session.x, screenX, screenY);
+}
+
+// The pointer moved over the middle of the frame, with no click.
+void PointerOnFrame(Session& session) {
+    int screenX = 0, screenY = 0;
+    ScreenPointOf(TakeShot(session.x), 320, 240, screenX, screenY);
+    MovePointer(session.x, screenX, screenY);
 }
 
 TEST_F(Point, RealClicksTakePlayAndSlideALineOfTiles) {
@@ -59,8 +67,19 @@ TEST_F(Point, RealClicksTakePlayAndSlideALineOfTiles) {
     })) << "the click two tiles from the gap did not slide the line; the gap is in cell "
         << GapCell(FrameOf(session.look), N) << ", was " << gap;
     KeepLook("board-after-click");
+    EXPECT_TRUE(PointerShown(session.x)) << "the pointer is hidden over the game";
     ASSERT_TRUE(EscapeUntilEnd(session));
     EXPECT_EQ(session.game.status, 0);
+}
+
+// Without --point the pointer stays hidden over the game, as it always was.
+TEST_F(Point, WithoutItThePointerIsHidden) {
+    ASSERT_NO_FATAL_FAILURE(StartX(1280, 720));
+    ASSERT_NO_FATAL_FAILURE(StartGame(ProgramPath()));
+    ASSERT_TRUE(ReachTitle(session)) << "the title did not come";
+    PointerOnFrame(session);
+    EXPECT_FALSE(PointerShown(session.x));
+    ASSERT_TRUE(EscapeUntilEnd(session));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 
 extern char** environ;
 
@@ -458,10 +459,23 @@ void Click(const XServer& server, int button) {
     XSync(server.x, False);
 }
 
-void ClickAtScreen(const XServer& server, int x, int y, int button) {
+void MovePointer(const XServer& server, int x, int y) {
     XTestFakeMotionEvent(server.x, -1, x, y, CurrentTime);
     XSync(server.x, False);
+}
+
+void ClickAtScreen(const XServer& server, int x, int y, int button) {
+    MovePointer(server, x, y);
     Click(server, button);
+}
+
+bool PointerShown(const XServer& server) {
+    XFixesCursorImage* shape = XFixesGetCursorImage(server.x);
+    if (!shape) return false;
+    bool shown = false;
+    for (size_t k = 0; k < size_t(shape->width) * shape->height && !shown; k++) shown = (shape->pixels[k] >> 24) != 0;
+    XFree(shape);
+    return shown;
 }
 
 // ---- The screen ----

@@ -132,8 +132,13 @@ void KeyUp(const XServer& server, const std::string& key);
 void Tap(const XServer& server, const std::string& key);
 // A click of mouse button `button` (1 left, 3 right) where the pointer is.
 void Click(const XServer& server, int button);
-// The pointer moved to (x, y) on the screen, then a click of `button` there.
+// The pointer moved to (x, y) on the screen; and then a click of `button` there.
+void MovePointer(const XServer& server, int x, int y);
 void ClickAtScreen(const XServer& server, int x, int y, int button = 1);
+
+// Whether the pointer shows where it is now: its shape has a pixel that
+// is not wholly transparent (a program that hides it gives it an empty one).
+bool PointerShown(const XServer& server);
 
 // ---- The screen ----
 struct Shot {
