@@ -182,7 +182,7 @@ const CarerOption CarerOptions[] = {
      "how a player who points (a mouse, a touch screen, a head pointer) chooses; the pointer is shown with tap",
      "With tap every click and touch points, and none is the switch, whatever --switch lists; a key or a game "
      "controller still is, so a pupil may point and use a switch in the same game. Holding on the board still "
-     "fills the bar that gives up the game.",
+     "fills the bar that gives up the game; a click or touch anywhere passes the splash and completion screens.",
      ForBoth, SetPoint},
     {"step-switch", OptionInputs, "LIST", 0, 0, 0, SwitchInputWords, SwitchInputCount, SwitchEnter,
      "with --scan=two-switch, the inputs that move the light on", "None of them may be one of the --switch's.", ForBoth,

@@ -1,6 +1,7 @@
 // A whole game by pointing (--point=tap), from the first splash to the
-// completion screen: the title's PLAY clicked, then every move a click on
-// the tile that is to slide, never a wait for the arrow.
+// title again: the title's PLAY clicked, every move a click on the tile that
+// is to slide, never a wait for the arrow, and the completion screen left
+// with a click on the picture.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -243,7 +243,9 @@ void EndGame(int frame) {
     // made after that once it has shown 200; one tap in between is enough.
     if (Game.GameResult == 1 && State.leaveCompletion) {
         State.leaveAt = frame + 150;
-        harness::TapAt(State.leaveAt, Space, 1);
+        // A player who points clicks anywhere on the picture.
+        if (State.stepCode == Pointing) harness::ClickAt(State.leaveAt, 320, 240, 1);
+        else harness::TapAt(State.leaveAt, Space, 1);
     }
     State.phase = Phase::Finishing;
 }

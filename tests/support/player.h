@@ -45,7 +45,8 @@ void PlayerJoinsHolding(bool leaveCompletion = true);
 
 // The same player pointing (--point=tap): for each move it clicks the
 // middle of the tile that is to slide into the gap, never waiting on the
-// arrow. `taps` counts the clicks, `pressFrames` their frames.
+// arrow, and leaves the completion screen with a click. `taps` counts the
+// clicks on tiles, `pressFrames` their frames.
 void PlayerJoinsPointing(bool leaveCompletion = true);
 
 const PlayerRecord& Player();
