@@ -49,6 +49,10 @@ void FreshMedia() {
     media::Pictures() = media::PictureState();
     FreshInput();
     media::Random = media::RandomState();
+    // A scripted run is a run of its own: the last one's lock on a player's
+    // folder goes as it would with the program's end.
+    media::LetGoOfPlayerFolder();
+    media::PlayerFiles = media::PlayerFilesState();
 }
 
 // ---- The mixer, pulled as the audio device would ----

@@ -34,14 +34,23 @@ std::string DefaultSettingsFile() {
     return folder.empty() ? "" : folder + "/settings";
 }
 
+std::string MachineSettingsFile() {
+    std::string folder = PlayerFolder(MachineSettingsFolder, "scanslide");
+    return folder.empty() ? "" : folder + "/settings";
+}
+
 static std::string HelpWithSettingsFile() {
     std::string file = DefaultSettingsFile();
+    std::string machine = MachineSettingsFile();
     std::string pupils = ProfileSettingsFile("NAME");
     return "Usage: scanslide [OPTION]...\n"
            "A picture sliding puzzle played with one switch.\n"
            "\n" +
            OptionsHelp() + "\n" +
-           "Settings are read first from " + (file.empty() ? std::string("(no settings folder on this system)") : file) +
+           (machine.empty() ? std::string("Settings are read first from ")
+                            : "Settings for every user of this computer are read first from\n" + machine +
+                                  ", if it is there, then the user's own from\n") +
+           (file.empty() ? std::string("(no settings folder on this system)") : file) +
            ",\nif it is there: the same options, one a line without the dashes\n"
            "(pace=3, bold-cues); a line starting with # is a note, and so is what\n"
            "follows a blank and a # after a value (pace=3  # slow). The command\n"
@@ -165,6 +174,16 @@ int ReadCommandLine(int argc, const char* const argv[], std::string& reply) {
     // Everything is read into a copy first: a refused line changes nothing.
     CarerSettings settings = DefaultSettings();
     std::vector<int> lines(CarerOptionCount, 0);
+    // The settings a school gives every user of the computer come first; the
+    // user's own file, a pupil's and the command line then change what they
+    // want. One that is there but cannot be read stops the game as the
+    // user's would.
+    std::string school = MachineSettingsFile();
+    if (!school.empty() && NotMeantHere(*FindCarerOption("settings"), ThisPlace()).empty()) {
+        std::vector<int> schoolLines(CarerOptionCount, 0);
+        std::string wrong = ReadSettingsFile(SettingsFileAsSaved(school), false, ThisPlace(), settings, schoolLines);
+        if (!wrong.empty()) return Refuse(reply, wrong);
+    }
     if (!settingsFile.empty() && NotMeantHere(*FindCarerOption("settings"), ThisPlace()).empty()) {
         // A file named is read as named; the usual one and a pupil's may
         // have been saved as Notepad saves them.

@@ -16,6 +16,10 @@ int ReadCommandLineAs(const std::string& name, std::string& reply);
 // The settings file read when no --settings names another; "" when the
 // system has no folder for settings.
 std::string DefaultSettingsFile();
+// The settings file for every user of the computer, read before the user's:
+// /etc/xdg/scanslide/settings (the first of XDG_CONFIG_DIRS), and on Windows
+// %ProgramData%\scanslide\settings; "" where the system has no such folder.
+std::string MachineSettingsFile();
 // Writes what ReadCommandLine replied with `status`: the help or version to
 // `out`, an error to `err`. Returns the status the program ends with, 1
 // when the help or version could not be written.

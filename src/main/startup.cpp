@@ -239,5 +239,8 @@ void StartUp() {
     if (Settings.SpeakItems) LoadVoices();
     // The pupil chosen may have volumes of their own.
     SetEffectVolumes(Settings.SpeakItems);
-    if (Settings.KeepGame) FindKeptGame();
+    if (Settings.KeepGame) {
+        HoldKeptGameFolder();
+        FindKeptGame();
+    }
 }

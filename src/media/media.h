@@ -205,24 +205,46 @@ void FreeImage(Image image);  // gives back an image that will not be drawn agai
 // Paths are UTF-8, with '/' between folders on every system.
 constexpr int SettingsFolder = 1;  // where the system keeps programs' settings
 constexpr int DataFolder = 2;      // ... and their other data
+constexpr int MachineSettingsFolder = 3;  // settings for every user of the machine (/etc/xdg, %ProgramData%)
 // The folder `program` keeps its files of that kind in, within the system's
 // own (~/.config/scanslide, %APPDATA%/scanslide); "" when the system has none.
 std::string PlayerFolder(int kind, const char* program);
+// Each call below that can fail says why in `why`, when given: a few words
+// for a carer ("permission denied", "it is a folder", the system's reason)
+// that follow what could not be done, as in "cannot be read: it is a folder".
+//
 // The whole of a small regular file (at most 1 MiB); false when there is
-// none or it cannot be read. `why`, when given, then says why in a few words
-// for a carer ("permission denied", "it is a folder", "it is larger than 1
-// MiB", "it is not a regular file", the system's reason), or is "" when
-// nothing at all goes by that name.
+// none or it cannot be read. `why` then says why ("permission denied", "it is
+// a folder", "it is larger than 1 MiB", "it is not a regular file", the
+// system's reason), or is "" when nothing at all goes by that name.
 bool ReadPlayerFile(const std::string& path, std::string& text, std::string* why = nullptr);
 // Writes the file whole or not at all, making its folders as needed: a
 // crash, a full disk or a power cut at any moment leaves the file as it
-// was or as it is now, never half of each. False when it could not be written.
-bool WritePlayerFile(const std::string& path, const std::string& text);
+// was or as it is now, never half of each. Written beside it under a name
+// of its own and then put in its place, it never writes through a link at
+// that name, nor into a file another copy of the game is writing. With
+// `replacing` false, only where no file is yet. False when it could not be
+// written.
+bool WritePlayerFile(const std::string& path, const std::string& text, bool replacing = true,
+                     std::string* why = nullptr);
+// Adds `text` to the end of the file in one write, which another copy of
+// the game adding to the same file at the same moment cannot split. A file
+// that is a link, or has a second name (a hard link), is refused and left
+// as it is: the text would land in another file.
+bool AddToPlayerFile(const std::string& path, const std::string& text, std::string* why = nullptr);
 // Moves a file that could not be used out of the way, to the same name with
-// ".bad" after it (replacing an older one), so that it can be looked at but
-// is not read again.
-bool SetPlayerFileAside(const std::string& path);
-bool RemovePlayerFile(const std::string& path);  // true when no such file remains
+// ".bad" after it, or ".bad.1", ".bad.2"... where that is taken, never over
+// an earlier one, so that each can be looked at but none is read again. The
+// name it now has, or "" when it could not be moved (a folder never is).
+std::string SetPlayerFileAside(const std::string& path, std::string* why = nullptr);
+// True when no such file remains.
+bool RemovePlayerFile(const std::string& path, std::string* why = nullptr);
+// Holds `folder` (made if need be) for this copy of the program alone, by
+// the system's advisory lock on the file "lock" in it, until the program
+// ends, however it ends; programs it starts do not inherit it. 1 held (also
+// when this copy held it already), 0 another program holds it, -1 it
+// cannot be held, `why` saying what stops it.
+int HoldPlayerFolder(const std::string& folder, std::string* why = nullptr);
 // Whether anything is there by that name (a file, even one that cannot be read).
 bool PlayerFileThere(const std::string& path);
 // The names of what a folder holds, sorted: its folders, or its files whose

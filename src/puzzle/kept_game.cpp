@@ -13,7 +13,13 @@
 //     board 0 1 2 ...      the tile in each cell, row by row
 // A file that cannot be read as that, whose picture has changed since or
 // whose grid is not offered now (--grids), is set aside (renamed with ".bad"
-// after it) with a line on standard error.
+// after it, numbered after the first) with a line on standard error, before
+// anything can take its place.
+//
+// One copy of the game at a time keeps its games in a folder: the first one
+// started holds the folder's lock, and another started on the same folder
+// plays without keeping, so that neither writes over the other's game.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
@@ -22,6 +28,7 @@
 
 #include "profile.h"
 #include "puzzle.h"
+#include "settings.h"
 
 static const char* const KeptGameHeading = "ScanSlide kept game 1";
 
@@ -64,9 +71,50 @@ static bool PictureFileFingerprint(int picture, std::string& fingerprint) {
     return true;
 }
 
+// Before a new game can take its place. What cannot be moved aside (a
+// folder, a folder that cannot be written) is left as it is, and nothing is
+// kept in its place for the rest of the run.
 static void SetKeptGameAside(const std::string& path, const std::string& why) {
-    SetPlayerFileAside(path);
-    PrintNote(("the kept game " + path + " " + why + "; it is set aside as " + path + ".bad").c_str());
+    std::string stuck;
+    std::string aside = SetPlayerFileAside(path, &stuck);
+    if (!aside.empty()) {
+        PrintNote(("the kept game " + path + " " + why + "; it is set aside as " + aside).c_str());
+        return;
+    }
+    Kept.Off = true;
+    PrintNote(("the kept game " + path + " " + why + "; it is left where it is (it cannot be set aside: " + stuck +
+               "), and no game is kept in this run")
+                  .c_str());
+}
+
+static std::string FolderOf(const std::string& path) {
+    return path.substr(0, path.rfind('/'));
+}
+
+void HoldKeptGameFolder() {
+    std::string path = KeptGamePath();
+    if (path.empty()) {
+        Kept.Off = true;
+        PrintNote("there is no folder to keep the game in (the system names none: HOME, or APPDATA on Windows, "
+                  "is not set or not a full path), so no game is kept in this run");
+        return;
+    }
+    std::string folder = FolderOf(path);
+    std::string why;
+    int held = HoldPlayerFolder(folder, &why);
+    if (held == 0) {
+        // The other copy's game is neither read, nor set aside, nor written over.
+        Kept.Off = true;
+        Kept.HeldElsewhere = true;
+        PrintNote(("another copy of the game is keeping its games in " + folder +
+                   ": this one plays without keeping its game")
+                      .c_str());
+    } else if (held < 0) {
+        // Keeping goes on; what cannot be written says so when it is.
+        PrintNote(("the folder " + folder + " cannot be locked (" + why +
+                   "): another copy of the game started on it would not know of this one")
+                      .c_str());
+    }
 }
 
 // Reads the file into the Kept values; "" when it holds a whole, playable
@@ -105,10 +153,17 @@ static std::string ReadKeptGame(const std::string& text) {
 void FindKeptGame() {
     Kept.Waiting = false;
     Kept.Playing = false;
+    if (Kept.Off) return;
     std::string path = KeptGamePath();
-    std::string text;
-    if (path.empty() || !ReadPlayerFile(path, text)) return;
-    std::string why = ReadKeptGame(text);
+    std::string text, why;
+    if (path.empty()) return;
+    if (!ReadPlayerFile(path, text, &why)) {
+        // There, but not to be read: why, from the system, and out of the way
+        // before the first move of a new game could take its place.
+        if (!why.empty()) SetKeptGameAside(path, "cannot be read: " + why);
+        return;
+    }
+    why = ReadKeptGame(text);
     if (!why.empty()) {
         SetKeptGameAside(path, why);
         return;
@@ -141,16 +196,25 @@ bool ContinueKeptGame() {
 }
 
 // The time played goes on from the kept game's, and so does the count of
-// ticks that turns the arrow.
+// ticks that turns the arrow: only its place in the arrow's round matters,
+// which keeps it far from overflowing however long the game had been played.
 void ContinueKeptTime() {
-    Clock.Seconds = Kept.Seconds;
-    Clock.PlayStart = Millis() - static_cast<uint32_t>(Kept.Seconds) * 1000u;
+    Clock.Seconds = Kept.Seconds % std::max(1, Settings.ArrowTurnTicks);
+    Clock.KeptSeconds = Kept.Seconds;
     CountTimePlayed();
 }
 
 void KeepGameInProgress() {
     std::string path = KeptGamePath();
-    if (path.empty()) return;
+    if (Kept.Off || path.empty()) return;
+    // A kept game is carried on only over the picture it was played on.
+    std::string picture = PictureFile(Chosen.PictureIndex + 1);
+    if (!Kept.PictureGoneSaid && !PlayerFileThere(picture)) {
+        Kept.PictureGoneSaid = true;
+        PrintNote(("the picture " + picture + " has gone since this game began: the game is still kept, but can "
+                   "be carried on only once the picture is back")
+                      .c_str());
+    }
     // The picture as this game's set-up read it, and the real time played.
     std::string fingerprint = Hex(Game.PictureFingerprint);
     CountTimePlayed();
@@ -165,18 +229,27 @@ void KeepGameInProgress() {
         }
     }
     text += "\n";
-    if (WritePlayerFile(path, text)) {
+    std::string why;
+    if (WritePlayerFile(path, text, /*replacing=*/true, &why)) {
         Kept.Playing = true;
         Kept.Unwritable = false;
     } else if (!Kept.Unwritable) {
         // A full disk or a folder that cannot be written: the game goes on,
         // only it will not outlive the program.
         Kept.Unwritable = true;
-        PrintNote(("the game in progress cannot be kept in " + path).c_str());
+        PrintNote(("the game in progress cannot be kept in " + path + " (it cannot be written: " + why + ")").c_str());
     }
 }
 
+// A game solved or given up whose file cannot be removed (a folder made
+// read-only) would be offered again at the next start: the carer is told.
 void EndKeptGame() {
-    if (Kept.Playing) RemovePlayerFile(KeptGamePath());
+    std::string path = KeptGamePath();
+    std::string why;
+    if (Kept.Playing && !RemovePlayerFile(path, &why)) {
+        PrintNote(("the game just ended is still kept in " + path + " (it cannot be removed: " + why +
+                   "): the next start offers it again")
+                      .c_str());
+    }
     Kept.Playing = false;
 }

@@ -2,6 +2,7 @@
 // short press of Space would make, a ticking clock turns the arrow on every
 // second tick (or the player steps it on, where the carer chose stepping), a
 // long hold of Space asks to give up, and Escape gives up at once.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -26,14 +27,19 @@ void MakeTimeText() {
 }
 
 // The wrapping difference of two readings of the millisecond clock, which
-// wraps after 49.7 days, is the real time between them.
+// wraps after 49.7 days, is the real time between them. A kept game's time
+// goes on from its own; one that has reached the most the count holds (a
+// file made by hand) stays there rather than wrap, so that the game is
+// kept with a time it can be read back with.
 void CountTimePlayed() {
-    Clock.PlayedSeconds = static_cast<int>((Millis() - Clock.PlayStart) / 1000);
+    int64_t seconds = int64_t(Clock.KeptSeconds) + (Millis() - Clock.PlayStart) / 1000;
+    Clock.PlayedSeconds = static_cast<int>(std::min<int64_t>(seconds, INT32_MAX));
     MakeTimeText();
 }
 
 void StartClock() {
     Clock.Seconds = 0;
+    Clock.KeptSeconds = 0;
     Clock.LastTick = static_cast<int>(Millis());
     Clock.LastTurn = Clock.LastTick;
     Clock.PlayStart = Millis();
@@ -293,7 +299,7 @@ static int DirectionShownWhenPressed() {
 // loses nothing. A board the same frame's move solved is not kept: the game
 // ends as given up, as it always has.
 static void EscapeFromTheGame() {
-    if (Settings.KeepGame && !IsSolved()) {
+    if (Settings.KeepGame && !Kept.Off && !IsSolved()) {
         KeepGameInProgress();
         Game.GameResult = GameKept;
         return;

@@ -70,8 +70,9 @@ struct ClockState {
     // The real time played, which the time shown counts. A tick needs more
     // than a whole second since the last, so ticks come about every 61st
     // frame and Seconds runs 1.6% slow of it.
-    uint32_t PlayStart = 0;  // Millis() when play began, less what a kept game had been played before
-    int PlayedSeconds = 0;   // whole seconds played, as last counted
+    uint32_t PlayStart = 0;  // Millis() when play began
+    int KeptSeconds = 0;     // seconds a kept game had been played before this run's play of it
+    int PlayedSeconds = 0;   // whole seconds played, kept ones too, as last counted
     std::string TimeText = "00h 00m 00s";  // PlayedSeconds as the completion screen shows it
 };
 extern ClockState Clock;
@@ -109,9 +110,19 @@ struct KeptGameState {
     std::vector<int> Tiles;   // row by row
     bool Playing = false;     // the game being played is the one in the file, so its end removes it
     bool Unwritable = false;  // said once on standard error
+    // Nothing is kept, read or removed for the rest of the run: another copy
+    // of the game keeps its games in the same folder, the system names no
+    // folder, or the kept game's place holds something that cannot be moved
+    // aside (a folder).
+    bool Off = false;
+    bool HeldElsewhere = false;  // the other copy's: said on the title screen too
+    bool PictureGoneSaid = false;  // said once on standard error
 };
 extern KeptGameState Kept;
 std::string KeptGamePath();  // in the player's data folder; "" where the system has none
+// At start-up, before FindKeptGame: the folder the game is kept in is held
+// for this copy of the game alone, or keeping is off when another holds it.
+void HoldKeptGameFolder();
 void FindKeptGame();        // at start-up: a kept game's picture and grid become the chosen ones
 bool ContinueKeptGame();    // after SetUpGame: the kept board, when PLAY was taken on its picture and grid
 void ContinueKeptTime();    // after StartClock: the kept game's time

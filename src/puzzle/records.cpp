@@ -143,38 +143,68 @@ static bool StartsWithHeader(const std::string& text) {
            text.compare(0, header.size() + 2, header + "\r\n") == 0;
 }
 
+// The file's name alone, for a line that names the folder already.
+static std::string NameOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A game's line is added to the end of the file in one write: two copies of
+// the game playing as the same pupil at once each add their own lines, and
+// neither loses the other's. Only a new file is written whole, and only
+// where none is yet; a link or a second name (a hard link) at the file's
+// place is refused rather than written through into another file.
 void RecordGame() {
     std::string path = GamesFilePath();
     if (path.empty()) return;
     // The solving move counted the time already; counted again now it could
     // pass a second more than the completion screen is about to show.
     if (Game.GameResult != GameSolved) CountTimePlayed();
-    std::string text;
-    if (ReadPlayerFile(path, text)) {
-        if (!text.empty() && !StartsWithHeader(text)) {
-            // Not ours to add to, but perhaps someone's: kept aside to look at.
-            if (!SetPlayerFileAside(path)) {
-                PrintNote((path + " is not a record of games and cannot be set aside: this game is not recorded")
-                              .c_str());
-                return;
-            }
-            PrintNote((path + " is not a record of games: it is set aside as games.csv.bad and a new one begun")
-                          .c_str());
-            text.clear();
-        }
-    } else if (PlayerFileThere(path)) {
-        // Too large to read whole, or not readable: rewriting it would lose
-        // what it holds.
-        PrintNote((path + " cannot be read, so this game is not added to it").c_str());
-        return;
-    }
-    if (text.empty()) text = std::string(GamesHeader) + "\n";
-    // A line cut short (an edit by hand) does not swallow the next one.
-    if (text.back() != '\n') text += "\n";
     std::string line = GameRecordLine();
-    if (text.size() + line.size() > MostGamesFileBytes) {
-        PrintNote((path + " is full (1 MB): move it elsewhere to begin a new one; this game is not added").c_str());
-        return;
+    // Twice at most: another copy may begin the file between the look and
+    // the write, and then this line goes after its first.
+    std::string failed;  // what could not be done to the file, and why
+    for (int attempt = 0; attempt < 2; attempt++) {
+        std::string text, why;
+        bool there = ReadPlayerFile(path, text, &why);
+        if (there) {
+            if (!text.empty() && !StartsWithHeader(text)) {
+                // Not ours to add to, but perhaps someone's: kept aside to look at.
+                std::string aside = SetPlayerFileAside(path, &why);
+                if (aside.empty()) {
+                    PrintNote((path + " is not a record of games and cannot be set aside: " + why +
+                               ": this game is not recorded")
+                                  .c_str());
+                    return;
+                }
+                PrintNote((path + " is not a record of games: it is set aside as " + NameOf(aside) +
+                           " and a new one begun")
+                              .c_str());
+                text.clear();
+                there = false;
+            }
+        } else if (!why.empty()) {
+            // Too large to read whole, or not readable: rewriting it would lose
+            // what it holds.
+            PrintNote((path + " cannot be read: " + why + ", so this game is not added to it").c_str());
+            return;
+        }
+        if (text.empty()) {
+            // An empty file is begun again in its place; none, only where none is yet.
+            if (WritePlayerFile(path, std::string(GamesHeader) + "\n" + line, there, &why)) return;
+            failed = "cannot be written: " + why;
+            if (!there && PlayerFileThere(path)) continue;
+            break;
+        }
+        // A line cut short (an edit by hand) does not swallow the next one.
+        std::string added = (text.back() != '\n' ? "\n" : "") + line;
+        if (text.size() + added.size() > MostGamesFileBytes) {
+            PrintNote((path + " is full (1 MB): move it elsewhere to begin a new one; this game is not added").c_str());
+            return;
+        }
+        if (AddToPlayerFile(path, added, &why)) return;
+        failed = "cannot be added to: " + why;
+        break;
     }
-    if (!WritePlayerFile(path, text + line)) PrintNote(("this game cannot be recorded in " + path).c_str());
+    PrintNote(("this game cannot be recorded in " + path + " (it " + failed + ")").c_str());
 }

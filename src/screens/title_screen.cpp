@@ -45,6 +45,22 @@ static void DrawPupilsName() {
     DrawString(Profile.Name.c_str(), 640 - width - 8, 6);
 }
 
+// Where another copy of the game keeps its games in the same folder, this
+// one plays without keeping its own: a carer who started it twice sees why
+// the next start will not carry its game on. Small along the bottom, on a
+// dark band, fading in with the preview.
+static void DrawKeepingNote() {
+    if (!Kept.HeldElsewhere) return;
+    const char* note = "Another copy keeps games here: this game is not kept";
+    int width = StringWidth(note);
+    SetDrawColor(0, 0, 0);
+    SetDrawAlpha(0.5 * PreviewAlpha());
+    FillRect(320 - width / 2 - 4, 450, width + 8, 20);
+    SetDrawColor(255, 255, 255);
+    SetDrawAlpha(PreviewAlpha());
+    DrawString(note, 320 - width / 2, 452);
+}
+
 // The entries are 160 x 32, drawn by their centres; the box the bold cues
 // draw round one is where a tap takes it.
 std::vector<Spot> TitleSpots() {
@@ -78,5 +94,6 @@ void DrawTitleScreen() {
     SetDrawScale(1, 1);
     DrawImageFrame(GridLabelImages[Chosen.Difficulty], 460, 400, GridLabelFrames[Chosen.Difficulty]);
     DrawPupilsName();
+    DrawKeepingNote();
     SetDrawAlpha(1);
 }

@@ -2,12 +2,19 @@
 // a pulled plug, goes on at the next PLAY with the same board and time; a
 // game solved or given up leaves nothing behind; a kept file that cannot be
 // used is set aside and a new game is played.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -261,6 +268,262 @@ TEST_F(KeptGame, UnusableFileIsSetAsideAndANewGameIsPlayed) {
         EXPECT_FALSE(std::filesystem::exists(kept)) << row.what;
         EXPECT_EQ(ReadWhole(kept + ".bad"), row.text) << row.what;
     }
+}
+
+// ---- What is there but cannot be used, another copy, and keeping that stops ----
+
+// A short game kept for picture 3 at 4 x 4, one move in: the file the
+// tests below spoil or guard.
+class KeptGameFaults : public KeptGame {
+protected:
+    std::string KeepOneMove() {
+        StartAndPlay({"--resume", "--picture=3"});
+        PlayerJoins();
+        harness::OnPresent([&](int) {
+            if (SoundFrames("incbin::move.ogg").size() == 1) throw StopRun{};
+        });
+        EXPECT_EQ(RunProgram(), RunEnd::Stopped);
+        return ReadWhole(kept);
+    }
+    // A run with --resume and more options, played by the switch player for
+    // `moves` moves; what it said on standard error.
+    std::string PlayMoves(const std::vector<std::string>& options, size_t moves) {
+        std::vector<std::string> all = {"--resume"};
+        all.insert(all.end(), options.begin(), options.end());
+        StartAndPlay(all);
+        PlayerJoins();
+        harness::OnPresent([moves](int) {
+            if (SoundFrames("incbin::move.ogg").size() == moves) throw StopRun{};
+        });
+        ::testing::internal::CaptureStderr();
+        RunEnd end = RunProgram();
+        std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(end, RunEnd::Stopped) << Player().trouble;
+        return said;
+    }
+};
+
+int Lines(const std::string& said, const std::string& part) {
+    int count = 0;
+    std::istringstream lines(said);
+    for (std::string line; std::getline(lines, line);) count += line.find(part) != std::string::npos;
+    return count;
+}
+
+// A kept game there but not to be read is named with the system's reason
+// and moved aside before the new game's first move is kept, under the next
+// free number: the one set aside before stays as it was.
+TEST_F(KeptGameFaults, OneThatCannotBeReadIsSetAsideWithWhyBeforeANewGameIsKept) {
+    const std::string large(size_t(1) << 20 | 1, 'x');
+    struct Row {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* why;
+        std::function<bool(const std::string&)> setAsideAsItWas;
+    };
+    const Row table[] = {
+        {"over 1 MiB", [&](const std::string& p) { WriteWhole(p, large); }, "cannot be read: it is larger than 1 MiB",
+         [&](const std::string& p) { return ReadWhole(p) == large; }},
+        {"a named pipe", [](const std::string& p) { mkfifo(p.c_str(), 0644); },
+         "cannot be read: it is not a regular file",
+         [](const std::string& p) { return std::filesystem::is_fifo(std::filesystem::symlink_status(p)); }},
+        {"a link that leads back to itself", [](const std::string& p) { std::filesystem::create_symlink(p, p); },
+         "cannot be read: too many levels of symbolic links",
+         [](const std::string& p) { return std::filesystem::is_symlink(p); }},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.what);
+        std::filesystem::remove_all(data + "/scanslide");
+        WriteWhole(kept + ".bad", "set aside before\n");
+        row.make(kept);
+        std::string said = PlayMoves({}, 1);
+        EXPECT_EQ(SoundFrames("incbin::shuffle.ogg").size(), 1u) << "a new game";
+        EXPECT_EQ(Lines(said, "the kept game " + kept + " " + row.why + "; it is set aside as " + kept + ".bad.1"), 1)
+            << said;
+        EXPECT_EQ(ReadWhole(kept + ".bad"), "set aside before\n");
+        EXPECT_TRUE(row.setAsideAsItWas(kept + ".bad.1"));
+        EXPECT_EQ(ReadWhole(kept).rfind("ScanSlide kept game 1\n", 0), 0u) << "the new game was not kept";
+    }
+}
+
+// A folder in the kept game's place is not the game's to move: it is left
+// as it is with everything in it, said once, and nothing is kept.
+TEST_F(KeptGameFaults, AFolderInItsPlaceIsLeftAsItIsAndNothingIsKept) {
+    WriteWhole(kept + "/inside.txt", "someone's\n");
+    std::string said = PlayMoves({}, 3);
+    EXPECT_EQ(Lines(said, "the kept game " + kept + " cannot be read: it is a folder;"), 1) << said;
+    EXPECT_EQ(Lines(said, "no game is kept in this run"), 1) << said;
+    EXPECT_EQ(Lines(said, "ScanSlide: "), 1) << said;
+    EXPECT_EQ(ReadWhole(kept + "/inside.txt"), "someone's\n");
+    EXPECT_FALSE(std::filesystem::exists(kept + ".bad"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data + "/scanslide"), {}), 2)
+        << "only the folder and the lock";
+}
+
+// While another copy of the game holds the folder (the system's lock on its
+// file "lock"), this one neither reads that copy's game, nor sets it aside,
+// nor writes over it or removes it: it plays new games, says so once on
+// standard error, and on the title while it runs.
+TEST_F(KeptGameFaults, AnotherCopyHoldingTheFolderIsNeitherReadNorWrittenOver) {
+    const std::string theirs = KeepOneMove();
+    ASSERT_FALSE(theirs.empty());
+    const char* note = "Another copy keeps games here: this game is not kept";
+    for (bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held by another copy" : "held by none");
+        harness::Stop();  // the end of the last run, which lets go of its hold
+        int other = open((data + "/scanslide/lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(other, 0);
+        if (held) {
+            ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+        }
+        // The title until the preview and the note are wholly in, then Escape.
+        StartProgramIn(SourcePath(""), false, 20000, nullptr, true);
+        UseCommandLine({"--resume"});
+        DismissSplashes();
+        harness::TapAt(TitleFrame(520), 27);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(RunProgram(), RunEnd::Exited);
+        std::string said = ::testing::internal::GetCapturedStderr();
+        int notes = 0;
+        for (const harness::DrawCall& call : harness::DrawCalls()) {
+            if (call.frame == TitleFrame(510) && call.kind == harness::DrawCall::Text && call.source == note) {
+                notes++;
+                EXPECT_EQ(call.alpha, 1);
+            }
+        }
+        EXPECT_EQ(notes, held ? 1 : 0);
+        EXPECT_EQ(Lines(said, "another copy of the game is keeping its games in " + data + "/scanslide"), held ? 1 : 0)
+            << said;
+        close(other);
+    }
+    // Held again: a new game is played, moved in, kept by Escape and given
+    // up by a hold, and the other copy's game is as it was throughout.
+    harness::Stop();
+    int other = open((data + "/scanslide/lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    std::string said = PlayMoves({}, 3);
+    EXPECT_EQ(SoundFrames("incbin::shuffle.ogg").size(), 1u) << "the other copy's game was carried on";
+    EXPECT_EQ(ReadWhole(kept), theirs);
+    EXPECT_EQ(Lines(said, "ScanSlide: "), 1) << said;
+    for (bool byEscape : {true, false}) {
+        SCOPED_TRACE(byEscape ? "Escape, which keeps no game here" : "a game given up by a hold");
+        StartAndPlay({"--resume"});
+        // Once the shuffle is over the game ends, and then Escape ends the title.
+        int ended = GameRunning;
+        bool ending = false, leaving = false;
+        harness::OnPresent([&](int frame) {
+            if (!ending && !SoundFrames("incbin::shuffle.ogg", harness::SoundEvent::Stop).empty()) {
+                ending = true;
+                if (byEscape) {
+                    harness::TapAt(frame + 30, 27);
+                } else {
+                    harness::KeyDownAt(frame + 30, 32);
+                    harness::KeyUpAt(frame + 230, 32);
+                }
+            }
+            if (ending && !leaving && Game.GameResult != GameRunning) {
+                leaving = true;
+                ended = Game.GameResult;
+                harness::TapAt(frame + 100, 27);
+            }
+        });
+        EXPECT_EQ(RunProgram(), RunEnd::Exited);
+        EXPECT_EQ(ended, GameAbandoned);
+        EXPECT_EQ(ReadWhole(kept), theirs);
+        EXPECT_FALSE(std::filesystem::exists(kept + ".bad"));
+    }
+    close(other);
+}
+
+// A kept game whose time has reached the most the count holds goes on
+// there rather than wrap: the game kept after the next move has a time it
+// is read back with, and the next start offers it again.
+TEST_F(KeptGameFaults, ATimeNearTheMostTheCountHoldsIsKeptToBeReadAgain) {
+    std::string text = KeepOneMove();
+    size_t at = text.find("\nseconds ");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, text.find('\n', at + 1) - at, "\nseconds 2147483640");
+    WriteWhole(kept, text);
+    // Carried on, and a move made 12 seconds into it.
+    StartAndPlay({"--resume"}, FirstPlayFrame + 2000);
+    harness::TapAt(FirstPlayFrame + 720, 32);
+    harness::OnPresent([](int) {
+        if (SoundFrames("incbin::move.ogg").size() == 1) throw StopRun{};
+    });
+    ASSERT_EQ(RunProgram(), RunEnd::Stopped);
+    EXPECT_TRUE(SoundFrames("incbin::shuffle.ogg").empty()) << "the kept game was not carried on";
+    EXPECT_EQ(Clock.PlayedSeconds, 2147483647);
+    EXPECT_NE(ReadWhole(kept).find("\nseconds 2147483647\n"), std::string::npos) << ReadWhole(kept);
+
+    StartAndPlay({"--resume"}, FirstPlayFrame + 100);
+    harness::OnPresent([](int frame) {
+        if (frame == FirstPlayFrame + 50) throw StopRun{};
+    });
+    ASSERT_EQ(RunProgram(), RunEnd::Stopped);
+    EXPECT_TRUE(SoundFrames("incbin::shuffle.ogg").empty()) << "the kept game was not offered again";
+    EXPECT_FALSE(std::filesystem::exists(kept + ".bad"));
+}
+
+// With no folder to keep a game in (HOME relative, and no XDG folder), the
+// game says so once at the start and writes nothing anywhere.
+TEST_F(KeptGameFaults, NoFolderToKeepTheGameInIsSaidOnce) {
+    const char* homeBefore = std::getenv("HOME");
+    std::string home = homeBefore ? homeBefore : "";
+    setenv("HOME", "relative-home", 1);
+    setenv("XDG_DATA_HOME", "relative-data", 1);
+    std::vector<std::string> before = ListTree(SourcePath(""));
+    std::string said = PlayMoves({}, 3);
+    setenv("HOME", home.c_str(), 1);
+    EXPECT_EQ(Lines(said, "there is no folder to keep the game in"), 1) << said;
+    EXPECT_EQ(Lines(said, "ScanSlide: "), 1) << said;
+    EXPECT_FALSE(std::filesystem::exists(SourcePath("relative-home")));
+    EXPECT_FALSE(std::filesystem::exists(SourcePath("relative-data")));
+}
+
+// The picture going away in the middle of a game: the game is still kept,
+// but it can be carried on only once the picture is back, and the carer is
+// told, once.
+TEST_F(KeptGameFaults, APictureGoneMidGameIsSaidOnce) {
+    std::string folder = FolderWithPictures("kept-picture-gone");
+    StartProgramIn(folder, false, 20000);
+    UseCommandLine({"--resume", "--picture=2"});
+    DismissSplashes();
+    harness::TapAt(PlayPress, 32);
+    PlayerJoins();
+    harness::OnPresent([&](int) {
+        size_t moves = SoundFrames("incbin::move.ogg").size();
+        if (moves == 1 && std::filesystem::exists(folder + "/images/02.jpg"))
+            std::filesystem::rename(folder + "/images/02.jpg", folder + "/02.jpg");
+        if (moves == 4) throw StopRun{};
+    });
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunProgram(), RunEnd::Stopped);
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Lines(said, "the picture images\\02.jpg has gone since this game began"), 1) << said;
+    EXPECT_EQ(Lines(said, "ScanSlide: "), 1) << said;
+    EXPECT_NE(ReadWhole(kept).find("picture 1\n"), std::string::npos) << "the game is still kept";
+    std::filesystem::remove_all(folder);
+}
+
+// A game given up whose file cannot be removed (the folder made read-only
+// since) would be offered again: the carer is told.
+TEST_F(KeptGameFaults, AGameGivenUpThatCannotBeRemovedIsSaid) {
+    if (geteuid() == 0) GTEST_SKIP() << "running as the superuser, whom a read-only folder does not stop";
+    std::string theirs = KeepOneMove();
+    std::filesystem::permissions(data + "/scanslide", std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::owner_exec);
+    StartAndPlay({"--resume"}, FirstPlayFrame + 400);
+    harness::KeyDownAt(FirstPlayFrame + 10, 32);
+    harness::KeyUpAt(FirstPlayFrame + 200, 32);
+    harness::TapAt(FirstPlayFrame + 300, 27);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunProgram(), RunEnd::Exited);
+    std::string said = ::testing::internal::GetCapturedStderr();
+    std::filesystem::permissions(data + "/scanslide", std::filesystem::perms::owner_all);
+    EXPECT_EQ(Game.GameResult, GameAbandoned);
+    EXPECT_EQ(Lines(said, "the game just ended is still kept in " + kept), 1) << said;
+    EXPECT_EQ(Lines(said, "the next start offers it again"), 1) << said;
+    EXPECT_EQ(ReadWhole(kept), theirs);
 }
 
 }  // namespace

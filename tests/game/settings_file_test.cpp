@@ -335,6 +335,51 @@ INSTANTIATE_TEST_SUITE_P(
                    "permission denied", true}),
     [](const ::testing::TestParamInfo<Unreadable>& info) { return std::string(info.param.name); });
 
+// A school's settings for every user of the computer are read first, then
+// the user's own file, then the command line, each changing what it sets;
+// the school's file refused stops the game as the user's does.
+TEST_F(SettingsFile, TheSchoolsFileComesFirstAndTheUsersChangesIt) {
+    const char* saved = std::getenv("XDG_CONFIG_DIRS");
+    std::string before = saved ? saved : "";
+    setenv("XDG_CONFIG_DIRS", (home + "/school:/etc/xdg").c_str(), 1);
+    const std::string school = home + "/school/scanslide/settings";
+    struct Row {
+        const char* what;
+        const char* schools;  // "": a folder in its place
+        const char* users;    // nullptr: none
+        std::vector<std::string> options;
+        int status;
+        Seen expected;
+        std::string said;  // after "scanslide: " and the school's file
+    } table[] = {
+        {"the school's alone", "pace=3\nbold-cues\n", nullptr, {}, -1, {180, true, false, 100, 512}, ""},
+        {"the user's changes its pace", "pace=3\nbold-cues\n", "pace=4\n", {}, -1, {240, true, false, 100, 512}, ""},
+        {"the command line last", "pace=3\nbold-cues\n", "pace=4\n", {"--pace=5"}, -1, {300, true, false, 100, 512},
+         ""},
+        {"a folder in its place", "", nullptr, {}, 2, Own, ": cannot read the settings file " + school + ": it is a folder"},
+        {"a misspelt line", "pase=3\n", "pace=4\n", {}, 2, Own,
+         " line 1: unknown option --pase=3 (did you mean --pace?)"},
+    };
+    for (const Row& row : table) {
+        fs::remove_all(home + "/school");
+        fs::remove_all(home + "/scanslide");
+        if (!*row.schools) fs::create_directories(school);
+        else WriteWhole(school, row.schools);
+        if (row.users) WriteWhole(usual, row.users);
+        std::string reply;
+        const Seen prior = Current();
+        EXPECT_EQ(ReadOptions(row.options, reply), row.status) << row.what << ": " << reply;
+        EXPECT_EQ(Current(), row.status == 2 ? prior : row.expected) << row.what;
+        if (row.status == 2) {
+            std::string expected = row.said.rfind(": cannot", 0) == 0 ? "scanslide" + row.said + "\n"
+                                                                       : "scanslide: " + school + row.said + "\n";
+            EXPECT_EQ(reply, expected) << row.what;
+        }
+    }
+    if (saved) setenv("XDG_CONFIG_DIRS", before.c_str(), 1);
+    else unsetenv("XDG_CONFIG_DIRS");
+}
+
 // What is simply not there is no trouble, unless it was named.
 TEST_F(SettingsFile, OneThatIsNotThereIsSilentUnlessNamed) {
     std::string reply;

@@ -206,7 +206,10 @@ TEST_F(GameRecords, AFileThatIsNotARecordIsSetAsideAndOneThatCannotBeAddedToIsLe
         std::string after;  // the file after the game; "-" for none there
         std::string setAside;  // games.csv.bad; "-" for none
         const char* note;   // in the one line on standard error; "" for no line
+        std::string setAsideAgain = "-";  // games.csv.bad.1; "-" for none
     };
+    // A file of someone else's that games.csv is a link to, or a second name of.
+    const std::string notes = home + "/notes.csv";
     const Row table[] = {
         {"no file yet", nullptr, header + line, "-", ""},
         {"earlier records", [&](const std::string& p) { WriteWhole(p, header + earlier); }, header + earlier + line, "-",
@@ -219,22 +222,36 @@ TEST_F(GameRecords, AFileThatIsNotARecordIsSetAsideAndOneThatCannotBeAddedToIsLe
          std::string(GamesHeader) + "\r\n" + "2025-11-29 10:00,3\r\n" + line, "-", ""},
         {"not a record of games", [&](const std::string& p) { WriteWhole(p, "name,score\nSam,12\n"); },
          header + line, "name,score\nSam,12\n", "set aside as games.csv.bad"},
+        {"not a record of games, with one set aside before",
+         [&](const std::string& p) {
+             WriteWhole(p + ".bad", "set aside before\n");
+             WriteWhole(p, "name,score\nSam,12\n");
+         },
+         header + line, "set aside before\n", "set aside as games.csv.bad.1", "name,score\nSam,12\n"},
         {"full", [&](const std::string& p) { WriteWhole(p, full); }, full, "-", "is full"},
         {"too large to read", [&](const std::string& p) { WriteWhole(p, tooLarge); }, tooLarge, "-",
          "cannot be read"},
         {"the folder cannot be made",
          [&](const std::string&) { WriteWhole(SamsFolder(), "a file where the folder would be"); }, "-", "-",
          "cannot be recorded"},
-        {"the file cannot be written",
+        {"a link to another file",
          [&](const std::string& p) {
-             WriteWhole(p, header + earlier);
-             // Where the new file is written before it takes the old one's place.
-             std::filesystem::create_directories(p + ".new/x");
+             WriteWhole(notes, header + earlier);
+             std::filesystem::create_directories(SamsFolder());
+             std::filesystem::create_symlink(notes, p);
+         },
+         header + earlier, "-", "cannot be recorded"},
+        {"a second name of another file (a hard link)",
+         [&](const std::string& p) {
+             WriteWhole(notes, header + earlier);
+             std::filesystem::create_directories(SamsFolder());
+             std::filesystem::create_hard_link(notes, p);
          },
          header + earlier, "-", "cannot be recorded"},
     };
     for (const Row& row : table) {
         std::filesystem::remove_all(home + "/scanslide");
+        std::filesystem::remove(notes);
         if (row.before) row.before(GamesFile());
         harness::Options options;
         options.render = false;
@@ -252,6 +269,12 @@ TEST_F(GameRecords, AFileThatIsNotARecordIsSetAsideAndOneThatCannotBeAddedToIsLe
         EXPECT_EQ(there ? ReadWhole(GamesFile()) == row.after : row.after == "-", true) << row.what;
         bool aside = std::filesystem::exists(GamesFile() + ".bad");
         EXPECT_EQ(aside ? ReadWhole(GamesFile() + ".bad") == row.setAside : row.setAside == "-", true) << row.what;
+        bool again = std::filesystem::exists(GamesFile() + ".bad.1");
+        EXPECT_EQ(again ? ReadWhole(GamesFile() + ".bad.1") == row.setAsideAgain : row.setAsideAgain == "-", true)
+            << row.what;
+        if (std::filesystem::exists(notes)) {
+            EXPECT_EQ(ReadWhole(notes), header + earlier) << row.what;
+        }
         EXPECT_EQ(LinesOnStandardError(printed), *row.note ? 1 : 0) << row.what << ": " << printed;
         EXPECT_NE(printed.find(row.note), std::string::npos) << row.what << ": " << printed;
     }

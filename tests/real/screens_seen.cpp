@@ -87,9 +87,12 @@ const Splash& FirstSplash() {
     return splash;
 }
 
-const Splash& SecondSplash() {
-    static const Splash splash = MakeSplash("splash-screen-2.png");
-    return splash;
+// The second splash, "How to play", in each scanning style's words.
+const std::vector<Splash>& SecondSplashes() {
+    static const std::vector<Splash> splashes = {
+        MakeSplash("splash-screen-2.png"), MakeSplash("splash-screen-2-step.png"),
+        MakeSplash("splash-screen-2-two-switch.png"), MakeSplash("splash-screen-2-hold.png")};
+    return splashes;
 }
 
 // The prompt's line runs below y = 430; above it the splash never changes
@@ -203,11 +206,18 @@ bool ShowsFirstSplash(const Capture& frame) {
 }
 
 bool ShowsSecondSplash(const Capture& frame) {
-    return ShowsSplash(frame, SecondSplash());
+    for (const Splash& splash : SecondSplashes()) {
+        if (ShowsSplash(frame, splash)) return true;
+    }
+    return false;
 }
 
 bool ShowsSplashPrompt(const Capture& frame) {
-    return PromptUnder(frame, FirstSplash()) || PromptUnder(frame, SecondSplash());
+    if (PromptUnder(frame, FirstSplash())) return true;
+    for (const Splash& splash : SecondSplashes()) {
+        if (PromptUnder(frame, splash)) return true;
+    }
+    return false;
 }
 
 bool ShowsTitle(const Capture& frame) {

@@ -106,6 +106,16 @@ fi
 "$wineserver" -k 2>/dev/null
 "$wineserver" -w 2>/dev/null
 
+# The school's settings for every user of the PC, in %ProgramData%, are read
+# first: a wrong pace there is refused in a box as the user's would be.
+school="$WINEPREFIX/drive_c/ProgramData/scanslide"
+mkdir -p "$school"
+printf 'pace=99\r\n' >"$school/settings"
+start school "a wrong line in %ProgramData%\\scanslide\\settings was refused in a box, status 2" \
+  --says='line 1: --pace takes seconds from 1 to 10 in steps of 0.5' --status=2 \
+  message -- "$wine" start /wait /unix "$folder/ScanSlide.exe"
+rm -rf "$school"
+
 # The trace writes the box's text as a C string, its backslash doubled.
 mv "$folder/images/05.jpg" "$work/05.jpg"
 start missing "without images\\05.jpg it said \"images\\05.jpg is missing.\" and ended with status 1 once the box was dismissed" \

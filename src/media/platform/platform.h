@@ -69,12 +69,39 @@ bool NameExists(const std::string& path);
 // ~/.local/share on POSIX systems, %APPDATA% for both on Windows; "" when
 // the system names none.
 std::string UserFolder(bool settings);
-// Writes `bytes` to a new file at `path` (replacing one there) and makes sure
-// they are on the disk before returning true.
-bool WriteWholeFile(const std::string& path, const std::string& bytes);
-// Renames `from` to `to` in one step, replacing `to`: at every moment, even
-// across a power cut, `to` is either the old file or the new one.
-bool PutInPlace(const std::string& from, const std::string& to);
+// The folder of settings for every user of the machine, which only an
+// administrator changes: the first of XDG_CONFIG_DIRS or /etc/xdg on POSIX
+// systems, %ProgramData% on Windows; "" when the system names none.
+std::string MachineFolder();
+// Each of the calls that write below gives `why`, when given and the call
+// fails, a few words for a carer, as OpenRegularFile does: the system's own
+// reason ("permission denied") or ours ("it is a link to another file").
+// Writes `bytes` as the file at `path` in one step: into a file made new for
+// this write alone beside it (under a name of its own, never one that is
+// there already, never through a link), put on the disk, and then renamed
+// into the place of `path`, the folder's entry put on the disk too. A link
+// at `path` is itself replaced, never followed; at every moment, even across
+// a power cut, `path` is the old file or the new one. With `replacing`
+// false, only where nothing is at `path` yet: then something there (which
+// another program may just have made) leaves it as it is and gives false.
+bool WriteWholeFile(const std::string& path, const std::string& bytes, bool replacing = true,
+                    std::string* why = nullptr);
+// Adds `bytes` to the end of the regular file at `path` in one write, which
+// another program adding to the same file at the same time cannot split,
+// and puts them on the disk. Refused when `path` is not there, is a link,
+// or has a second name (a hard link): the bytes would land in another file.
+bool AddToFile(const std::string& path, const std::string& bytes, std::string* why = nullptr);
+// Renames `from` (a file or a link, never followed) to `to` in one step,
+// only where nothing is at `to`: 1 done, 0 something is at `to` already,
+// -1 another failure.
+int RenameToFreeName(const std::string& from, const std::string& to, std::string* why = nullptr);
+// Takes the system's advisory lock on the file `path`, made if need be, for
+// as long as the program runs or until LetGoOfLock: the system lets it go
+// however the program ends, and programs it starts do not inherit it. A
+// number for LetGoOfLock, or -1, with `busy` saying whether another program
+// holds it (as against the file that cannot be made or locked).
+long long HoldLock(const std::string& path, bool& busy, std::string* why = nullptr);
+void LetGoOfLock(long long lock);
 
 // ---- A host that runs the program's frames: a web page ----
 // On the desktop the program owns its thread and ends as a process does. In

@@ -1,6 +1,7 @@
 // The POSIX side of what differs between systems: signals, glibc's
 // allocator, file descriptors.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #if defined(__GLIBC__)
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -109,6 +111,18 @@ void TuneAllocator() {
 
 namespace {
 
+// Gives `why`, when the caller asked for it, the words for what went wrong.
+void Tell(std::string* why, const std::string& words) {
+    if (why) *why = words;
+}
+
+// The system's words for `error`, begun in lower case to follow a colon.
+std::string SystemReason(int error) {
+    std::string reason = std::strerror(error);
+    if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
+    return reason;
+}
+
 // What is there instead of a regular file, or why it could not be opened.
 std::string NotARegularFile(const struct stat& info) {
     return S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
@@ -121,9 +135,7 @@ std::string WhyNotOpened(const std::string& path, int error) {
     if (error == EACCES || error == EPERM) return "permission denied";
     if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return NotARegularFile(info);
     if (error == ENOENT) return "it is a link to something that is not there";
-    std::string reason = std::strerror(error);
-    if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
-    return reason;
+    return SystemReason(error);
 }
 
 }  // namespace
@@ -133,13 +145,13 @@ int OpenRegularFile(const std::string& path, uint64_t* size, std::string* why) {
     // regular file, and anything else is refused below.
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        if (why) *why = WhyNotOpened(path, errno);
+        Tell(why, WhyNotOpened(path, errno));
         return -1;
     }
     struct stat info;
     bool stated = fstat(fd, &info) == 0;
     if (!stated || !S_ISREG(info.st_mode) || info.st_size < 0) {
-        if (why) *why = stated ? NotARegularFile(info) : WhyNotOpened(path, errno);
+        Tell(why, stated ? NotARegularFile(info) : WhyNotOpened(path, errno));
         close(fd);
         return -1;
     }
@@ -168,6 +180,16 @@ bool NameExists(const std::string& path) {
     return lstat(path.c_str(), &info) == 0;
 }
 
+std::string MachineFolder() {
+    // Only an absolute first entry counts, as with the user's folders.
+    const char* dirs = std::getenv("XDG_CONFIG_DIRS");
+    if (dirs && dirs[0] == '/') {
+        std::string first(dirs);
+        return first.substr(0, first.find(':'));
+    }
+    return "/etc/xdg";
+}
+
 std::string UserFolder(bool settings) {
     // A relative XDG folder is to be ignored, as if unset.
     const char* xdg = std::getenv(settings ? "XDG_CONFIG_HOME" : "XDG_DATA_HOME");
@@ -177,33 +199,173 @@ std::string UserFolder(bool settings) {
     return std::string(home) + (settings ? "/.config" : "/.local/share");
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<size_t>(n);
-    }
-    if (ok && fsync(fd) != 0) ok = false;
-    if (close(fd) != 0) ok = false;
-    return ok;
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool PutInPlace(const std::string& from, const std::string& to) {
-    if (rename(from.c_str(), to.c_str()) != 0) return false;
-    // The rename itself reaches the disk with its folder.
-    size_t slash = to.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : to.substr(0, slash);
-    int fd = open(folder.c_str(), O_RDONLY | O_CLOEXEC);
+// A rename or a new name reaches the disk with its folder.
+void SyncFolderOf(const std::string& path) {
+    int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         fsync(fd);
         close(fd);
     }
+}
+
+bool WriteAll(int fd, const std::string& bytes, std::string* why) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            Tell(why, SystemReason(n < 0 ? errno : ENOSPC));
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
     return true;
+}
+
+// A file beside `path` made for one write, under a name no other write
+// uses (the process's number and a count), made only where nothing is:
+// a file left by a program that crashed, or a link someone put there, is
+// passed over, never written through.
+int MakeNewFileBeside(const std::string& path, std::string& made, std::string* why) {
+    static unsigned count = 0;
+    for (int attempt = 0; attempt < 1000; attempt++) {
+        made = path + "." + std::to_string(getpid()) + "." + std::to_string(++count) + ".new";
+        int fd = open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST && errno != EINTR) break;
+    }
+    Tell(why, SystemReason(errno));
+    return -1;
+}
+
+// Puts the file's bytes on the disk and closes it, saying why not.
+bool SyncAndClose(int fd, std::string* why) {
+    bool ok = fsync(fd) == 0;
+    if (!ok) Tell(why, SystemReason(errno));
+    if (close(fd) != 0 && ok) {
+        Tell(why, SystemReason(errno));
+        ok = false;
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes, bool replacing, std::string* why) {
+    std::string made;
+    int fd = MakeNewFileBeside(path, made, why);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, bytes, why);
+    if (ok) {
+        ok = SyncAndClose(fd, why);
+    } else {
+        close(fd);
+    }
+    if (ok && replacing && rename(made.c_str(), path.c_str()) != 0) {
+        Tell(why, SystemReason(errno));
+        ok = false;
+    }
+    if (ok && !replacing) {
+        int renamed = RenameToFreeName(made, path, why);
+        if (renamed == 0) Tell(why, SystemReason(EEXIST));
+        ok = renamed == 1;
+    }
+    if (!ok) {
+        unlink(made.c_str());
+        return false;
+    }
+    SyncFolderOf(path);
+    return true;
+}
+
+bool AddToFile(const std::string& path, const std::string& bytes, std::string* why) {
+    // O_NONBLOCK: a named pipe that nobody reads is refused at once instead
+    // of holding the game up.
+    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        int error = errno;
+        struct stat there;
+        if (lstat(path.c_str(), &there) != 0) Tell(why, SystemReason(error));
+        else if (S_ISLNK(there.st_mode)) Tell(why, "it is a link to another file");
+        else if (!S_ISREG(there.st_mode)) Tell(why, NotARegularFile(there));
+        else Tell(why, SystemReason(error));
+        return false;
+    }
+    struct stat info;
+    bool ok = fstat(fd, &info) == 0;
+    if (!ok) Tell(why, SystemReason(errno));
+    if (ok && !S_ISREG(info.st_mode)) {
+        Tell(why, NotARegularFile(info));
+        ok = false;
+    }
+    if (ok && info.st_nlink > 1) {
+        Tell(why, "it has another name as well (a hard link), whose file would change too");
+        ok = false;
+    }
+    // One write: O_APPEND puts it whole at the end, after whatever another
+    // program added before it.
+    if (ok) ok = WriteAll(fd, bytes, why);
+    if (!ok) {
+        close(fd);
+        return false;
+    }
+    return SyncAndClose(fd, why);
+}
+
+int RenameToFreeName(const std::string& from, const std::string& to, std::string* why) {
+#if defined(__GLIBC__) && defined(RENAME_NOREPLACE)
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        SyncFolderOf(to);
+        return 1;
+    }
+    if (errno == EEXIST) return 0;
+    // Some file systems cannot rename without replacing; those can still
+    // give a file a second name, below.
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        Tell(why, SystemReason(errno));
+        return -1;
+    }
+#endif
+    // A second name, made only where none is, then the first taken away. A
+    // link gets a second name of its own: what it leads to is not followed.
+    if (linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) != 0) {
+        if (errno == EEXIST) return 0;
+        Tell(why, SystemReason(errno));
+        return -1;
+    }
+    unlink(from.c_str());
+    SyncFolderOf(to);
+    return 1;
+}
+
+long long HoldLock(const std::string& path, bool& busy, std::string* why) {
+    busy = false;
+    // Never made or opened through a link. O_CLOEXEC: a program the game
+    // starts does not take the lock with it.
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Tell(why, SystemReason(errno));
+        return -1;
+    }
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        busy = errno == EWOULDBLOCK;
+        Tell(why, SystemReason(errno));
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void LetGoOfLock(long long lock) {
+    if (lock >= 0) close(static_cast<int>(lock));
 }
 
 // A terminal shows the help: only a Windows program started from a shortcut

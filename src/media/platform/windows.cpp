@@ -124,6 +124,11 @@ void TuneAllocator() {
 
 namespace {
 
+// Gives `why`, when the caller asked for it, the words for what went wrong.
+void Tell(std::string* why, const std::string& words) {
+    if (why) *why = words;
+}
+
 // The system's own words for an error, as UTF-8 on one line.
 std::string SystemReason(DWORD error) {
     wchar_t* words = nullptr;
@@ -157,6 +162,13 @@ std::string WhyNotOpened(const std::wstring& name, DWORD error) {
     return SystemReason(error);
 }
 
+// Why a file that was to be written could not be opened: as for reading,
+// and the system's words where nothing is there (its folder has gone).
+std::string WhyNotOpenedToWrite(const std::wstring& name, DWORD error) {
+    std::string reason = WhyNotOpened(name, error);
+    return reason.empty() ? SystemReason(error) : reason;
+}
+
 }  // namespace
 
 int OpenRegularFile(const std::string& path, uint64_t* size, std::string* why) {
@@ -164,26 +176,29 @@ int OpenRegularFile(const std::string& path, uint64_t* size, std::string* why) {
     // the system's code page and miss any name outside plain ASCII.
     std::wstring name = Widen(path);
     if (name.empty()) {
-        if (why) *why = path.empty() ? "" : "its name is not UTF-8";
+        Tell(why, path.empty() ? "" : "its name is not UTF-8");
         return -1;
     }
     HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        if (why) *why = WhyNotOpened(name, GetLastError());
+        Tell(why, WhyNotOpened(name, GetLastError()));
         return -1;
     }
     // Only a file on a disk: a pipe could block and a device such as CON or
     // NUL never ends.
     LARGE_INTEGER length;
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &length) || length.QuadPart < 0) {
-        if (why) *why = "it is not a regular file";
+        Tell(why, "it is not a regular file");
         CloseHandle(file);
         return -1;
     }
     if (size) *size = static_cast<uint64_t>(length.QuadPart);
     int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
-    if (fd < 0) CloseHandle(file);
+    if (fd < 0) {
+        Tell(why, "too many files are open");
+        CloseHandle(file);
+    }
     return fd;
 }
 
@@ -226,6 +241,17 @@ bool NameExists(const std::string& path) {
     return !name.empty() && GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::string MachineFolder() {
+    // C:\ProgramData, which every user reads and only administrators change.
+    const wchar_t* programData = _wgetenv(L"ProgramData");
+    if (!programData || !*programData) return "";
+    int length = WideCharToMultiByte(CP_UTF8, 0, programData, -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 1) return "";
+    std::string folder(static_cast<size_t>(length - 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, programData, -1, folder.data(), length, nullptr, nullptr);
+    return folder;
+}
+
 std::string UserFolder(bool) {
     // Settings and the kept game both live in the roaming application data,
     // which follows the player from one school computer to the next.
@@ -238,28 +264,159 @@ std::string UserFolder(bool) {
     return folder;
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes) {
-    std::wstring name = Widen(path);
-    if (name.empty()) return false;
-    HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+namespace {
+
+bool WriteAll(HANDLE file, const std::string& bytes, std::string* why) {
     size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
+    while (done < bytes.size()) {
         DWORD n = 0;
         DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
-        ok = WriteFile(file, bytes.data() + done, want, &n, nullptr) && n > 0;
+        if (!WriteFile(file, bytes.data() + done, want, &n, nullptr) || n == 0) {
+            Tell(why, SystemReason(GetLastError()));
+            return false;
+        }
         done += n;
     }
-    if (ok && !FlushFileBuffers(file)) ok = false;
-    if (!CloseHandle(file)) ok = false;
+    return true;
+}
+
+// A file beside `path` made for one write, under a name no other write
+// uses (the process's number and a count). CREATE_NEW makes it only where
+// nothing is: a file left by a program that crashed, or a link someone put
+// there, is passed over, never written through.
+HANDLE MakeNewFileBeside(const std::string& path, std::wstring& made, std::string* why) {
+    static unsigned count = 0;
+    DWORD error = ERROR_FILE_EXISTS;
+    for (int attempt = 0; attempt < 1000; attempt++) {
+        made = Widen(path + "." + std::to_string(GetCurrentProcessId()) + "." + std::to_string(++count) + ".new");
+        if (made.empty()) {
+            Tell(why, "its name is not UTF-8");
+            return INVALID_HANDLE_VALUE;
+        }
+        HANDLE file = CreateFileW(made.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) return file;
+        error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+    }
+    Tell(why, SystemReason(error));
+    return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes, bool replacing, std::string* why) {
+    std::wstring made;
+    HANDLE file = MakeNewFileBeside(path, made, why);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool ok = WriteAll(file, bytes, why);
+    if (ok && !FlushFileBuffers(file)) {
+        Tell(why, SystemReason(GetLastError()));
+        ok = false;
+    }
+    if (!CloseHandle(file) && ok) {
+        Tell(why, SystemReason(GetLastError()));
+        ok = false;
+    }
+    std::wstring target = Widen(path);
+    if (ok && target.empty()) {
+        Tell(why, "its name is not UTF-8");
+        ok = false;
+    }
+    // Write-through: the move is on the disk when it returns. A link at
+    // `path` is itself replaced.
+    DWORD flags = MOVEFILE_WRITE_THROUGH | (replacing ? MOVEFILE_REPLACE_EXISTING : 0);
+    if (ok && !MoveFileExW(made.c_str(), target.c_str(), flags)) {
+        Tell(why, SystemReason(GetLastError()));
+        ok = false;
+    }
+    if (!ok) DeleteFileW(made.c_str());
     return ok;
 }
 
-bool PutInPlace(const std::string& from, const std::string& to) {
+bool AddToFile(const std::string& path, const std::string& bytes, std::string* why) {
+    std::wstring name = Widen(path);
+    if (name.empty()) {
+        Tell(why, "its name is not UTF-8");
+        return false;
+    }
+    // FILE_APPEND_DATA alone: every write goes to the end, whole, after
+    // whatever another program added. FILE_FLAG_OPEN_REPARSE_POINT opens a
+    // link itself, which is then refused, instead of the file it leads to.
+    HANDLE file = CreateFileW(name.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        Tell(why, WhyNotOpenedToWrite(name, GetLastError()));
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION info = {};
+    bool ok = GetFileInformationByHandle(file, &info) != 0;
+    if (!ok) Tell(why, SystemReason(GetLastError()));
+    if (ok && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        Tell(why, "it is a link to another file");
+        ok = false;
+    }
+    if (ok && GetFileType(file) != FILE_TYPE_DISK) {
+        Tell(why, "it is not a regular file");
+        ok = false;
+    }
+    if (ok && info.nNumberOfLinks > 1) {
+        Tell(why, "it has another name as well (a hard link), whose file would change too");
+        ok = false;
+    }
+    if (ok) ok = WriteAll(file, bytes, why);
+    if (ok && !FlushFileBuffers(file)) {
+        Tell(why, SystemReason(GetLastError()));
+        ok = false;
+    }
+    CloseHandle(file);
+    return ok;
+}
+
+int RenameToFreeName(const std::string& from, const std::string& to, std::string* why) {
     std::wstring source = Widen(from), target = Widen(to);
-    if (source.empty() || target.empty()) return false;
-    return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (source.empty() || target.empty()) {
+        Tell(why, "its name is not UTF-8");
+        return -1;
+    }
+    // Without MOVEFILE_REPLACE_EXISTING the move fails where anything is.
+    if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) return 1;
+    DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return 0;
+    Tell(why, SystemReason(error));
+    return -1;
+}
+
+long long HoldLock(const std::string& path, bool& busy, std::string* why) {
+    busy = false;
+    std::wstring name = Widen(path);
+    if (name.empty()) {
+        Tell(why, "its name is not UTF-8");
+        return -1;
+    }
+    // No security attributes: the handle is not inherited by a program the
+    // game starts. The file may be read, written and deleted by others; the
+    // lock is on its first byte.
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        Tell(why, WhyNotOpenedToWrite(name, GetLastError()));
+        return -1;
+    }
+    OVERLAPPED at = {};
+    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+        DWORD error = GetLastError();
+        busy = error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING;
+        Tell(why, SystemReason(error));
+        CloseHandle(file);
+        return -1;
+    }
+    return static_cast<long long>(reinterpret_cast<intptr_t>(file));
+}
+
+void LetGoOfLock(long long lock) {
+    // Closing the handle lets go of its locks.
+    if (lock >= 0) CloseHandle(reinterpret_cast<HANDLE>(static_cast<intptr_t>(lock)));
 }
 
 // The help in Notepad: a window the reader can scroll and resize, where a

@@ -1,5 +1,8 @@
-// The player's own files: settings, and a game kept between runs. Small text
-// files, read whole and written so that no moment of a crash leaves half a file.
+// The player's own files: settings, a game kept between runs, a record of
+// games. Small text files, read whole and written so that no moment of a
+// crash leaves half a file, never through a link and never into a file
+// another program is writing; a folder held by one copy of the game at a
+// time.
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -28,10 +31,18 @@ bool MakeFolderFor(const std::string& path) {
     return std::filesystem::is_directory(folder, error);
 }
 
+// The system's words for a failure of the standard library's, begun in
+// lower case to follow a colon.
+std::string ErrorWords(const std::error_code& error) {
+    std::string words = error ? error.message() : "it is still there";
+    if (!words.empty() && words[0] >= 'A' && words[0] <= 'Z') words[0] = char(words[0] - 'A' + 'a');
+    return words;
+}
+
 }  // namespace
 
 std::string PlayerFolder(int kind, const char* program) {
-    std::string folder = platform::UserFolder(kind == SettingsFolder);
+    std::string folder = kind == MachineSettingsFolder ? platform::MachineFolder() : platform::UserFolder(kind == SettingsFolder);
     if (folder.empty() || !program || !*program) return "";
     folder = media::WithSlashes(folder);
     if (folder.back() != '/') folder += '/';
@@ -45,29 +56,89 @@ bool ReadPlayerFile(const std::string& path, std::string& text, std::string* why
     return true;
 }
 
-bool WritePlayerFile(const std::string& path, const std::string& text) {
-    if (path.empty() || !MakeFolderFor(path)) return false;
-    // Written aside in full, then put in the file's place in one step.
-    std::string aside = path + ".new";
-    if (!platform::WriteWholeFile(aside, text) || !platform::PutInPlace(aside, path)) {
-        std::error_code ignored;
-        std::filesystem::remove(PathOf(aside), ignored);
+bool WritePlayerFile(const std::string& path, const std::string& text, bool replacing, std::string* why) {
+    if (path.empty()) {
+        if (why) *why = "it has no name";
         return false;
     }
-    return true;
+    if (!MakeFolderFor(path)) {
+        if (why) *why = "its folder cannot be made";
+        return false;
+    }
+    return platform::WriteWholeFile(path, text, replacing, why);
 }
 
-bool SetPlayerFileAside(const std::string& path) {
-    return platform::PutInPlace(path, path + ".bad");
+bool AddToPlayerFile(const std::string& path, const std::string& text, std::string* why) {
+    if (path.empty()) {
+        if (why) *why = "it has no name";
+        return false;
+    }
+    return platform::AddToFile(path, text, why);
 }
 
-bool RemovePlayerFile(const std::string& path) {
+// Numbered after the first, so that a second file set aside never takes the
+// place of the first: each is someone's game or record that may be wanted.
+std::string SetPlayerFileAside(const std::string& path, std::string* why) {
+    std::error_code error;
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(PathOf(path), error))) {
+        // Nothing the game writes is a folder: whoever put it there may
+        // still want it where it is.
+        if (why) *why = "a folder is never moved";
+        return "";
+    }
+    for (int number = 0; number < 1000; number++) {
+        std::string aside = path;
+        aside.append(".bad");
+        if (number > 0) aside.append(".").append(std::to_string(number));
+        int moved = platform::RenameToFreeName(path, aside, why);
+        if (moved == 1) return aside;
+        if (moved < 0) return "";
+    }
+    if (why) *why = "a thousand set aside already";
+    return "";
+}
+
+bool RemovePlayerFile(const std::string& path, std::string* why) {
     std::error_code error;
     std::filesystem::remove(PathOf(path), error);
-    return !std::filesystem::exists(PathOf(path), error) && !error;
+    bool gone = !error && !std::filesystem::exists(std::filesystem::symlink_status(PathOf(path), error));
+    if (!gone && why) *why = ErrorWords(error);
+    return gone;
+}
+
+int HoldPlayerFolder(const std::string& folder, std::string* why) {
+    if (folder.empty()) {
+        if (why) *why = "it has no name";
+        return -1;
+    }
+    if (media::PlayerFiles.lock >= 0 && media::PlayerFiles.lockedFolder == folder) return 1;
+    std::string lock = folder + "/lock";
+    if (!MakeFolderFor(lock)) {
+        if (why) *why = "it cannot be made";
+        return -1;
+    }
+    bool busy = false;
+    std::string locking;
+    long long held = platform::HoldLock(lock, busy, &locking);
+    if (held < 0) {
+        if (why) *why = lock + ": " + locking;
+        return busy ? 0 : -1;
+    }
+    media::LetGoOfPlayerFolder();
+    media::PlayerFiles.lock = held;
+    media::PlayerFiles.lockedFolder = folder;
+    return 1;
 }
 
 namespace media {
+
+PlayerFilesState PlayerFiles;
+
+void LetGoOfPlayerFolder() {
+    platform::LetGoOfLock(PlayerFiles.lock);
+    PlayerFiles.lock = -1;
+    PlayerFiles.lockedFolder.clear();
+}
 
 uint64_t Fingerprint(const uint8_t* bytes, size_t size, uint64_t hash) {
     for (size_t i = 0; i < size; i++) hash = (hash ^ bytes[i]) * 1099511628211ull;

@@ -90,4 +90,14 @@ int OpenUrlFile(const char* url);
 // is there but cannot be read.
 bool UrlFileIsAbsent(const char* url);
 
+// ---- The player's own files (player_files.cpp) ----
+struct PlayerFilesState {
+    long long lock = -1;       // the lock held on a folder for this run, or -1
+    std::string lockedFolder;  // the folder it holds
+};
+extern PlayerFilesState PlayerFiles;
+// Lets go of the folder's lock: for scripted runs, each of which is a run
+// of its own in one process. The program's end lets go of it by itself.
+void LetGoOfPlayerFolder();
+
 }  // namespace media
