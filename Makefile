@@ -162,6 +162,7 @@ test-web: web
 	/usr/bin/python3 tests/web/page_in_chromium.py dist/web build/tests/frame_seen
 	/usr/bin/python3 tests/web/photos_in_chromium.py dist/web build/tests/frame_seen build/tests/make_photo
 	/usr/bin/python3 tests/web/address_in_chromium.py dist/web build/tests/frame_seen
+	/usr/bin/python3 tests/web/point_in_chromium.py dist/web build/tests/frame_seen
 
 # The page's pace and sound, measured on the title (figures, not checks).
 measure-web: web

@@ -25,9 +25,9 @@ fi
 if [ "${1:-test}" != play ]; then
   wanted+=(
     # The tests: GoogleTest; an X server for the real program's tests, which
-    # drive it through the X and XTest libraries (xauth for the benchmark's
-    # xvfb-run).
-    libgtest-dev xvfb xauth libx11-dev libxtst-dev
+    # drive it through the X and XTest libraries and read the pointer's
+    # shape through XFixes (xauth for the benchmark's xvfb-run).
+    libgtest-dev xvfb xauth libx11-dev libxtst-dev libxfixes-dev
     # Installing and packaging, and checking what they put out: the menu
     # entry, the AppStream metainfo, the manual page and the Debian package
     # (dpkg-dev and file compute its dependencies from the program; file

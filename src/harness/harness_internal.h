@@ -18,9 +18,13 @@
 
 namespace harness {
 
+// A key, or with `pointer` a click of the left mouse button at (x, y) on the
+// 640x480 frame.
 struct ScriptedKey {
     bool down;
     int code;
+    bool pointer = false;
+    int x = 0, y = 0;
 };
 
 // The scripted run under way; a fresh one for every Start.

@@ -86,6 +86,10 @@ void KeyDownAt(int frame, int code);
 void KeyUpAt(int frame, int code);
 // Down at frame, up at frame + heldFrames.
 void TapAt(int frame, int code, int heldFrames = 1);
+// A click of the left mouse button at (x, y) on the game's 640x480 frame,
+// down at frame and up at frame + heldFrames: the event SDL delivers for a
+// click there, whatever the window's size.
+void ClickAt(int frame, int x, int y, int heldFrames = 1);
 // WaitAnyKey takes the next scripted key-down that has not happened yet,
 // whatever its frame number; with none left it throws ScriptExhausted.
 

@@ -17,7 +17,26 @@ namespace harness {
 
 namespace {
 
+// The mouse event SDL delivers for a click on the frame: its position
+// already in the frame's coordinates, as the renderer's logical size gives.
+void ApplyClick(const ScriptedKey& click) {
+    SDL_Event event = {};
+    event.type = click.down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.timestamp = Uint32(Run.virtualMs);
+    event.button.which = 0;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = click.down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = click.x;
+    event.button.y = click.y;
+    media::HandleEvent(event);
+}
+
 void Apply(const ScriptedKey& key) {
+    if (key.pointer) {
+        ApplyClick(key);
+        return;
+    }
     // The same event SDL would deliver: a second key-down without a key-up is
     // the system's automatic repeat.
     SDL_Event event = {};
@@ -214,6 +233,13 @@ void KeyUpAt(int frame, int code) {
 void TapAt(int frame, int code, int heldFrames) {
     KeyDownAt(frame, code);
     KeyUpAt(frame + (heldFrames > 0 ? heldFrames : 1), code);
+}
+
+void ClickAt(int frame, int x, int y, int heldFrames) {
+    ScriptedKey down{true, 0, true, x, y};
+    ScriptedKey up{false, 0, true, x, y};
+    Run.script.emplace(frame, down);
+    Run.script.emplace(frame + (heldFrames > 0 ? heldFrames : 1), up);
 }
 
 uint32_t VirtualMillis() {

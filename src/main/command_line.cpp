@@ -101,6 +101,7 @@ static void ApplySwitchSettings() {
     SetStepInputs(Settings.ScanStyle == ScanTwoSwitch ? Settings.StepInputs : 0);
     SetIgnoreRepeat(Settings.IgnoreRepeatMs);
     SetAcceptDelay(Settings.AcceptMs);
+    SetPointing(Settings.PointStyle != PointOff);
 }
 
 // The arguments the program was started with, for reading them again as a

@@ -121,6 +121,20 @@ void SetAcceptDelay(int ms);
 // KeyPressed reports it.
 uint32_t PressBeganAt(int code);
 
+// Pointing: a player who points (a mouse, a finger on a touch screen, a
+// head pointer that moves the mouse) chooses what they point at. While
+// pointing is on, a click of any mouse button and a finger going down are
+// the pointer's presses and never the switch's, whatever SetSwitchInputs
+// lists, and they dismiss WaitAnyKey; keys and game controllers are still
+// the switch. The pointer is shown while pointing is on, hidden otherwise.
+// Positions are in the game's 640x480 frame, wherever the window shows it
+// (scaled, between bars).
+void SetPointing(int on);
+// Presses of the pointer since the last ask or ClearKeys; resets the count.
+// `x`, `y` get where the last of them landed (left alone when there was none).
+int PointerPressed(int* x, int* y);
+int PointerHeld();  // 1 while a button or a finger that pressed the pointer is down
+
 // Time and chance
 uint32_t Millis();  // 32-bit millisecond clock; wraps after 49.7 days
 void PauseMillis(int ms);

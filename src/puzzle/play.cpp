@@ -234,6 +234,50 @@ static void HandleSpacePress(int shownAtPress, bool atOnce) {
     if (Settings.RestartScan) Clock.LastTurn = static_cast<int>(Millis());
 }
 
+// A tap on a tile in the gap's row or column: that tile and every tile
+// between it and the gap slide one cell towards the gap, nearest first,
+// each a move of its own. The arrow then shows that way, so that what the
+// light says is what the tap took. A tap on any other cell moves nothing.
+static void SlideLineFrom(int column, int row) {
+    int direction = -1, tiles = 0;
+    if (row == Game.GapY && column != Game.GapX) {
+        direction = column < Game.GapX ? DirectionLeft : DirectionRight;
+        tiles = std::abs(column - Game.GapX);
+    } else if (column == Game.GapX && row != Game.GapY) {
+        direction = row < Game.GapY ? DirectionUp : DirectionDown;
+        tiles = std::abs(row - Game.GapY);
+    }
+    if (direction < 0) return;
+    for (int tile = 0; tile < tiles && Game.GameResult == GameRunning; tile++) MoveTile(direction);
+    Game.Direction = direction;
+    ApplyEdgeRule();
+}
+
+// A click or touch on the board (--point=tap): the line from the tile under
+// it slides at once, and a hold, wherever it is, fills the bar that gives
+// the game up, as a hold of the switch does.
+static void HandlePointerPress(int x, int y) {
+    if (x >= 0 && y >= 0 && x < Game.GridSize * Game.TileWidth && y < Game.GridSize * Game.TileHeight)
+        SlideLineFrom(x / Game.TileWidth, y / Game.TileHeight);
+    Scan.HoldCounter = 0;
+    while (PointerHeld() && !HoldGivesUpGame() && Game.GameResult == GameRunning) {
+        DrawBoard();
+        UpdateClock();
+        if (Scan.HoldCounter > Settings.ShortPressLimit && Settings.GiveUpLimit > 0) {
+            DrawQuitBar(Settings.GiveUpLimit);
+            SetDrawColor(255, 255, 255);
+            SetDrawAlpha(1);
+        }
+        if (Settings.GiveUpLimit > 0 || Scan.HoldCounter <= Settings.ShortPressLimit) Scan.HoldCounter += HoldStep;
+        PresentFrame(-1);
+        ClearScreen();
+    }
+    if (HoldGivesUpGame() && Game.GameResult == GameRunning) Game.GameResult = GameAbandoned;
+    DrawBoard();
+    UpdateClock();
+    if (Settings.RestartScan) Clock.LastTurn = static_cast<int>(Millis());
+}
+
 // The arrow now on the screen, presented just now: a direction, or -1 for
 // the board without it (the frames of a press and of its move).
 static void NoteArrowShown(int direction) {
@@ -314,6 +358,9 @@ void PlayLoop() {
         } else if (intent.what == IntentPressed) {
             // A step of the player's own in this frame is seen as it is made.
             HandleSpacePress(intent.stepOn ? Game.Direction : DirectionShownWhenPressed(), intent.takesAtOnce);
+            arrowShown = false;
+        } else if (intent.what == IntentPointed) {
+            HandlePointerPress(intent.pointX, intent.pointY);
             arrowShown = false;
         } else if (intent.what == IntentTake) {
             MoveTile(Game.Direction);

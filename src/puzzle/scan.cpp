@@ -164,11 +164,44 @@ static bool PressMovesAtOnce() {
     return Settings.GiveUpLimit == 0;
 }
 
-// Resting, a press does nothing but wake the light, the step switch's too.
+static bool Points() {
+    return Settings.PointStyle != PointOff;
+}
+
+bool SwitchOrPointerHeld() {
+    return KeyHeld(SpaceKey) || (Points() && PointerHeld());
+}
+
+// A click or touch, under --point=tap, goes before the switches: it takes
+// the item it landed on, whatever the light shows, and the board is told
+// where it landed. With nothing lit it is let go, as a switch's press is.
+static Intent PointerIntent(const Offer& offer) {
+    Intent intent;
+    int x = 0, y = 0;
+    if (Settings.PointStyle != PointTap || PointerPressed(&x, &y) == 0 || !offer.lit) return intent;
+    if (offer.screenTimesHold) {
+        intent.what = IntentPointed;
+        intent.pointX = x;
+        intent.pointY = y;
+        return intent;
+    }
+    for (size_t item = 0; item < offer.spots.size(); item++) {
+        const Spot& spot = offer.spots[item];
+        if (x < spot.x || y < spot.y || x >= spot.x + spot.width || y >= spot.y + spot.height) continue;
+        intent.what = IntentTake;
+        intent.tapped = static_cast<int>(item);
+        return intent;
+    }
+    return intent;
+}
+
+// Resting, a press does nothing but wake the light, the step switch's too,
+// and a click or touch of a player who points.
 static Intent WakeIntent() {
     Intent intent;
     bool pressed = KeyPressed(SpaceKey) > 0;
     pressed = KeyPressed(StepKey) > 0 || pressed;
+    if (Points()) pressed = PointerPressed(nullptr, nullptr) > 0 || pressed;
     if (!pressed) return intent;
     Scan.Resting = false;
     CountRoundsAfresh();
@@ -251,7 +284,8 @@ static Intent ReadSwitches(const Offer& offer) {
 
 Intent ReadIntent(const Offer& offer) {
     if (Scan.Resting) return WakeIntent();
-    Intent intent = ReadSwitches(offer);
+    Intent intent = PointerIntent(offer);
+    if (intent.what == IntentNothing) intent = ReadSwitches(offer);
     // A press, whatever it does, shows the player is there.
     if (intent.stepOn || intent.what != IntentNothing) CountRoundsAfresh();
     return intent;

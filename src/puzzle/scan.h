@@ -61,6 +61,12 @@ constexpr int ScanHold = 3;
 // arrow chooses no way: it is the hold that asks to give up.
 constexpr int HeldRoundsBeforeGivingUp = 2;
 
+// ---- Pointing ----
+// A player who points (--point) chooses the item under a click or a touch
+// instead of waiting for the light; the switch styles work alongside.
+constexpr int PointOff = 0;
+constexpr int PointTap = 1;  // a click or touch on an item takes it at once
+
 // ---- What the player did on one frame ----
 // Every scanning screen reads the switches once a frame through ReadIntent,
 // whatever the carer's style, and acts on what it says; a new way of
@@ -71,6 +77,7 @@ constexpr int IntentPressed = 2;   // the switch went down, on a screen that tim
 constexpr int IntentHolding = 3;   // the switch is down past a short press, a hold rather than a step (Scan.PressCount)
 constexpr int IntentReleased = 4;  // a hold was let go: nothing is stepped or taken
 constexpr int IntentWoken = 5;     // a press woke the resting light: the screen lights its first item again
+constexpr int IntentPointed = 6;   // --point=tap on a screen that times the hold (the board): the pointer went down at pointX, pointY
 struct Intent {
     bool stepOn = false;  // the light moves on to the next item, with the tick
     int what = IntentNothing;
@@ -78,6 +85,14 @@ struct Intent {
     // release, since no hold could give anything up; the rest of the hold
     // does nothing.
     bool takesAtOnce = false;
+    // --point=tap in a menu: the item a click or touch landed on, which the
+    // screen lights and takes (what is IntentTake); -1 for none.
+    int tapped = -1;
+    int pointX = 0, pointY = 0;  // with IntentPointed, on the 640x480 frame
+};
+// Where an item lies on the screen, for a click or touch to land on.
+struct Spot {
+    int x, y, width, height;
 };
 // What a screen offers on this frame.
 struct Offer {
@@ -85,6 +100,9 @@ struct Offer {
     bool pauseMayTake = true;      // a pause may take the lit item (not the title's QUIT, which wants a hold)
     bool screenTimesHold = false;  // every press is IntentPressed, and the screen times the hold (the board)
     bool pressAtFrameEnd = false;  // the timed scan's press is read as the frame ends, by PressEndsFrame
+    // Where each item lies, in the order the light takes them, for --point=tap;
+    // a click or touch on none of them does nothing.
+    std::vector<Spot> spots;
 };
 // A screen's scan begins: under ScanStep no pause takes anything before the
 // player's first press of it, so that a player who has gone away starts
@@ -119,6 +137,10 @@ void NoteStep();
 // way the pause has just moved (true once after each such move) instead of
 // stepping on.
 bool PressRelightsTaken();
+
+// Whether the switch is held down, or, for a player who points, the
+// pointer: a hold on either fills the quit bar.
+bool SwitchOrPointerHeld();
 
 // ---- The light at rest (--scan-loops) ----
 // Under the timed scan, once the light has gone ScanLoops whole rounds with

@@ -50,6 +50,10 @@ void SetScan(CarerSettings& s, double value) {
     s.ScanStyle = static_cast<int>(value);
 }
 
+void SetPoint(CarerSettings& s, double value) {
+    s.PointStyle = static_cast<int>(value);
+}
+
 void SetStepSwitch(CarerSettings& s, double value) {
     s.StepInputs = static_cast<int>(value);
 }
@@ -155,6 +159,14 @@ const OptionWord ScanWords[] = {
      "the board a hold through two whole rounds of the arrow asks to give up instead"},
 };
 
+const OptionWord PointWords[] = {
+    {"off", PointOff, "only the switch chooses"},
+    {"tap", PointTap,
+     "a click or a touch on a menu entry, an options row or value, or a name takes it at once; on the board, on a "
+     "tile beside the gap it moves that tile, on a tile further along the gap's row or column it slides the whole "
+     "line towards the gap, one move a tile, and elsewhere it does nothing"},
+};
+
 }  // namespace
 
 const CarerOption CarerOptions[] = {
@@ -166,6 +178,12 @@ const CarerOption CarerOptions[] = {
      "", ForBoth, SetPace},
     {"scan", OptionOneWord, "STYLE", 0, 0, 0, ScanWords, 4, ScanAuto, "how the light moves from item to item",
      "A hold still gives up a game or quits from the title's QUIT.", ForBoth, SetScan},
+    {"point", OptionOneWord, "WAY", 0, 0, 0, PointWords, 2, PointOff,
+     "how a player who points (a mouse, a touch screen, a head pointer) chooses; the pointer is shown with tap",
+     "With tap every click and touch points, and none is the switch, whatever --switch lists; a key or a game "
+     "controller still is, so a pupil may point and use a switch in the same game. Holding on the board still "
+     "fills the bar that gives up the game; a click or touch anywhere passes the splash and completion screens.",
+     ForBoth, SetPoint},
     {"step-switch", OptionInputs, "LIST", 0, 0, 0, SwitchInputWords, SwitchInputCount, SwitchEnter,
      "with --scan=two-switch, the inputs that move the light on", "None of them may be one of the --switch's.", ForBoth,
      SetStepSwitch},

@@ -26,6 +26,8 @@ struct CarerSettings {
     bool BoldCues;
     // How the player moves the light: ScanAuto, ScanStep, ScanTwoSwitch or ScanHold (scan.h).
     int ScanStyle;
+    // How a player who points chooses: PointOff or PointTap (scan.h).
+    int PointStyle;
     // The pause that takes the lit item under ScanStep, in frames.
     int DwellFrames;
     // On the board, a press let go by this hold count is a move; the quit

@@ -33,6 +33,18 @@ int FirstRowShown(int lit, int rows) {
     return std::clamp(lit - RowsShown() / 2, 0, rows - RowsShown());
 }
 
+// Where each name shown lies, as its box is drawn round it when lit; the
+// rows scrolled out of view have none.
+std::vector<Spot> ChooserSpots(const std::vector<std::string>& rows, int lit) {
+    std::vector<Spot> spots(rows.size(), Spot{0, 0, 0, 0});
+    int first = FirstRowShown(lit, static_cast<int>(rows.size()));
+    for (int row = first; row < first + RowsShown() && row < static_cast<int>(rows.size()); row++) {
+        int width = 2 * StringWidth(rows[row].c_str());
+        spots[row] = {320 - width / 2 - 12, FirstRowY + (row - first) * RowHeight() - 6, width + 24, 44};
+    }
+    return spots;
+}
+
 void DrawChooser(const std::vector<std::string>& rows, int lit) {
     SetDrawColor(255, 255, 255);
     SetDrawAlpha(1);
@@ -89,13 +101,16 @@ std::string ChoosePlayerScreen(const std::vector<std::string>& pupils) {
     ClearKeys();
     for (;;) {
         if (KeyPressed(EscapeKey)) ExitProgram();
-        Intent intent = ReadIntent(Offer());
+        Offer offer;
+        if (Settings.PointStyle == PointTap) offer.spots = ChooserSpots(rows, lit);
+        Intent intent = ReadIntent(offer);
         if (intent.what == IntentWoken) Front.ChooserCounter = 0;  // from the first name again
         if (intent.stepOn) {
             stepped = (stepped + 1) % count;
             PlayMenuTick();
         }
         lit = LitItemNow(Front.ChooserCounter, Settings.MenuStepFrames, count, stepped);
+        if (intent.tapped >= 0) lit = stepped = intent.tapped;  // the name tapped is lit, said and taken
         if (TimedTickDue(LightMovesAt(Front.ChooserCounter + 1, Settings.MenuStepFrames))) PlayMenuTick();
         if (!voices.empty()) SayLit(voices[lit]);
         DrawChooser(rows, lit);

@@ -104,8 +104,11 @@ void CompletionScreen() {
         ClearScreen();
         Front.CompletionCounter += 1;
         if (Front.CompletionCounter > CounterLimit) Front.CompletionCounter = CounterLimit;
-        // Either switch goes on, where there are two.
-        if (Front.CompletionCounter > PromptAfter && (KeyPressed(SpaceKey) > 0 || KeyPressed(StepKey) > 0)) {
+        // Either switch goes on, where there are two, and for a player who
+        // points a click or touch anywhere.
+        if (Front.CompletionCounter > PromptAfter &&
+            (KeyPressed(SpaceKey) > 0 || KeyPressed(StepKey) > 0 ||
+             (Settings.PointStyle == PointTap && PointerPressed(nullptr, nullptr) > 0))) {
             SayLit(nullptr);
             return;
         }

@@ -69,11 +69,13 @@ static void CycleRowValues() {
     StartSteppedScan(true);
     Offer offer;
     offer.pressAtFrameEnd = true;
+    if (Settings.PointStyle == PointTap) offer.spots = OptionsValueSpots(row);
     Intent intent;
     do {
         intent = ReadIntent(offer);
         if (intent.what == IntentWoken) Front.OptionsCounter = first * step;
         int lit = LitItemNow(Front.OptionsCounter, step, values, intent.stepOn ? (value + 1) % values : value);
+        if (intent.tapped >= 0) lit = intent.tapped;  // the value tapped is lit, said and fixed at once
         value = lit >= 0 ? lit : first;
         Front.CyclingRow = lit >= 0 ? row : -1;
         Front.OptionsChoice = lit >= 0 ? row : -1;
@@ -103,11 +105,14 @@ void OptionsScreen() {
     do {
         SetDrawAlpha(1);
         Front.Action = -1;
-        Intent intent = ReadIntent(Offer());
+        Offer offer;
+        if (Settings.PointStyle == PointTap) offer.spots = OptionsRowSpots();
+        Intent intent = ReadIntent(offer);
         // Woken from its rest, the light starts again from the picture row.
         if (intent.what == IntentWoken) Front.OptionsCounter = 0;
         Front.OptionsChoice = LitItemNow(Front.OptionsCounter, Settings.MenuStepFrames, 3,
                                          intent.stepOn ? (Front.OptionsChoice + 1) % 3 : Front.OptionsChoice);
+        if (intent.tapped >= 0) Front.OptionsChoice = intent.tapped;  // the row tapped is lit and taken
         if (intent.stepOn) PlayMenuTick();
         SayLit(Front.OptionsChoice >= 0 ? RowVoices[Front.OptionsChoice] : nullptr);
         if (TimedTickDue(LightMovesAt(Front.OptionsCounter + 1, Settings.MenuStepFrames))) PlayMenuTick();

@@ -50,6 +50,28 @@ static void DrawLitRowBox(double labelScale) {
     if (Front.OptionsChoice == 2) DrawLitBox(0, 430 - 32 + 10 - out, 640, 46 + 2 * out);
 }
 
+static const int RowY[3] = {40, 310, 430};
+
+std::vector<Spot> OptionsRowSpots() {
+    std::vector<Spot> spots;
+    for (int row = 0; row < 3; row++) spots.push_back({0, RowY[row] - 32, 640, 64});
+    return spots;
+}
+
+// The thumbnails and the grid labels, each where its bold box is drawn.
+std::vector<Spot> OptionsValueSpots(int row) {
+    std::vector<Spot> spots;
+    if (row == 0) {
+        for (int k = 0; k < 10; k++) spots.push_back({80 + 120 * (k % 5) - 60, (k < 5 ? 120 : 210) - 46, 120, 92});
+        return spots;
+    }
+    double scale = GridLabelScale();
+    for (int k = 0; k < static_cast<int>(Settings.Grids.size()); k++)
+        spots.push_back({static_cast<int>(GridLabelX(k) - 64 * scale), static_cast<int>(365 - 32 * scale),
+                         static_cast<int>(128 * scale), static_cast<int>(64 * scale)});
+    return spots;
+}
+
 void DrawOptionsScreen() {
     // Green-tinted and turning the other way, so the screen is told apart
     // from the title screen at a glance.
@@ -65,8 +87,7 @@ void DrawOptionsScreen() {
         }
     }
 
-    // Rows are 640 x 64, drawn by their centres.
-    static const int RowY[3] = {40, 310, 430};
+    // Rows are 640 x 64, drawn by their centres (RowY).
     for (int row = 0; row < 3; row++) {
         SetDrawAlpha(row == Front.OptionsChoice ? 1 : 0.4);
         DrawImageFrame(OptionsImage, 320, RowY[row], row);

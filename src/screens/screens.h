@@ -73,10 +73,16 @@ int TitleEntries();  // the entries the title offers and its light goes round: P
 void TitleIntro();
 void TitleScreen();  // returns when the play entry is taken
 void DrawTitleScreen();
+// Where the title's entries lie as they are drawn now, for a click or touch.
+std::vector<Spot> TitleSpots();
 void QuitConfirmation();
 
 void OptionsScreen();  // wipe in, the options loop, wipe back
 void DrawOptionsScreen();
+// Where the options' rows lie, and the values of row 0 (the pictures) or
+// row 1 (the grid sizes), for a click or touch.
+std::vector<Spot> OptionsRowSpots();
+std::vector<Spot> OptionsValueSpots(int row);
 
 void WipeTitleToOptions();
 void WipeOptionsToTitle();

@@ -76,7 +76,7 @@ void QuitConfirmation() {
     if (QuitWaitsForAHold()) {
         // QUIT was taken by letting go: the empty bar waits two steps for
         // the hold that fills it, and without one the title comes back.
-        for (int waited = 0; !KeyHeld(SpaceKey); waited++) {
+        for (int waited = 0; !SwitchOrPointerHeld(); waited++) {
             if (waited >= 2 * Settings.MenuStepFrames) return;
             DrawTitleScreen();
             DrawQuitBar(QuitLimit());
@@ -91,7 +91,7 @@ void QuitConfirmation() {
         ClearScreen();
         Scan.HoldCounter += HoldStep;
         if (HoldEndsProgram()) ExitProgram();
-    } while (KeyHeld(SpaceKey));
+    } while (SwitchOrPointerHeld());
     // Under held scanning the hold let go is no press for the title to take.
     if (QuitWaitsForAHold()) KeyPressed(SpaceKey);
 }
@@ -124,8 +124,15 @@ void TitleScreen() {
         Offer offer;
         offer.lit = Front.TitleChoice >= 0;
         offer.pauseMayTake = Front.TitleChoice != 2;
+        if (Settings.PointStyle == PointTap) offer.spots = TitleSpots();
         Intent intent = ReadIntent(offer);
         if (intent.what == IntentWoken) WakeTitle();
+        if (intent.tapped >= 0) {
+            // Tapped, the entry is lit, said and taken at once; a stepped
+            // light goes on from it.
+            Front.SteppedEntry = intent.tapped;
+            Front.TitleChoice = intent.tapped;
+        }
         if (intent.stepOn) {
             Front.SteppedEntry = (Front.SteppedEntry + 1) % TitleEntries();
             Front.TitleChoice = LitEntry();

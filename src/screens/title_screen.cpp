@@ -68,6 +68,14 @@ static void DrawKeepingNote() {
     DrawString(note, 320 - width / 2, 452);
 }
 
+// The entries are 160 x 32, drawn by their centres; the box the bold cues
+// draw round one is where a tap takes it.
+std::vector<Spot> TitleSpots() {
+    std::vector<Spot> spots;
+    for (int entry = 0; entry < TitleEntries(); entry++) spots.push_back({EntryX(entry) - 88, EntryY(entry) - 22, 176, 44});
+    return spots;
+}
+
 void DrawTitleScreen() {
     SetDrawColor(255, 255, 255);
     // In whatever alpha the caller left.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -255,6 +256,7 @@ TEST_F(Profiles, ThePupilTakesTheirOwnNameFromTheList) {
         std::vector<std::pair<int, int>> taps;  // (frames after the splashes, key)
         std::string pupil;
         int menuStepFrames;
+        std::vector<std::array<int, 3>> clicks = {};  // (frames after the splashes, x, y), with --point=tap
     } rows[] = {
         // The usual file's pace of 2 seconds paces the list: Ann, Ben, Someone else.
         {"a press while Ben is lit", {"--choose-player"}, {{130 + 30, 32}}, "Ben", 180},
@@ -263,12 +265,19 @@ TEST_F(Profiles, ThePupilTakesTheirOwnNameFromTheList) {
         {"one step, then the pause", {"--choose-player", "--scan=step"}, {{10, 32}}, "Ben", 180},
         {"two steps with the step switch, then the switch",
          {"--choose-player", "--scan=two-switch"}, {{10, 13}, {30, 13}, {50, 32}}, "", 120},
+        // Pointing, the name clicked is taken whichever is lit; beside the
+        // names a click takes nobody, and the switch still works.
+        {"a click on Ben while Ann is lit", {"--choose-player", "--point=tap"}, {}, "Ben", 180, {{30, 320, 176}}},
+        {"a click on Someone else", {"--choose-player", "--point=tap"}, {}, "", 120, {{30, 320, 216}}},
+        {"a click beside Ben, then Space while Ann is lit", {"--choose-player", "--point=tap"}, {{40, 32}}, "Ann", 100,
+         {{20, 30, 176}}},
     };
     for (const Row& row : rows) {
         StartProgramIn(SourcePath(""), false, SplashFrames + 1000);
         UseCommandLine(row.options);
         DismissSplashes();
         for (const auto& tap : row.taps) harness::TapAt(SplashFrames + tap.first, tap.second);
+        for (const auto& click : row.clicks) harness::ClickAt(SplashFrames + click[0], click[1], click[2]);
         // On the title, whoever was chosen: enough seen.
         bool onTitle = false;
         harness::OnPresent([&](int) {

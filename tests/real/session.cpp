@@ -23,6 +23,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 
 extern char** environ;
 
@@ -458,6 +459,25 @@ void Click(const XServer& server, int button) {
     XSync(server.x, False);
 }
 
+void MovePointer(const XServer& server, int x, int y) {
+    XTestFakeMotionEvent(server.x, -1, x, y, CurrentTime);
+    XSync(server.x, False);
+}
+
+void ClickAtScreen(const XServer& server, int x, int y, int button) {
+    MovePointer(server, x, y);
+    Click(server, button);
+}
+
+bool PointerShown(const XServer& server) {
+    XFixesCursorImage* shape = XFixesGetCursorImage(server.x);
+    if (!shape) return false;
+    bool shown = false;
+    for (size_t k = 0; k < size_t(shape->width) * shape->height && !shown; k++) shown = (shape->pixels[k] >> 24) != 0;
+    XFree(shape);
+    return shown;
+}
+
 // ---- The screen ----
 
 Shot TakeShot(const XServer& server) {
@@ -503,6 +523,13 @@ Capture FrameOf(const Shot& shot) {
         }
     }
     return frame;
+}
+
+void ScreenPointOf(const Shot& shot, int x, int y, int& screenX, int& screenY) {
+    double scale = std::min(double(shot.width) / FrameWidth, double(shot.height) / FrameHeight);
+    double left = (shot.width - FrameWidth * scale) / 2, top = (shot.height - FrameHeight * scale) / 2;
+    screenX = std::min(shot.width - 1, int(left + (x + 0.5) * scale));
+    screenY = std::min(shot.height - 1, int(top + (y + 0.5) * scale));
 }
 
 int Brightest(const Shot& shot, int x0, int y0, int width, int height) {

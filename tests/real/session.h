@@ -132,6 +132,13 @@ void KeyUp(const XServer& server, const std::string& key);
 void Tap(const XServer& server, const std::string& key);
 // A click of mouse button `button` (1 left, 3 right) where the pointer is.
 void Click(const XServer& server, int button);
+// The pointer moved to (x, y) on the screen; and then a click of `button` there.
+void MovePointer(const XServer& server, int x, int y);
+void ClickAtScreen(const XServer& server, int x, int y, int button = 1);
+
+// Whether the pointer shows where it is now: its shape has a pixel that
+// is not wholly transparent (a program that hides it gives it an empty one).
+bool PointerShown(const XServer& server);
 
 // ---- The screen ----
 struct Shot {
@@ -143,6 +150,8 @@ Shot TakeShot(const XServer& server);
 // The game's 640 x 480 frame as the screen shows it, wherever it was scaled
 // to and placed: each frame pixel is read at the middle of its place.
 Capture FrameOf(const Shot& shot);
+// Where the frame's pixel (x, y) lies on a screen shot like `shot` (its middle).
+void ScreenPointOf(const Shot& shot, int x, int y, int& screenX, int& screenY);
 // The brightest channel value (0 to 255) in the area of the shot.
 int Brightest(const Shot& shot, int x, int y, int width, int height);
 // Writes the shot as NAME.png into the folder SCANSLIDE_SHOTS names, when

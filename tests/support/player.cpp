@@ -172,6 +172,8 @@ enum class Phase { Watching, Playing, Finishing, Done };
 // when holding Space moves the arrow (--scan=hold).
 constexpr int SteppingWithSpace = -1;
 constexpr int HoldingSpace = -2;
+// ... and when the player clicks the tile itself (--point=tap).
+constexpr int Pointing = -3;
 
 struct PlayerState {
     Phase phase = Phase::Done;
@@ -241,7 +243,9 @@ void EndGame(int frame) {
     // made after that once it has shown 200; one tap in between is enough.
     if (Game.GameResult == 1 && State.leaveCompletion) {
         State.leaveAt = frame + 150;
-        harness::TapAt(State.leaveAt, Space, 1);
+        // A player who points clicks anywhere on the picture.
+        if (State.stepCode == Pointing) harness::ClickAt(State.leaveAt, 320, 240, 1);
+        else harness::TapAt(State.leaveAt, Space, 1);
     }
     State.phase = Phase::Finishing;
 }
@@ -268,6 +272,21 @@ void Decide(int frame) {
         }
     }
     int wanted = State.moves[State.nextMove];
+    if (State.stepCode == Pointing) {
+        // The tile beside the gap the wanted way, clicked in its middle: it
+        // moves in the frame the click arrives in.
+        int gap = 0;
+        while (cells[gap] != n * n - 1) gap++;
+        int tile = Neighbour(gap, wanted, n);
+        harness::ClickAt(frame + 1, (tile % n) * Game.TileWidth + Game.TileWidth / 2,
+                         (tile / n) * Game.TileHeight + Game.TileHeight / 2, 1);
+        State.record.pressFrames.push_back(frame + 1);
+        State.record.taps += 1;
+        State.expected = AfterMove(cells, n, wanted);
+        State.nextMove += 1;
+        State.busyUntil = frame + 3;
+        return;
+    }
     if (State.stepCode == HoldingSpace) {
         // Held scanning: a quick press takes the way lit; otherwise the
         // player holds Space while the arrow goes round, and lets go as soon
@@ -389,6 +408,10 @@ void PlayerJoinsHolding(bool leaveCompletion) {
 
 void PlayerJoinsStepping(bool leaveCompletion) {
     Begin(true, leaveCompletion, Phase::Watching, SteppingWithSpace);
+}
+
+void PlayerJoinsPointing(bool leaveCompletion) {
+    Begin(true, leaveCompletion, Phase::Watching, Pointing);
 }
 
 void PlayerJoinsWithTwoSwitches(int stepCode, bool leaveCompletion) {

@@ -43,4 +43,10 @@ void PlayerJoinsStepping(bool leaveCompletion = true);
 // arrow points the wanted way, else Space held until it does and let go.
 void PlayerJoinsHolding(bool leaveCompletion = true);
 
+// The same player pointing (--point=tap): for each move it clicks the
+// middle of the tile that is to slide into the gap, never waiting on the
+// arrow, and leaves the completion screen with a click. `taps` counts the
+// clicks on tiles, `pressFrames` their frames.
+void PlayerJoinsPointing(bool leaveCompletion = true);
+
 const PlayerRecord& Player();

@@ -100,7 +100,7 @@ bool OpenWindow(int hz) {
     if (!renderer) renderer = SDL_CreateRenderer(Window.window, -1, 0);
     if (!renderer) CannotOpen("No renderer for the display");
     SDL_RenderSetLogicalSize(renderer, ScreenWidth, ScreenHeight);
-    SDL_ShowCursor(SDL_DISABLE);
+    SDL_ShowCursor(Input.pointing ? SDL_ENABLE : SDL_DISABLE);  // a player who points sees the pointer
     SDL_StopTextInput();
 
     Window.renderer = renderer;
@@ -139,7 +139,7 @@ void OpenWindowDisplay(int hz) {
 }
 
 void HideSystemCursor() {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(SDL_DISABLE);
+    if (SDL_WasInit(SDL_INIT_VIDEO) && !Input.pointing) SDL_ShowCursor(SDL_DISABLE);
 }
 
 }  // namespace media

@@ -121,6 +121,24 @@ void ClosePad(SDL_JoystickID id) {
     Input.pads.erase(pad);
 }
 
+// ---- The pointer ----
+
+// Frame pixels from SDL's: a click already comes in the frame's own
+// coordinates (the renderer's logical size maps the window's pixels onto
+// them, bars and scaling taken off); a finger comes as a share of the frame
+// across and down.
+void PointerDown(int kind, int64_t which, double x, double y) {
+    Input.keyDowns++;  // a press of any kind dismisses WaitAnyKey
+    Input.pointerDown.insert({kind, which});
+    Input.pointerPresses++;
+    Input.pointerX = static_cast<int>(x);
+    Input.pointerY = static_cast<int>(y);
+}
+
+void PointerUp(int kind, int64_t which) {
+    Input.pointerDown.erase({kind, which});
+}
+
 int64_t PadButton(SDL_JoystickID id, int button) {
     return (int64_t(id) << 8) | (button & 0xFF);
 }
@@ -158,17 +176,36 @@ void HandleEvent(const SDL_Event& event) {
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
+            if (Input.pointing) {
+                // The system's own click made from a finger: the finger itself counts.
+                if (event.button.which != SDL_TOUCH_MOUSEID)
+                    PointerDown(MouseInput, event.button.button, event.button.x, event.button.y);
+                break;
+            }
             SwitchDown(SwitchMouse, MouseInput, event.button.button);
             break;
         case SDL_MOUSEBUTTONUP:
+            if (Input.pointing) {
+                PointerUp(MouseInput, event.button.button);
+                break;
+            }
             SwitchInputUp(MouseInput, event.button.button);
             break;
         case SDL_FINGERDOWN:
+            if (Input.pointing) {
+                PointerDown(TouchInput, event.tfinger.fingerId, event.tfinger.x * ScreenWidth,
+                            event.tfinger.y * ScreenHeight);
+                break;
+            }
             // Each finger is an input of its own: a second finger down while
             // the first still is presses nothing.
             SwitchDown(SwitchTouch, TouchInput, event.tfinger.fingerId);
             break;
         case SDL_FINGERUP:
+            if (Input.pointing) {
+                PointerUp(TouchInput, event.tfinger.fingerId);
+                break;
+            }
             SwitchInputUp(TouchInput, event.tfinger.fingerId);
             break;
         case SDL_JOYBUTTONDOWN:
@@ -221,19 +258,22 @@ void PumpEvents() {
 
 void ForgetPresses() {
     for (int& count : Input.presses) count = 0;
+    Input.pointerPresses = 0;
 }
 
 void ForgetKeys() {
     ForgetPresses();
     for (bool& held : Input.held) held = false;
     ForgetSwitches();
+    Input.pointerDown.clear();
     Input.keyDowns = 0;
 }
 
 // Clicks and pad buttons that reached SDL's queue, for scripted runs, whose
 // keys come from the script: everything else on the queue stays there.
 void DeliverSwitchEvents() {
-    if (!SwitchFor(SwitchMouse | SwitchJoystick | SwitchTouch) || !SDL_WasInit(SDL_INIT_EVENTS)) return;
+    if ((!SwitchFor(SwitchMouse | SwitchJoystick | SwitchTouch) && !Input.pointing) || !SDL_WasInit(SDL_INIT_EVENTS))
+        return;
     if (SDL_WasInit(SDL_INIT_JOYSTICK)) SDL_JoystickUpdate();
     SDL_PumpEvents();
     SDL_Event event;
@@ -289,6 +329,7 @@ void ClearKeys() {
     // An input still down then presses the switch again only once it has
     // been let go and pressed anew, as a key does.
     ForgetSwitches();
+    Input.pointerDown.clear();
 }
 
 // Opens what the inputs need: the event queue for clicks and, for pads,
@@ -318,4 +359,26 @@ void SetAcceptDelay(int ms) {
 
 void WaitAnyKey() {
     Back->waitAnyKey();
+}
+
+void SetPointing(int on) {
+    Input.pointing = on != 0;
+    if (Input.pointing) SDL_InitSubSystem(SDL_INIT_EVENTS);
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(Input.pointing ? SDL_ENABLE : SDL_DISABLE);
+}
+
+int PointerPressed(int* x, int* y) {
+    Back->deliverKeys();
+    int count = Input.pointerPresses;
+    Input.pointerPresses = 0;
+    if (count > 0) {
+        if (x) *x = Input.pointerX;
+        if (y) *y = Input.pointerY;
+    }
+    return count;
+}
+
+int PointerHeld() {
+    Back->deliverKeys();
+    return Input.pointerDown.empty() ? 0 : 1;
 }

@@ -57,6 +57,12 @@ struct InputState {
     SwitchState switches[2] = {NewSwitch(SpaceKey, SwitchSpace), NewSwitch(StepKey, 0)};
     int ignoreRepeatMs = 0;
     int acceptMs = 0;  // how long a switch must be down before its press counts
+    // The pointer (SetPointing): its presses since the game last asked, where
+    // the last one landed on the 640x480 frame, and the buttons and fingers down.
+    bool pointing = false;
+    int pointerPresses = 0;
+    int pointerX = 0, pointerY = 0;
+    std::set<std::pair<int, int64_t>> pointerDown;
     std::map<SDL_JoystickID, SDL_Joystick*> pads;  // open while plugged in; closed with SDL_JoystickClose
 };
 extern InputState Input;
