@@ -184,6 +184,24 @@ static void MoveTile(int direction) {
     if (Settings.KeepGame && Game.GameResult == GameRunning) KeepGameInProgress();
 }
 
+// One frame of a hold on the board: the board without the arrow, and the
+// quit panel once the hold is clearly longer than a press and holds give up.
+static void ShowHoldFrame() {
+    DrawBoard();
+    UpdateClock();
+    if (Scan.HoldCounter > Settings.ShortPressLimit && Settings.GiveUpLimit > 0) {
+        DrawQuitBar(Settings.GiveUpLimit);
+        SetDrawColor(255, 255, 255);
+        SetDrawAlpha(1);
+    }
+    // With giving up switched off, a hold that is no longer a move has
+    // nothing more to count towards: the count stops rather than overflow
+    // under a switch held for days.
+    if (Settings.GiveUpLimit > 0 || Scan.HoldCounter <= Settings.ShortPressLimit) Scan.HoldCounter += HoldStep;
+    PresentFrame(-1);
+    ClearScreen();
+}
+
 // A press of Space: the board without the arrow while the key is down, the
 // quit panel once the hold is clearly longer than a press. Letting go soon
 // enough moves a tile; holding until the bar is full gives the game up, even
@@ -196,19 +214,7 @@ static void HandleSpacePress(int shownAtPress, bool atOnce) {
     if (atOnce) MoveTile(shownAtPress);
     Scan.HoldCounter = 0;
     do {
-        DrawBoard();
-        UpdateClock();
-        if (Scan.HoldCounter > Settings.ShortPressLimit && Settings.GiveUpLimit > 0) {
-            DrawQuitBar(Settings.GiveUpLimit);
-            SetDrawColor(255, 255, 255);
-            SetDrawAlpha(1);
-        }
-        // With giving up switched off, a hold that is no longer a move has
-        // nothing more to count towards: the count stops rather than
-        // overflow under a switch held for days.
-        if (Settings.GiveUpLimit > 0 || Scan.HoldCounter <= Settings.ShortPressLimit) Scan.HoldCounter += HoldStep;
-        PresentFrame(-1);
-        ClearScreen();
+        ShowHoldFrame();
     } while (KeyHeld(SpaceKey) && !HoldGivesUpGame() && Game.GameResult == GameRunning);
 
     DrawBoard();
@@ -260,18 +266,7 @@ static void HandlePointerPress(int x, int y) {
     if (x >= 0 && y >= 0 && x < Game.GridSize * Game.TileWidth && y < Game.GridSize * Game.TileHeight)
         SlideLineFrom(x / Game.TileWidth, y / Game.TileHeight);
     Scan.HoldCounter = 0;
-    while (PointerHeld() && !HoldGivesUpGame() && Game.GameResult == GameRunning) {
-        DrawBoard();
-        UpdateClock();
-        if (Scan.HoldCounter > Settings.ShortPressLimit && Settings.GiveUpLimit > 0) {
-            DrawQuitBar(Settings.GiveUpLimit);
-            SetDrawColor(255, 255, 255);
-            SetDrawAlpha(1);
-        }
-        if (Settings.GiveUpLimit > 0 || Scan.HoldCounter <= Settings.ShortPressLimit) Scan.HoldCounter += HoldStep;
-        PresentFrame(-1);
-        ClearScreen();
-    }
+    while (PointerHeld() && !HoldGivesUpGame() && Game.GameResult == GameRunning) ShowHoldFrame();
     if (HoldGivesUpGame() && Game.GameResult == GameRunning) Game.GameResult = GameAbandoned;
     DrawBoard();
     UpdateClock();

@@ -230,6 +230,9 @@ TEST_F(KeptGameGuarded, ASecondCopyOnTheFolderLeavesTheFirstCopysGameAsItWas) {
         second.look = TakeShot(second.x);
         return WhiteAlongTheBottom(FrameOf(second.look)) > 300 || Ended(second.game);
     }, Patience, 200) && !second.game.ended) << "the second copy's title did not say so";
+    // Play taken as it lights: seen lit only late in its step, a busy
+    // machine's press could land on OPTIONS instead.
+    ASSERT_TRUE(WaitForLitEntry(second, 1)) << "options was never lit";
     ASSERT_TRUE(WaitForLitEntry(second, 0)) << "play was never lit again";
     ASSERT_TRUE(ReachBoard(second)) << "the second copy's board did not come";
     ASSERT_NO_FATAL_FAILURE(UnkeptMoves(second, 3));
