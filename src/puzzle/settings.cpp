@@ -35,6 +35,13 @@ void SetFlag(CarerSettings& s, double on) {
     s.*Flag = on != 0;
 }
 
+// A whole number kept as given: a style's code, milliseconds, a count, a
+// percentage.
+template <int CarerSettings::*Field>
+void SetWhole(CarerSettings& s, double value) {
+    s.*Field = static_cast<int>(value);
+}
+
 void SetSwitch(CarerSettings& s, double value) {
     s.SwitchInputs = static_cast<int>(value);
     s.PromptNamesSwitch = s.SwitchInputs != SwitchSpace;
@@ -46,28 +53,8 @@ void SetPace(CarerSettings& s, double seconds) {
     s.ArrowTurnTicks = static_cast<int>(std::floor(seconds + 0.5));
 }
 
-void SetScan(CarerSettings& s, double value) {
-    s.ScanStyle = static_cast<int>(value);
-}
-
-void SetPoint(CarerSettings& s, double value) {
-    s.PointStyle = static_cast<int>(value);
-}
-
-void SetStepSwitch(CarerSettings& s, double value) {
-    s.StepInputs = static_cast<int>(value);
-}
-
 void SetDwell(CarerSettings& s, double seconds) {
     s.DwellFrames = FramesFor(seconds);
-}
-
-void SetIgnoreRepeat(CarerSettings& s, double ms) {
-    s.IgnoreRepeatMs = static_cast<int>(ms);
-}
-
-void SetAccept(CarerSettings& s, double ms) {
-    s.AcceptMs = static_cast<int>(ms);
 }
 
 void SetLongPress(CarerSettings& s, double seconds) {
@@ -84,18 +71,6 @@ void SetGiveUpHold(CarerSettings& s, double seconds) {
 // a hold gives up a game, and 0 leaves it out.
 void SetQuitHold(CarerSettings& s, double seconds) {
     s.QuitHoldLimit = seconds < 0 ? -1 : seconds == 0 ? 0 : HoldCountFor(seconds) + 2;
-}
-
-void SetScanLoops(CarerSettings& s, double rounds) {
-    s.ScanLoops = static_cast<int>(rounds);
-}
-
-void SetMusicVolume(CarerSettings& s, double percent) {
-    s.MusicVolume = static_cast<int>(percent);
-}
-
-void SetEffectsVolume(CarerSettings& s, double percent) {
-    s.EffectsVolume = static_cast<int>(percent);
 }
 
 void SetPicture(CarerSettings& s, double number) {
@@ -177,16 +152,16 @@ const CarerOption CarerOptions[] = {
      "clock ticks, rounded)",
      "", ForBoth, SetPace},
     {"scan", OptionOneWord, "STYLE", 0, 0, 0, ScanWords, 4, ScanAuto, "how the light moves from item to item",
-     "A hold still gives up a game or quits from the title's QUIT.", ForBoth, SetScan},
+     "A hold still gives up a game or quits from the title's QUIT.", ForBoth, SetWhole<&CarerSettings::ScanStyle>},
     {"point", OptionOneWord, "WAY", 0, 0, 0, PointWords, 2, PointOff,
      "how a player who points (a mouse, a touch screen, a head pointer) chooses; the pointer is shown with tap",
      "With tap every click and touch points, and none is the switch, whatever --switch lists; a key or a game "
      "controller still is, so a pupil may point and use a switch in the same game. Holding on the board still "
      "fills the bar that gives up the game; a click or touch anywhere passes the splash and completion screens.",
-     ForBoth, SetPoint},
+     ForBoth, SetWhole<&CarerSettings::PointStyle>},
     {"step-switch", OptionInputs, "LIST", 0, 0, 0, SwitchInputWords, SwitchInputCount, SwitchEnter,
      "with --scan=two-switch, the inputs that move the light on", "None of them may be one of the --switch's.", ForBoth,
-     SetStepSwitch},
+     SetWhole<&CarerSettings::StepInputs>},
     {"dwell", OptionSeconds, "SECONDS", 1, 10, 0, nullptr, 0, 2,
      "with --scan=step, how long a pause after a press takes the lit item",
      "On the board the first press after a move lights the same way again.", ForBoth, SetDwell},
@@ -194,17 +169,17 @@ const CarerOption CarerOptions[] = {
      "with --scan=auto, after N whole rounds of the light with no press the light rests: nothing is lit, "
      "nothing ticks, the board's clock stops and the screen says so, until a press, which only wakes the light "
      "and starts it again from the first item",
-     "", ForBoth, SetScanLoops},
+     "", ForBoth, SetWhole<&CarerSettings::ScanLoops>},
     {"restart-scan", OptionFlag, "", 0, 0, 0, nullptr, 0, 0,
      "after every press and every new screen, the first item shown stays lit for a whole step", "", ForBoth,
      SetFlag<&CarerSettings::RestartScan>},
     {"ignore-repeat", OptionMilliseconds, "MS", 0, 2000, 0, nullptr, 0, 0,
      "ignore a press that begins less than MS milliseconds after the switch was let go (tremor, a bouncing "
      "switch)",
-     "", ForBoth, SetIgnoreRepeat},
+     "", ForBoth, SetWhole<&CarerSettings::IgnoreRepeatMs>},
     {"accept", OptionMilliseconds, "MS", 0, 1000, 0, nullptr, 0, 0,
      "a press counts only once the switch has been held MS milliseconds", "Shorter touches are ignored.", ForBoth,
-     SetAccept},
+     SetWhole<&CarerSettings::AcceptMs>},
     {"long-press", OptionSeconds, "SECONDS", 0.2, 3, 0, nullptr, 0, 20.0 / 60,
      "how long the switch must be held before a press is a hold rather than a move",
      "The quit bar shows only after it.", ForBoth, SetLongPress},
@@ -243,11 +218,12 @@ const CarerOption CarerOptions[] = {
      "in the scanning style set",
      "", ForBoth, SetFlag<&CarerSettings::SpeakItems>},
     {"music-volume", OptionPercent, "PERCENT", 0, 100, 0, nullptr, 0, 100,
-     "how loud the music plays, in percent of its own loudness (0 is silent)", "", ForBoth, SetMusicVolume},
+     "how loud the music plays, in percent of its own loudness (0 is silent)", "", ForBoth,
+     SetWhole<&CarerSettings::MusicVolume>},
     {"effects-volume", OptionPercent, "PERCENT", 0, 100, 0, nullptr, 0, 100,
      "how loud the ticks, the moves, the shuffle, the fanfare and the voice of --speak play, in percent of "
      "their own loudness (0 is silent)",
-     "", ForBoth, SetEffectsVolume},
+     "", ForBoth, SetWhole<&CarerSettings::EffectsVolume>},
     // A page forgets its files when it is closed: nothing would be kept.
     {"resume", OptionFlag, "", 0, 0, 0, nullptr, 0, 0,
      "keep the game in progress after every move, and carry on with it, time and all, at the next PLAY, also "
