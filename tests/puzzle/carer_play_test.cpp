@@ -23,12 +23,6 @@ protected:
         PuzzleTest::TearDown();
         UseCommandLine({});
     }
-    // A 4 x 4 game with the gap one step left of its corner, at (2, 3).
-    void NewNearlySolvedGame() {
-        NewGame(0);
-        Slide({0});
-        Game.Direction = 0;
-    }
     int StartPlay() {
         StartClock();
         return harness::PresentedFrames();

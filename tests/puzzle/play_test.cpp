@@ -25,13 +25,6 @@ std::vector<int> SoundFramesOf(const std::string& name, harness::SoundEvent::Kin
 
 class PlayTest : public PuzzleTest {
 protected:
-    // A 4 x 4 game with the gap moved one step left, to (2, 3), so that
-    // the arrow starts pointing left at the tile in (1, 3).
-    void NewNearlySolvedGame() {
-        NewGame(0);
-        Slide({0});
-        Game.Direction = 0;
-    }
     // The clock starts, and the frame numbers of the test count from here.
     int StartPlay() {
         StartClock();

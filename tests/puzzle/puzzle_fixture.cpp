@@ -106,6 +106,12 @@ void PuzzleTest::Slide(const std::vector<int>& directions) {
     }
 }
 
+void PuzzleTest::NewNearlySolvedGame() {
+    NewGame(0);
+    Slide({0});
+    Game.Direction = DirectionLeft;
+}
+
 void PuzzleTest::CaptureFrames(const std::set<int>& frames) {
     framesToCapture = frames;
 }

@@ -51,6 +51,10 @@ protected:
     void NewGame(int difficulty, int pictureIndex = 0);
     // Gap moves made on the board directly, as set-up for a test.
     void Slide(const std::vector<int>& directions);
+    // A 4 x 4 game with the gap moved one step left of its corner, to
+    // (2, 3), and the arrow pointing left at the tile in (1, 3): left, up and
+    // right are open, and one move right solves it.
+    void NewNearlySolvedGame();
     // Captures the frames with these harness numbers while the game runs,
     // into `shots`.
     void CaptureFrames(const std::set<int>& frames);

@@ -20,13 +20,6 @@ protected:
         PuzzleTest::TearDown();
         UseCommandLine({});
     }
-    // A 4 x 4 game with the gap one step left of its corner, at (2, 3): the
-    // arrow points left, and left, up and right are open.
-    void NewNearlySolvedGame() {
-        NewGame(0);
-        Slide({0});
-        Game.Direction = DirectionLeft;
-    }
     int StartPlay() {
         StartClock();
         return harness::PresentedFrames();

@@ -24,9 +24,7 @@ protected:
     // the arrow pointing left: two steps (up, right) point it at the tile
     // that solves the board.
     int StartNearlySolvedGame() {
-        NewGame(0);
-        Slide({0});
-        Game.Direction = DirectionLeft;
+        NewNearlySolvedGame();
         StartClock();
         return harness::PresentedFrames();
     }
